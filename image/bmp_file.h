@@ -1,0 +1,20 @@
+#pragma once
+// Windows bitmap files: the probe, the reader, the conversion to 24 bits, the writer.
+
+#include <filesystem>
+
+#include "image/image_buffer.h"
+
+namespace pixmuta::image {
+
+bool IsBmpFile(const std::filesystem::path& path);
+// The file as a block (12-byte core headers widened to 40 bytes); nullptr when the file
+// cannot be opened, is malformed, or no memory holds it.
+ImagePtr ReadBmp(const std::filesystem::path& path);
+// Takes ownership: returns the same buffer at 24 bits (rows turned bottom-up if needed),
+// otherwise a new 24-bit buffer; nullptr (input released) when memory is short.
+ImagePtr ConvertTo24Bit(ImagePtr image);
+// Writes the first bfSize bytes; false when any step fails. The old file survives a failure.
+bool WriteBmp(const std::filesystem::path& path, const ImageBuffer& image);
+
+}  // namespace pixmuta::image

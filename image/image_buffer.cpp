@@ -1,0 +1,75 @@
+#include "image/image_buffer.h"
+
+#include <new>
+#include <utility>
+
+namespace pixmuta::image {
+
+std::uint16_t ReadU16(const ImageBuffer& image, std::size_t offset) {
+  const std::uint8_t* p = image.data() + offset;
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t ReadU32(const ImageBuffer& image, std::size_t offset) {
+  const std::uint8_t* p = image.data() + offset;
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::int32_t ReadI32(const ImageBuffer& image, std::size_t offset) {
+  return static_cast<std::int32_t>(ReadU32(image, offset));
+}
+
+void WriteU16(ImageBuffer& image, std::size_t offset, std::uint16_t value) {
+  std::uint8_t* p = image.data() + offset;
+  p[0] = static_cast<std::uint8_t>(value);
+  p[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void WriteU32(ImageBuffer& image, std::size_t offset, std::uint32_t value) {
+  std::uint8_t* p = image.data() + offset;
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+int ImageWidth(const ImageBuffer& image) { return ReadI32(image, kBiWidth); }
+
+int ImageHeight(const ImageBuffer& image) { return ReadI32(image, kBiHeight); }
+
+int ImageStride(const ImageBuffer& image) {
+  long long bits = static_cast<long long>(ImageWidth(image)) * ReadU16(image, kBiBitCount);
+  if (bits % 32 != 0) bits += 32 - bits % 32;
+  return static_cast<int>(bits / 8);
+}
+
+bool IsCompressed(const ImageBuffer& image) { return ReadU32(image, kBiCompression) != 0; }
+
+ImagePtr DuplicateImage(const ImageBuffer& image) {
+  const std::size_t size = ReadU32(image, kBfSize);
+  try {
+    auto copy = std::make_unique<ImageBuffer>();
+    copy->bytes.assign(image.bytes.begin(), image.bytes.begin() + size);
+    copy->corePalette = image.corePalette;
+    return copy;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void FreeImage(ImagePtr& image) { image.reset(); }
+
+int PixelOffset(const ImageBuffer& image, int x, int y) {
+  return static_cast<int>(ReadU32(image, kBfOffBits)) +
+         (ImageHeight(image) - 1 - y) * ImageStride(image) + 3 * x;
+}
+
+PixelRange NormaliseSelection(const SelectionRect& selection, int width, int height) {
+  if (selection.x1 == selection.x2 || selection.y1 == selection.y2) {
+    return PixelRange{0, 0, width - 1, height - 1};
+  }
+  PixelRange range{selection.x1, selection.y1, selection.x2, selection.y2};
+  if (range.right < range.left) std::swap(range.left, range.right);
+  if (range.bottom < range.top) std::swap(range.top, range.bottom);
+  return range;
+}
+
+}  // namespace pixmuta::image

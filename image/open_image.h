@@ -1,0 +1,18 @@
+#pragma once
+// The whole Open sequence of an image file, as the program and pixmuta-cli both use it:
+// BMP probe and reader, else PPM/PGM probe and reader, then 24 bits.
+
+#include <filesystem>
+
+#include "image/image_buffer.h"
+
+namespace pixmuta::image {
+
+struct OpenedImage {
+  ImagePtr image;                // the 24-bit image, or nullptr on failure
+  const char* message = nullptr;  // on failure: "ファイルが開けません", "圧縮されています" or "メモリが足りません"
+};
+
+OpenedImage OpenImageFile(const std::filesystem::path& path);
+
+}  // namespace pixmuta::image

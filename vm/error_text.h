@@ -1,0 +1,16 @@
+#pragma once
+// ErrorText: the caller's buffer into which a failing compiler or interpreter operation
+// writes exactly one message (Shift-JIS), then returns 0.
+
+#include <cstddef>
+
+namespace pixmuta::vm {
+
+// The longest message with a 200-byte text in it, and its terminator.
+constexpr std::size_t kErrorTextSize = 233;
+
+// Formats a message into errorText, never beyond kErrorTextSize bytes.
+void SetError(char* errorText, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+}  // namespace pixmuta::vm
