@@ -1,0 +1,11 @@
+#pragma once
+// Storing a new macro function (reached through defunc while a filter runs).
+
+#include "vm/machine.h"
+
+namespace pixmuta::lang {
+
+// The MacroTable index (1..49), or 0 with one message.
+int DefineMacro(vm::Machine& machine, const char* name, const char* body, char* errorText);
+
+}  // namespace pixmuta::lang

@@ -1,0 +1,21 @@
+#pragma once
+// The interpreter loop and its control instructions.
+
+#include "vm/exec_code.h"
+#include "vm/machine.h"
+
+namespace pixmuta::vm {
+
+constexpr long kStepLimit = 10000000;
+
+// Runs the code from instruction 0 to its end; result and reader may be null.
+int RunCode(Machine& machine, const ExecCode& code, RunResult* result, PixelReader* reader,
+            char* errorText);
+int ControlStep(Machine& machine, const ExecCode& code, int& index, char* errorText);
+int CallPixelReader(Machine& machine, const ExecCode& code, int& index, PixelReader& reader,
+                    char* errorText);
+// The result of the instruction before the first empty one among 1..99, or 0 with
+// "実行コードの終端が見つかりません".
+ValueRef FindCodeEnd(const ExecCode& code, char* errorText);
+
+}  // namespace pixmuta::vm
