@@ -1,0 +1,186 @@
+#include "lang/op_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "vm/error_text.h"
+
+namespace pixmuta::lang {
+namespace {
+
+TEST(OpTable, HasEmptyRowZeroAndEndsAfterRow111) {
+  EXPECT_STREQ(kOpTable[0].name, "");
+  EXPECT_EQ(kOpTable[0].code, 0);
+  for (int row = 1; row <= kOpRowCount; ++row) EXPECT_NE(kOpTable[row].code, 0) << row;
+  EXPECT_EQ(kOpTable[kOpRowCount + 1].code, 0);
+  EXPECT_STREQ(kOpTable[1].name, "+");
+  EXPECT_STREQ(kOpTable[82].name, "max");
+  EXPECT_STREQ(kOpTable[111].name, "B");
+}
+
+TEST(FindOperator, GivesFirstRowOfTheNameOrFails) {
+  struct Case {
+    const char* text;
+    int row;
+  } cases[] = {
+      {"+", 1}, {"++", 4}, {"-", 9}, {"=", 33}, {"||", 43}, {"@", 44}, {"add", 47},
+      {"notequal", 55}, {"abs", 57}, {"define", 66}, {"pop", 88}, {"R", 109}, {"B", 111},
+  };
+  for (const Case& c : cases) {
+    char errorText[vm::kErrorTextSize] = {};
+    EXPECT_EQ(FindOperator(c.text, errorText), c.row) << c.text;
+  }
+  const char* missing[] = {"r", "Add", "&", "", "+++", "for"};
+  for (const char* text : missing) {
+    char errorText[vm::kErrorTextSize] = {};
+    char expected[vm::kErrorTextSize];
+    std::snprintf(expected, sizeof expected, "オペレータ %s は存在しません", text);
+    EXPECT_EQ(FindOperator(text, errorText), 0) << text;
+    EXPECT_STREQ(errorText, expected);
+  }
+}
+
+TEST(FindKeyword, GivesTheKeywordCodeOrFails) {
+  struct Case {
+    const char* text;
+    int code;
+  } cases[] = {{"for", 100}, {"let", 150}, {"if", 300}, {"while", 200}};
+  for (const Case& c : cases) {
+    char errorText[vm::kErrorTextSize] = {};
+    EXPECT_EQ(FindKeyword(c.text, errorText), c.code) << c.text;
+  }
+  char errorText[vm::kErrorTextSize] = {};
+  EXPECT_EQ(FindKeyword("For", errorText), 0);
+  EXPECT_STREQ(errorText, "関数 For は存在しません");
+  EXPECT_EQ(FindKeyword("sin", errorText), 0);
+  EXPECT_STREQ(errorText, "関数 sin は存在しません");
+}
+
+TEST(SelectOverload, PicksTheFirstFittingRow) {
+  struct Case {
+    const char* name;
+    const char* letters;
+    int level;
+    std::uint16_t code;
+  } cases[] = {
+      {"--", "ff", 4, 100},       // a--b is a-(-b)
+      {"++", "ff", 4, 100},
+      {"-", "ff", 4, 200},
+      {"-", "FF", 4, 200},        // variables stand where values are wanted
+      {"+", "ss", 4, 102},
+      {"add", "ss", 4, 102},
+      {"add", "sf", 4, 0},
+      {"add", "fs", 4, 0},
+      {"add", "ff", 3, 0},        // wrong level
+      {"-", "Nf", 1, 201},
+      {"-", "NF", 1, 201},
+      {"-", "Nf", 4, 0},
+      {"++", "FN", 1, 110},
+      {"++", "NF", 1, 111},
+      {"++", "fN", 1, 0},         // a constant cannot be incremented
+      {"=", "Ff", 9, 900},
+      {"=", "FF", 9, 900},
+      {"=", "Ss", 9, 901},
+      {"=", "fF", 9, 0},
+      {"=", "Sf", 9, 0},
+      {"^=", "ff", 9, 0},         // 2^=3
+      {"^=", "Ff", 9, 610},
+      {"%=", "Ff", 9, 510},
+      {"!", "fN", 1, 1000},
+      {"!", "Ns", 1, 1002},
+      {"!=", "ss", 6, 1011},
+      {"notequal", "ss", 6, 1011},
+      {"@", "NN", 1, 1320},
+      {"@", "sN", 1, 1310},
+      {"max", "f", 0, 22001},
+      {"max", "fffff", 0, 22001},
+      {"max", "fFfSf", 0, 0},
+      {"min", "fFfFf", 0, 22002},
+      {"max", "", 0, 0},
+      {"max", "ffffff", 0, 0},
+      {"pop", "F", 0, 25002},
+      {"pop", "f", 0, 0},
+      {"pop", "S", 0, 25003},
+      {"push", "S", 0, 25005},
+      {"fpop", "", 0, 15004},
+      {"fpop", "f", 0, 0},
+      {"getstr", "sff", 0, 16002},
+      {"getstr", "sf", 0, 0},
+      {"fcvt", "Ff", 0, 15002},
+      {"R", "ff", 0, 30001},
+      {"r", "ff", 0, 0},          // case matters
+      {"sin", "f", 1, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SelectOverload(c.name, c.letters, c.level), c.code)
+        << c.name << " " << c.letters << " level " << c.level;
+  }
+}
+
+TEST(MatchArgTypes, ExpandsRepetitionAndPadsWithN) {
+  struct Case {
+    const char* pattern;
+    const char* actual;
+    bool match;
+  } cases[] = {
+      {"f+", "fff", true},
+      {"f+", "f", true},
+      {"f+", "", false},
+      {"f+", "ffffff", false},
+      {"", "", true},
+      {"", "N", true},     // an empty position is no operand
+      {"f", "", false},
+      {"Nf", "f", false},
+      {"F", "f", false},
+      {"f", "F", true},
+      {"s", "S", true},
+      {"s", "F", false},
+      {"+", "sF", true},   // a leading + takes the actual letters as they are
+      {"f*", "fsS", true},
+      {"f*", "ssS", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MatchArgTypes(c.pattern, c.actual), c.match) << c.pattern << " vs " << c.actual;
+  }
+}
+
+TEST(FindRowByCode, GivesTheFirstRowCarryingTheCode) {
+  struct Case {
+    std::uint16_t code;
+    const char* name;
+  } cases[] = {
+      {100, "+"}, {121, "+="}, {901, "="}, {911, "=="}, {1011, "!="}, {22001, "max"},
+      {30003, "B"},
+  };
+  for (const Case& c : cases) {
+    const OpRow* row = FindRowByCode(c.code);
+    ASSERT_NE(row, nullptr) << c.code;
+    EXPECT_STREQ(row->name, c.name) << c.code;
+  }
+  EXPECT_EQ(FindRowByCode(0), nullptr);
+  EXPECT_EQ(FindRowByCode(99), nullptr);
+  EXPECT_EQ(FindRowByCode(40000), nullptr);
+}
+
+TEST(ResultTypeOf, TakesTheFirstRowsResultType) {
+  struct Case {
+    std::uint16_t code;
+    char type;
+  } cases[] = {
+      {100, 'f'}, {102, 's'}, {121, 's'}, {901, 's'}, {1011, 'f'}, {701, 'f'},
+      {1310, 's'}, {16002, 's'}, {28009, 'f'}, {30001, 'f'},
+  };
+  for (const Case& c : cases) {
+    char errorText[vm::kErrorTextSize] = {};
+    EXPECT_EQ(ResultTypeOf(c.code, errorText), c.type) << c.code;
+  }
+  for (std::uint16_t code : {0, 99, 40000}) {
+    char errorText[vm::kErrorTextSize] = {};
+    EXPECT_EQ(ResultTypeOf(code, errorText), 0) << code;
+    EXPECT_STREQ(errorText, "命令が見つかりません");
+  }
+}
+
+}  // namespace
+}  // namespace pixmuta::lang
