@@ -1,0 +1,253 @@
+#include "lang/tokenizer.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "lang/names.h"
+#include "lang/op_table.h"
+#include "vm/error_text.h"
+
+namespace pixmuta::lang {
+namespace {
+
+// Bytes are classified by ASCII alone: 0x80 and above are neither letters nor digits.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
+
+constexpr int kMaxArgumentNumber = 10;
+
+// Appends one token; fails once the sequence would pass its capacity.
+class TokenWriter {
+ public:
+  explicit TokenWriter(TokenSeq& tokens) : tokens_(tokens) {}
+
+  int Append(char kind, std::uint16_t value, char* errorText) {
+    if (count_ >= kMaxTokens) {
+      vm::SetError(errorText, "作業領域が足りません");
+      return 0;
+    }
+    tokens_.kinds[count_] = kind;
+    tokens_.values[count_] = value;
+    ++count_;
+    return 1;
+  }
+
+  void Finish() { tokens_.kinds[count_] = '\0'; }
+
+ private:
+  TokenSeq& tokens_;
+  int count_ = 0;
+};
+
+// Each scanner reads one token starting at text[pos], appends it and moves pos past it.
+// They give 1, or 0 with one message.
+
+int ScanNumber(const char* text, int& pos, TokenWriter& out, vm::ExecCode& code,
+               char* errorText) {
+  int end = pos;
+  int points = 0;
+  while (IsDigit(text[end]) || text[end] == '.') {
+    if (text[end] == '.') ++points;
+    ++end;
+  }
+  char buffer[kTokenTextSize];
+  if (!CopyTokenText(text, pos, end - 1, buffer, errorText)) return 0;
+  if (points > 1) {
+    vm::SetError(errorText, "数字列 %s に複数の小数点があります", buffer);
+    return 0;
+  }
+  const vm::ValueRef ref = InternNumConst(code, std::strtod(buffer, nullptr), errorText);
+  if (ref == 0) return 0;
+  pos = end;
+  return out.Append('f', ref, errorText);
+}
+
+int ScanName(const vm::Machine& machine, const char* text, int& pos, TokenWriter& out,
+             char* errorText) {
+  int end = pos;
+  while (IsNameChar(text[end])) ++end;
+  char name[kTokenTextSize];
+  if (!CopyTokenText(text, pos, end - 1, name, errorText)) return 0;
+  const char nameClass = CheckName(machine, name, errorText);
+  int value = 0;
+  switch (nameClass) {
+    case 0:
+      return 0;
+    case kKeywordClass:
+      value = FindKeyword(name, errorText);
+      break;
+    case kOperatorClass:
+    case kFunctionClass:
+      value = FindOperator(name, errorText);
+      break;
+    case kMacroClass:
+      value = FindMacro(machine, name, errorText);
+      break;
+    case kNumVarClass:
+      value = FindNumVar(machine, name, errorText);
+      break;
+    case kStrVarClass:
+      value = FindStrVar(machine, name, errorText);
+      break;
+    default:
+      vm::SetError(errorText, "名前 %s が存在しません", name);
+      return 0;
+  }
+  if (value == 0) return 0;
+  pos = end;
+  return out.Append(nameClass, static_cast<std::uint16_t>(value), errorText);
+}
+
+// The longest prefix of the operator run that names an operator.
+int ScanOperator(const char* text, int& pos, TokenWriter& out, char* errorText) {
+  int end = pos;
+  while (IsOperatorChar(text[end])) ++end;
+  char run[kTokenTextSize];
+  if (!CopyTokenText(text, pos, end - 1, run, errorText)) return 0;
+  char lookupError[vm::kErrorTextSize];
+  for (int length = end - pos; length > 0; --length) {
+    run[length] = '\0';
+    const int row = FindOperator(run, lookupError);
+    if (row != 0) {
+      pos += length;
+      return out.Append('*', static_cast<std::uint16_t>(row), errorText);
+    }
+  }
+  vm::SetError(errorText, "処理不可能な演算子が含まれています");
+  return 0;
+}
+
+int InternLiteral(const char* text, int first, int last, TokenWriter& out, vm::ExecCode& code,
+                  char* errorText) {
+  char buffer[kTokenTextSize];
+  if (!CopyTokenText(text, first, last, buffer, errorText)) return 0;
+  const vm::ValueRef ref = InternStrConst(code, buffer, errorText);
+  if (ref == 0) return 0;
+  return out.Append('s', ref, errorText);
+}
+
+int ScanQuoted(const char* text, int& pos, TokenWriter& out, vm::ExecCode& code,
+               char* errorText) {
+  int close = pos + 1;
+  while (text[close] != '\0' && text[close] != '"') ++close;
+  if (text[close] != '"') {
+    vm::SetError(errorText, "\"が足りません");
+    return 0;
+  }
+  if (!InternLiteral(text, pos + 1, close - 1, out, code, errorText)) return 0;
+  pos = close + 1;
+  return 1;
+}
+
+int ScanBracketed(const char* text, int& pos, TokenWriter& out, vm::ExecCode& code,
+                  char* errorText) {
+  int close = pos + 1;
+  int depth = 1;
+  for (; text[close] != '\0'; ++close) {
+    if (text[close] == '[') ++depth;
+    if (text[close] == ']' && --depth == 0) break;
+  }
+  if (depth != 0) {
+    vm::SetError(errorText, "[]が合いません");
+    return 0;
+  }
+  if (!InternLiteral(text, pos + 1, close - 1, out, code, errorText)) return 0;
+  pos = close + 1;
+  return 1;
+}
+
+int ScanArgumentReference(const char* text, int& pos, TokenWriter& out, char* errorText) {
+  int end = pos + 1;
+  while (IsDigit(text[end])) ++end;
+  if (end == pos + 1) {
+    vm::SetError(errorText, "マクロ関数の引数の番号が指定されていません");
+    return 0;
+  }
+  char digits[kTokenTextSize];
+  if (!CopyTokenText(text, pos + 1, end - 1, digits, errorText)) return 0;
+  int number = 0;
+  for (const char* d = digits; *d != '\0' && number <= kMaxArgumentNumber; ++d) {
+    number = number * 10 + (*d - '0');
+  }
+  if (number < 1 || number > kMaxArgumentNumber) {
+    vm::SetError(errorText, "マクロ関数の引数の番号が不正です");
+    return 0;
+  }
+  pos = end;
+  return out.Append('$', static_cast<std::uint16_t>(number - 1), errorText);
+}
+
+}  // namespace
+
+bool IsOperatorChar(char c) {
+  switch (c) {
+    case '+': case '-': case '*': case '/': case '%': case '^': case '<':
+    case '>': case '=': case '!': case '&': case '|': case '@':
+      return true;
+    default:
+      return false;
+  }
+}
+
+int CopyTokenText(const char* text, int first, int last, char* buffer, char* errorText) {
+  int length = 0;
+  if (last < 0) {
+    while (length <= vm::kMaxText && text[first + length] != '\0') ++length;
+  } else if (last >= first) {
+    length = last - first + 1;
+  }
+  if (length > vm::kMaxText) {
+    vm::SetError(errorText, "トークンが長すぎです");
+    return 0;
+  }
+  int i = 0;
+  for (; i < length && text[first + i] != '\0'; ++i) buffer[i] = text[first + i];
+  buffer[i] = '\0';
+  return 1;
+}
+
+int Tokenize(const vm::Machine& machine, const char* text, TokenSeq& tokens, vm::ExecCode& code,
+             char* errorText) {
+  TokenWriter out(tokens);
+  const int textLength = static_cast<int>(std::strlen(text));
+  int pos = 0;
+  while (text[pos] != '\0') {
+    const char c = text[pos];
+    int ok = 0;
+    if (IsDigit(c)) {
+      ok = ScanNumber(text, pos, out, code, errorText);
+    } else if (IsLetter(c) || c == '_') {
+      ok = ScanName(machine, text, pos, out, errorText);
+    } else if (IsOperatorChar(c)) {
+      ok = ScanOperator(text, pos, out, errorText);
+    } else if (c == '"') {
+      ok = ScanQuoted(text, pos, out, code, errorText);
+    } else if (c == '[') {
+      ok = ScanBracketed(text, pos, out, code, errorText);
+    } else if (c == '$') {
+      ok = ScanArgumentReference(text, pos, out, errorText);
+    } else if (c == '(' || c == ')') {
+      ok = out.Append(c, 0, errorText);
+      ++pos;
+    } else if (c == ',') {
+      if (pos == 0 || pos == textLength - 1) {
+        vm::SetError(errorText, ",の位置が不正です");
+        return 0;
+      }
+      ok = out.Append(',', 0, errorText);
+      ++pos;
+    } else if (c == ' ') {
+      ok = 1;
+      ++pos;
+    } else {
+      vm::SetError(errorText, "処理できない文字が含まれています");
+      return 0;
+    }
+    if (!ok) return 0;
+  }
+  out.Finish();
+  return 1;
+}
+
+}  // namespace pixmuta::lang
