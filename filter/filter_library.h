@@ -1,0 +1,31 @@
+#pragma once
+// The library of named filters: a text file of FilterDefs, each a line "#name" followed by
+// the red, green and blue expression lines, Shift-JIS byte for byte. Only ever appended to;
+// the first FilterDef of a name is the one that loads.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pixmuta::filter {
+
+inline const std::filesystem::path kFilterLibraryFile = "pixmuta.ini";
+// Lines are read in pieces of at most 299 bytes; expression buffers hold one and a NUL.
+constexpr int kLinePieceSize = 300;
+
+// Empties the list, then adds the name of every name line in file order. false when the file
+// cannot be opened (the list stays empty).
+bool FillFilterList(std::vector<std::string>& list,
+                    const std::filesystem::path& file = kFilterLibraryFile);
+// Copies the three expression lines of the first FilterDef called name into red, green and
+// blue (each at least kLinePieceSize bytes); a line missing at the end of the file becomes
+// empty. false when the file cannot be opened; true otherwise, also when the name is not
+// found, which leaves the buffers as they were.
+bool LoadFilter(const char* name, char* red, char* green, char* blue,
+                const std::filesystem::path& file = kFilterLibraryFile);
+// Appends one FilterDef, creating the file if needed. false when it cannot be opened or
+// the lines could not be written.
+bool AppendFilter(const char* name, const char* red, const char* green, const char* blue,
+                  const std::filesystem::path& file = kFilterLibraryFile);
+
+}  // namespace pixmuta::filter
