@@ -1,0 +1,37 @@
+#include "filter/pixel_rows.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace pixmuta::filter {
+
+using image::ImageBuffer;
+
+bool HasValidPixelRows(const ImageBuffer& image) {
+  if (image.size() < image::kHeadersSize) return false;
+  if (image::ReadU16(image, image::kBiBitCount) != 24 || image::IsCompressed(image)) return false;
+  const int width = image::ImageWidth(image);
+  const int height = image::ImageHeight(image);
+  if (width < 1 || height < 1) return false;
+  const std::uint64_t end = std::uint64_t{image::ReadU32(image, image::kBfOffBits)} +
+                            std::uint64_t(image::ImageStride(image)) * std::uint64_t(height);
+  return end <= image.size();
+}
+
+bool SameGeometry(const ImageBuffer& a, const ImageBuffer& b) {
+  return HasValidPixelRows(a) && HasValidPixelRows(b) &&
+         image::ImageWidth(a) == image::ImageWidth(b) &&
+         image::ImageHeight(a) == image::ImageHeight(b) &&
+         image::ReadU32(a, image::kBfOffBits) == image::ReadU32(b, image::kBfOffBits);
+}
+
+bool CopyPixelRows(const ImageBuffer& from, ImageBuffer& to) {
+  if (!SameGeometry(from, to)) return false;
+  const std::size_t offset = image::ReadU32(from, image::kBfOffBits);
+  const std::size_t length =
+      std::size_t(image::ImageStride(from)) * std::size_t(image::ImageHeight(from));
+  std::memcpy(to.data() + offset, from.data() + offset, length);
+  return true;
+}
+
+}  // namespace pixmuta::filter
