@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "lang/names.h"
+#include "lang/predefined_variables.h"
+#include "machine_fixture.h"
+#include "vm/op_codes.h"
+
+namespace pixmuta::vm {
+namespace {
+
+using test::Arg;
+using test::Wf;
+
+class DefinitionsTest : public test::MachineTest {
+ protected:
+  void SetUp() override { lang::DefinePredefinedVariables(*machine); }
+};
+
+TEST_F(DefinitionsTest, DefineCreatesOrAssignsVariables) {
+  ASSERT_TRUE(Execute(kDefineNumCode, std::vector<Arg>{"k", 2}, Wf(1)));
+  EXPECT_EQ(machine->wf[1], 1);
+  const ValueRef k = lang::FindNumVar(*machine, "k", errorText);
+  ASSERT_NE(k, 0);
+  EXPECT_EQ(machine->numVars[IndexOf(k)].value, 2);
+
+  ASSERT_TRUE(Execute(kDefineNumCode, std::vector<Arg>{"speed", 7.5}, Wf(1)));
+  const ValueRef speed = lang::FindNumVar(*machine, "speed", errorText);
+  ASSERT_NE(speed, 0);
+  EXPECT_EQ(machine->numVars[IndexOf(speed)].value, 7.5);
+
+  ASSERT_TRUE(Execute(kDefineStrCode, std::vector<Arg>{"title", "abc"}, Wf(1)));
+  EXPECT_EQ(machine->wf[1], 1);
+  const ValueRef title = lang::FindStrVar(*machine, "title", errorText);
+  ASSERT_NE(title, 0);
+  EXPECT_STREQ(machine->strVars[IndexOf(title)].value, "abc");
+}
+
+TEST_F(DefinitionsTest, DefineFailsWithTheNameTablesMessage) {
+  machine->wf[1] = -1;
+  EXPECT_FALSE(Execute(kDefineNumCode, std::vector<Arg>{"sin", 2}, Wf(1)));
+  EXPECT_STREQ(errorText, "名前 sin は数値変数名ではありません");
+  EXPECT_FALSE(Execute(kDefineStrCode, std::vector<Arg>{"x", "t"}, Wf(1)));
+  EXPECT_STREQ(errorText, "名前 x は文字列変数名ではありません");
+  EXPECT_EQ(machine->wf[1], -1);
+}
+
+}  // namespace
+}  // namespace pixmuta::vm

@@ -1,0 +1,117 @@
+// Arithmetic, assignment, increment and decrement, factorial, comparison and logic.
+#include <cstring>
+
+#include "vm/builtins.h"
+#include "vm/checked_arith.h"
+
+namespace pixmuta::vm {
+
+int Arith(const Operation& op, char operation) {
+  return CheckedArith(operation, op.Num(0), op.Num(1), op.number, op.errorText);
+}
+
+int UnaryPlus(const Operation& op) {
+  *op.number = op.Num(1);
+  return 1;
+}
+
+int Negate(const Operation& op) {
+  *op.number = -op.Num(1);
+  return 1;
+}
+
+int PostStep(const Operation& op, char operation) {
+  double* v = op.Var(0).number;
+  if (v == nullptr) return FailUnsupported(op.errorText);
+  const double old = *v;
+  *op.number = old;
+  return CheckedArith(operation, old, 1, v, op.errorText);
+}
+
+int PreStep(const Operation& op, char operation) {
+  double* v = op.Var(1).number;
+  if (v == nullptr) return FailUnsupported(op.errorText);
+  if (!CheckedArith(operation, *v, 1, v, op.errorText)) return 0;
+  *op.number = *v;
+  return 1;
+}
+
+int ArithAssign(const Operation& op, char operation) {
+  double* v = op.Var(0).number;
+  if (v == nullptr) return FailUnsupported(op.errorText);
+  if (!CheckedArith(operation, *v, op.Num(1), v, op.errorText)) return 0;
+  *op.number = *v;
+  return 1;
+}
+
+int Assign(const Operation& op) {
+  double* v = op.Var(0).number;
+  if (v == nullptr) return FailUnsupported(op.errorText);
+  *v = op.Num(1);
+  *op.number = *v;
+  return 1;
+}
+
+int Factorial(const Operation& op) {
+  const double n = op.Num(0);
+  double acc = 1;
+  for (double i = 1; i <= n; i = i + 1) {
+    if (!CheckedArith('*', acc, i, &acc, op.errorText)) return 0;
+  }
+  *op.number = acc;
+  return 1;
+}
+
+int CompareNumbers(const Operation& op, Comparison comparison) {
+  const double a = op.Num(0);
+  const double b = op.Num(1);
+  bool holds = false;
+  switch (comparison) {
+    case Comparison::kGreater: holds = a > b; break;
+    case Comparison::kGreaterEqual: holds = a >= b; break;
+    case Comparison::kLess: holds = a < b; break;
+    case Comparison::kLessEqual: holds = a <= b; break;
+    case Comparison::kEqual: holds = a == b; break;
+    case Comparison::kNotEqual: holds = a != b; break;
+  }
+  *op.number = holds ? 1.0 : 0.0;
+  return 1;
+}
+
+int CompareStrings(const Operation& op, Comparison comparison) {
+  // strcmp compares the bytes as unsigned characters.
+  const int order = std::strcmp(op.Str(0), op.Str(1));
+  bool holds = false;
+  switch (comparison) {
+    case Comparison::kGreater: holds = order > 0; break;
+    case Comparison::kGreaterEqual: holds = order >= 0; break;
+    case Comparison::kLess: holds = order < 0; break;
+    case Comparison::kLessEqual: holds = order <= 0; break;
+    case Comparison::kEqual: holds = order == 0; break;
+    case Comparison::kNotEqual: holds = order != 0; break;
+  }
+  *op.number = holds ? 1.0 : 0.0;
+  return 1;
+}
+
+int Not(const Operation& op) {
+  *op.number = op.Num(1) == 0 ? 1.0 : 0.0;
+  return 1;
+}
+
+int StrNot(const Operation& op) {
+  *op.number = op.Str(1)[0] == '\0' ? 1.0 : 0.0;
+  return 1;
+}
+
+int AndAlso(const Operation& op) {
+  *op.number = op.Num(0) != 0 && op.Num(1) != 0 ? 1.0 : 0.0;
+  return 1;
+}
+
+int OrElse(const Operation& op) {
+  *op.number = op.Num(0) != 0 || op.Num(1) != 0 ? 1.0 : 0.0;
+  return 1;
+}
+
+}  // namespace pixmuta::vm
