@@ -75,5 +75,6 @@ int PopStringInto(const Operation& op);
 // definitions.cpp
 int DefineNumber(const Operation& op);
 int DefineString(const Operation& op);
+int Defunc(const Operation& op);
 
 }  // namespace pixmuta::vm

@@ -119,6 +119,7 @@ int Dispatch(const Operation& op) {
 
     case kDefineNumCode: return DefineNumber(op);
     case kDefineStrCode: return DefineString(op);
+    case kDefuncCode: return Defunc(op);
 
     default: return FailUnsupported(op.errorText);
   }

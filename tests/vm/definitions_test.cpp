@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "lang/macro_definition.h"
 #include "lang/names.h"
 #include "lang/predefined_variables.h"
 #include "machine_fixture.h"
@@ -44,6 +45,17 @@ TEST_F(DefinitionsTest, DefineFailsWithTheNameTablesMessage) {
   EXPECT_FALSE(Execute(kDefineStrCode, std::vector<Arg>{"x", "t"}, Wf(1)));
   EXPECT_STREQ(errorText, "名前 x は文字列変数名ではありません");
   EXPECT_EQ(machine->wf[1], -1);
+}
+
+TEST_F(DefinitionsTest, DefuncStoresAMacroOrGivesItsMessage) {
+  ASSERT_TRUE(Execute(kDefuncCode, std::vector<Arg>{"sq", "$1*$1"}, Wf(1))) << errorText;
+  EXPECT_EQ(machine->wf[1], 1);
+  const int index = lang::FindMacro(*machine, "sq", errorText);
+  ASSERT_NE(index, 0);
+  EXPECT_STREQ(machine->macros[index].body, "$1*$1");
+
+  EXPECT_FALSE(Execute(kDefuncCode, std::vector<Arg>{"sq", "1"}, Wf(1)));
+  EXPECT_STREQ(errorText, "名前 sq は既に使われています");
 }
 
 }  // namespace
