@@ -11,6 +11,16 @@ bool IsBmpFile(const std::filesystem::path& path);
 // The file as a block (12-byte core headers widened to 40 bytes); nullptr when the file
 // cannot be opened, is malformed, or no memory holds it.
 ImagePtr ReadBmp(const std::filesystem::path& path);
+
+// ReadBmp with the reason of a refusal: "ファイルが開けません" for a file that cannot be
+// read or whose headers reach beyond its bytes, "メモリが足りません" for sizes no block holds.
+// A compressed file is returned as read, for IsCompressed to refuse.
+struct BmpReadResult {
+  ImagePtr image;
+  const char* message = nullptr;  // set when image is nullptr
+};
+BmpReadResult ReadBmpWithMessage(const std::filesystem::path& path);
+
 // Takes ownership: returns the same buffer at 24 bits (rows turned bottom-up if needed),
 // otherwise a new 24-bit buffer; nullptr (input released) when memory is short.
 ImagePtr ConvertTo24Bit(ImagePtr image);

@@ -1,5 +1,6 @@
 #include "image/image_buffer.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -43,16 +44,26 @@ int ImageStride(const ImageBuffer& image) {
 
 bool IsCompressed(const ImageBuffer& image) { return ReadU32(image, kBiCompression) != 0; }
 
-ImagePtr DuplicateImage(const ImageBuffer& image) {
-  const std::size_t size = ReadU32(image, kBfSize);
+ImagePtr NewImage(std::size_t size) {
+  if (size > kMaxImageBytes) return nullptr;
   try {
-    auto copy = std::make_unique<ImageBuffer>();
-    copy->bytes.assign(image.bytes.begin(), image.bytes.begin() + size);
-    copy->corePalette = image.corePalette;
-    return copy;
+    auto image = std::make_unique<ImageBuffer>();
+    image->bytes.assign(size, 0);
+    return image;
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+}
+
+ImagePtr DuplicateImage(const ImageBuffer& image) {
+  if (image.size() < kHeadersSize) return nullptr;
+  const std::size_t size = ReadU32(image, kBfSize);
+  if (size > image.size()) return nullptr;
+  ImagePtr copy = NewImage(size);
+  if (!copy) return nullptr;
+  std::copy(image.bytes.begin(), image.bytes.begin() + size, copy->bytes.begin());
+  copy->corePalette = image.corePalette;
+  return copy;
 }
 
 void FreeImage(ImagePtr& image) { image.reset(); }

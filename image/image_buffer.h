@@ -32,6 +32,9 @@ constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::size_t kHeadersSize = kFileHeaderSize + kInfoHeaderSize;  // 54
 
+// The largest block an image may occupy: offsets inside it are ints, and bfSize is 32 bits.
+constexpr std::size_t kMaxImageBytes = 0x7FFFFFFF;
+
 struct ImageBuffer {
   std::vector<std::uint8_t> bytes;  // the block; at least bfSize bytes
   // Set for a palette image read from a file with the 12-byte core header,
@@ -58,6 +61,9 @@ int ImageHeight(const ImageBuffer& image);  // biHeight
 // Bytes per stored row, from biWidth and biBitCount (any bit count).
 int ImageStride(const ImageBuffer& image);
 bool IsCompressed(const ImageBuffer& image);
+
+// A new zero-filled block of size bytes; nullptr when memory is short or size > kMaxImageBytes.
+ImagePtr NewImage(std::size_t size);
 
 // A new block holding a copy of the first bfSize bytes; nullptr when memory is short.
 ImagePtr DuplicateImage(const ImageBuffer& image);

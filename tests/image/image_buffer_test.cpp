@@ -2,19 +2,113 @@
 
 #include <gtest/gtest.h>
 
+#include "bmp_builder.h"
+
 namespace pixmuta::image {
 namespace {
+
+using testing::BmpSpec;
+using testing::BuildBmp;
+
+ImageBuffer BufferOf(std::vector<std::uint8_t> bytes) {
+  ImageBuffer image;
+  image.bytes = std::move(bytes);
+  return image;
+}
+
+TEST(ImageStride, RoundsRowsUpToFourBytesAtEveryBitCount) {
+  struct Case {
+    std::int32_t width;
+    std::uint16_t bits;
+    int stride;
+  } cases[] = {
+      {1, 24, 4}, {3, 24, 12}, {4, 24, 12}, {5, 24, 16}, {33, 1, 8}, {32, 1, 4},
+      {5, 8, 8},  {4, 8, 4},   {9, 4, 8},   {3, 16, 8},  {2, 32, 8},
+  };
+  for (const Case& c : cases) {
+    BmpSpec spec;
+    spec.width = c.width;
+    spec.bitCount = c.bits;
+    ImageBuffer image = BufferOf(BuildBmp(spec));
+    EXPECT_EQ(ImageStride(image), c.stride) << c.width << " pixels at " << c.bits << " bits";
+  }
+}
+
+TEST(ImageAccessors, ReadTheInformationHeader) {
+  BmpSpec spec;
+  spec.width = 7;
+  spec.height = -3;
+  spec.compression = 1;
+  ImageBuffer image = BufferOf(BuildBmp(spec));
+  EXPECT_EQ(ImageWidth(image), 7);
+  EXPECT_EQ(ImageHeight(image), -3);
+  EXPECT_TRUE(IsCompressed(image));
+  spec.compression = 0;
+  EXPECT_FALSE(IsCompressed(BufferOf(BuildBmp(spec))));
+}
+
+TEST(PixelOffset, TopLeftPixelLiesInTheLastStoredRow) {
+  BmpSpec spec;
+  spec.width = 2;
+  spec.height = 2;
+  spec.rows = {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}};
+  ImageBuffer image = BufferOf(BuildBmp(spec));
+  ASSERT_EQ(ReadU32(image, kBfOffBits), 54u);
+  EXPECT_EQ(PixelOffset(image, 0, 0), 62);
+  EXPECT_EQ(PixelOffset(image, 1, 0), 65);
+  EXPECT_EQ(PixelOffset(image, 0, 1), 54);
+  EXPECT_EQ(PixelOffset(image, 1, 1), 57);
+}
+
+TEST(DuplicateImage, CopiesExactlyBfSizeBytesPaddingIncluded) {
+  BmpSpec spec;
+  spec.width = 1;
+  spec.height = 2;
+  spec.rows = {{1, 2, 3}, {4, 5, 6}};
+  std::vector<std::uint8_t> bytes = BuildBmp(spec);
+  const std::vector<std::uint8_t> file = bytes;
+  bytes.insert(bytes.end(), {9, 9, 9});  // beyond bfSize: not part of the image
+  ImageBuffer image = BufferOf(bytes);
+  image.corePalette = true;
+
+  ImagePtr copy = DuplicateImage(image);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->bytes, file);
+  EXPECT_TRUE(copy->corePalette);
+  EXPECT_EQ(image.bytes, bytes);
+}
+
+TEST(DuplicateImage, RefusesABlockShorterThanItsBfSize) {
+  BmpSpec spec;
+  spec.rows = {{1, 2, 3}};
+  std::vector<std::uint8_t> bytes = BuildBmp(spec);
+  bytes.pop_back();
+  EXPECT_FALSE(DuplicateImage(BufferOf(bytes)));
+}
+
+TEST(FreeImage, ReleasesTheBlockAndAcceptsNone) {
+  ImagePtr image = NewImage(64);
+  ASSERT_TRUE(image);
+  FreeImage(image);
+  EXPECT_FALSE(image);
+  FreeImage(image);
+  EXPECT_FALSE(image);
+}
+
+TEST(NewImage, RefusesBlocksBeyondTheLargestImage) {
+  ImagePtr small = NewImage(10);
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->bytes, std::vector<std::uint8_t>(10, 0));
+  EXPECT_FALSE(NewImage(kMaxImageBytes + 1));
+}
 
 TEST(NormaliseSelection, OrdersCornersAndTreatsFlatSelectionAsWholeImage) {
   struct Case {
     SelectionRect selection;
     PixelRange expected;
   } cases[] = {
-      {{5, 7, 2, 3}, {2, 3, 5, 7}},
-      {{2, 3, 5, 7}, {2, 3, 5, 7}},
-      {{4, 1, 4, 9}, {0, 0, 9, 19}},
-      {{1, 6, 8, 6}, {0, 0, 9, 19}},
-      {{0, 0, 0, 0}, {0, 0, 9, 19}},
+      {{5, 7, 2, 3}, {2, 3, 5, 7}},  {{2, 3, 5, 7}, {2, 3, 5, 7}},  {{4, 1, 4, 9}, {0, 0, 9, 19}},
+      {{1, 6, 8, 6}, {0, 0, 9, 19}}, {{0, 0, 0, 0}, {0, 0, 9, 19}},
   };
   for (const Case& c : cases) {
     PixelRange r = NormaliseSelection(c.selection, 10, 20);

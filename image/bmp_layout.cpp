@@ -1,0 +1,60 @@
+#include "image/bmp_layout.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace pixmuta::image {
+
+namespace {
+
+bool IsAcceptedBitCount(int bits) {
+  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+std::uint64_t StrideFor(std::uint64_t width, std::uint64_t bits) {
+  return (width * bits + 31) / 32 * 4;
+}
+
+}  // namespace
+
+LayoutStatus CheckBmpLayout(const ImageBuffer& image, BmpLayout& layout) {
+  const std::uint64_t blockSize = image.size();
+  if (blockSize < kHeadersSize) return LayoutStatus::kMalformed;
+  const std::uint64_t infoSize = ReadU32(image, kBiSize);
+  const std::uint64_t paletteStart = kFileHeaderSize + infoSize;
+  if (infoSize < kInfoHeaderSize || paletteStart > blockSize) return LayoutStatus::kMalformed;
+  if (ReadU32(image, kBfSize) > blockSize) return LayoutStatus::kMalformed;
+  if (IsCompressed(image)) return LayoutStatus::kCompressed;
+
+  const std::int64_t width = ReadI32(image, kBiWidth);
+  const std::int64_t signedHeight = ReadI32(image, kBiHeight);
+  const int bits = ReadU16(image, kBiBitCount);
+  if (width <= 0 || signedHeight == 0 || !IsAcceptedBitCount(bits)) return LayoutStatus::kMalformed;
+  const std::uint64_t height = static_cast<std::uint64_t>(std::llabs(signedHeight));
+
+  // Widths and heights are below 2^31, so strides fit easily; their products are checked.
+  const std::uint64_t stride = StrideFor(width, bits);
+  const std::uint64_t wideStride = StrideFor(width, 24);
+  const std::uint64_t offBits = ReadU32(image, kBfOffBits);
+  if (stride > kMaxImageBytes / height || wideStride > kMaxImageBytes / height) {
+    return LayoutStatus::kTooLarge;
+  }
+  if (paletteStart + wideStride * height > kMaxImageBytes) return LayoutStatus::kTooLarge;
+  // The block itself is no larger than kMaxImageBytes, so rows inside it are too.
+  const std::uint64_t rasterEnd = offBits + stride * height;
+  if (offBits < paletteStart || rasterEnd > blockSize) return LayoutStatus::kMalformed;
+
+  layout.width = static_cast<int>(width);
+  layout.height = static_cast<int>(height);
+  layout.topDown = signedHeight < 0;
+  layout.bitCount = bits;
+  layout.stride = stride;
+  layout.offBits = offBits;
+  layout.rasterEnd = rasterEnd;
+  layout.paletteStart = paletteStart;
+  layout.entrySize = image.corePalette ? 3 : 4;
+  layout.paletteEntries = (offBits - paletteStart) / layout.entrySize;
+  return LayoutStatus::kSound;
+}
+
+}  // namespace pixmuta::image

@@ -1,0 +1,34 @@
+#pragma once
+// What the headers of a BMP block say about its pixel rows, checked against the block's
+// real size so that nothing addressed through them lies outside it.
+
+#include <cstddef>
+
+#include "image/image_buffer.h"
+
+namespace pixmuta::image {
+
+enum class LayoutStatus {
+  kSound,       // every row and the palette lie inside the block
+  kCompressed,  // the headers are complete but the rows are encoded (biCompression != 0)
+  kMalformed,   // headers or rows reach beyond the block, or sizes make no sense
+  kTooLarge,    // sizes overflow, or the 24-bit image could not be held in one block
+};
+
+struct BmpLayout {
+  int width = 0;
+  int height = 0;        // number of rows, always positive
+  bool topDown = false;  // biHeight was negative: the first stored row is the top one
+  int bitCount = 0;
+  std::size_t stride = 0;
+  std::size_t offBits = 0;
+  std::size_t rasterEnd = 0;       // offBits + stride * height
+  std::size_t paletteStart = 0;    // 14 + biSize
+  std::size_t paletteEntries = 0;  // entries stored between the palette start and the rows
+  std::size_t entrySize = 4;       // 3 for a file with the 12-byte core header
+};
+
+// Accepted bit counts: 1, 4, 8 (palette), 16 (5-5-5), 24, 32 (blue, green, red, unused).
+LayoutStatus CheckBmpLayout(const ImageBuffer& image, BmpLayout& layout);
+
+}  // namespace pixmuta::image

@@ -1,0 +1,65 @@
+#include "image/file_handle.h"
+
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace pixmuta::image {
+
+namespace {
+
+FileHandle Open(const std::filesystem::path& path, bool write) {
+#ifdef _WIN32
+  return FileHandle(_wfopen(path.c_str(), write ? L"wb" : L"rb"));
+#else
+  return FileHandle(std::fopen(path.c_str(), write ? "wb" : "rb"));
+#endif
+}
+
+}  // namespace
+
+FileHandle OpenForReading(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return nullptr;
+  return Open(path, false);
+}
+
+FileHandle OpenForWriting(const std::filesystem::path& path) { return Open(path, true); }
+
+std::int64_t FileLength(std::FILE* file) {
+#ifdef _WIN32
+  if (_fseeki64(file, 0, SEEK_END) != 0) return -1;
+  const std::int64_t length = _ftelli64(file);
+  if (_fseeki64(file, 0, SEEK_SET) != 0) return -1;
+#else
+  if (fseeko(file, 0, SEEK_END) != 0) return -1;
+  const std::int64_t length = ftello(file);
+  if (fseeko(file, 0, SEEK_SET) != 0) return -1;
+#endif
+  return length;
+}
+
+std::size_t ReadBytes(std::FILE* file, std::uint8_t* destination, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    const std::size_t got = std::fread(destination + done, 1, count - done, file);
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+bool FlushToDisk(std::FILE* file) {
+  if (std::fflush(file) != 0 || std::ferror(file)) return false;
+#ifdef _WIN32
+  return _commit(_fileno(file)) == 0;
+#else
+  return fsync(fileno(file)) == 0;
+#endif
+}
+
+}  // namespace pixmuta::image

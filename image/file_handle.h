@@ -1,0 +1,29 @@
+#pragma once
+// C stdio files opened by std::filesystem::path (wide names on Windows), closed by their owner.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace pixmuta::image {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// A regular file opened for binary reading; nullptr otherwise.
+FileHandle OpenForReading(const std::filesystem::path& path);
+// Created or truncated for binary writing; nullptr on failure.
+FileHandle OpenForWriting(const std::filesystem::path& path);
+
+// The length found by seeking to the end, then back to the start; -1 on failure.
+std::int64_t FileLength(std::FILE* file);
+// Reads up to count bytes; returns how many were read.
+std::size_t ReadBytes(std::FILE* file, std::uint8_t* destination, std::size_t count);
+// Pushes buffered bytes to the operating system and on to the disk; false on any error.
+bool FlushToDisk(std::FILE* file);
+
+}  // namespace pixmuta::image

@@ -1,0 +1,40 @@
+#include "image/open_image.h"
+
+#include <utility>
+
+#include "image/bmp_file.h"
+#include "image/messages.h"
+#include "image/pnm_file.h"
+
+namespace pixmuta::image {
+
+namespace {
+
+OpenedImage Failure(const char* message) { return OpenedImage{nullptr, message}; }
+
+OpenedImage OpenBmp(const std::filesystem::path& path) {
+  BmpReadResult read = ReadBmpWithMessage(path);
+  if (!read.image) return Failure(read.message);
+  if (IsCompressed(*read.image)) return Failure(kCompressedMessage);
+  ImagePtr image = ConvertTo24Bit(std::move(read.image));
+  if (!image) return Failure(kOutOfMemoryMessage);
+  return OpenedImage{std::move(image), nullptr};
+}
+
+OpenedImage OpenPnm(const std::filesystem::path& path) {
+  std::optional<PnmRaster> raster = ReadPnm(path);
+  if (!raster) return Failure(kCannotOpenMessage);
+  ImagePtr image = PnmToImage(std::move(*raster));
+  if (!image) return Failure(kOutOfMemoryMessage);
+  return OpenedImage{std::move(image), nullptr};
+}
+
+}  // namespace
+
+OpenedImage OpenImageFile(const std::filesystem::path& path) {
+  if (IsBmpFile(path)) return OpenBmp(path);
+  if (IsPnmFile(path)) return OpenPnm(path);
+  return Failure(kCannotOpenMessage);
+}
+
+}  // namespace pixmuta::image

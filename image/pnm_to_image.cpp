@@ -1,0 +1,78 @@
+#include <cstdint>
+
+#include "image/pnm_file.h"
+#include "image/pnm_kind.h"
+
+namespace pixmuta::image {
+
+namespace {
+
+// Hands out the samples of the raster in file order; 0 once the data has run out.
+class SampleReader {
+ public:
+  SampleReader(const std::vector<std::uint8_t>& raster, bool plainText)
+      : raster_(raster), plainText_(plainText) {}
+
+  std::uint8_t Next() { return plainText_ ? NextNumber() : NextByte(); }
+
+ private:
+  std::uint8_t NextByte() { return position_ < raster_.size() ? raster_[position_++] : 0; }
+
+  // Skips to the next run of digits and keeps the low 8 bits of its value.
+  std::uint8_t NextNumber() {
+    while (position_ < raster_.size() && !IsDigit(raster_[position_])) ++position_;
+    unsigned value = 0;
+    while (position_ < raster_.size() && IsDigit(raster_[position_])) {
+      value = (value * 10 + (raster_[position_++] - '0')) & 0xFFu;
+    }
+    return static_cast<std::uint8_t>(value);
+  }
+
+  static bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+
+  const std::vector<std::uint8_t>& raster_;
+  bool plainText_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace
+
+ImagePtr PnmToImage(PnmRaster raster) {
+  const PnmKind kind = PnmKindOf(raster.kind[0], raster.kind[1]);
+  if (kind == PnmKind::kUnknown || raster.width <= 0 || raster.height <= 0) return nullptr;
+  const std::uint64_t width = static_cast<std::uint64_t>(raster.width);
+  const std::uint64_t height = static_cast<std::uint64_t>(raster.height);
+  const std::uint64_t stride = (3 * width + 3) / 4 * 4;
+  if (stride > (kMaxImageBytes - kHeadersSize) / height) return nullptr;
+  ImagePtr image = NewImage(static_cast<std::size_t>(stride * height + kHeadersSize));
+  if (!image) return nullptr;
+
+  image->bytes[0] = 'B';
+  image->bytes[1] = 'M';
+  WriteU32(*image, kBfSize, static_cast<std::uint32_t>(image->size()));
+  WriteU32(*image, kBfOffBits, kHeadersSize);
+  WriteU32(*image, kBiSize, kInfoHeaderSize);
+  WriteU32(*image, kBiWidth, static_cast<std::uint32_t>(raster.width));
+  WriteU32(*image, kBiHeight, static_cast<std::uint32_t>(raster.height));
+  WriteU16(*image, kBiPlanes, 1);
+  WriteU16(*image, kBiBitCount, 24);
+
+  // The file's first row is the top of the image: the last stored row.
+  SampleReader samples(raster.raster, IsPlainText(kind));
+  const bool colour = IsColour(kind);
+  for (std::uint64_t row = height; row-- > 0;) {
+    std::uint8_t* pixel = image->data() + kHeadersSize + row * stride;
+    for (std::uint64_t column = 0; column < width; ++column, pixel += 3) {
+      if (colour) {
+        pixel[2] = samples.Next();
+        pixel[1] = samples.Next();
+        pixel[0] = samples.Next();
+      } else {
+        pixel[0] = pixel[1] = pixel[2] = samples.Next();
+      }
+    }
+  }
+  return image;
+}
+
+}  // namespace pixmuta::image

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "bmp_builder.h"
+#include "byte_builder.h"
+#include "image/bmp_file.h"
+#include "temp_dir.h"
+
+namespace pixmuta::image {
+namespace {
+
+using testing::BmpSpec;
+using testing::BuildBmp;
+using testing::ByteBuilder;
+using testing::TempDir;
+
+std::vector<std::uint8_t> SmallBmp() {
+  BmpSpec spec;
+  spec.width = 2;
+  spec.height = 1;
+  spec.rows = {{1, 2, 3, 4, 5, 6}};
+  return BuildBmp(spec);
+}
+
+TEST(IsBmpFile, TestsTheNameIgnoringCase) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    bool accepted;
+  } cases[] = {
+      {"a.bmp", true},  {"b.BMP", true},   {"c.Bmp", true},
+      {"d.dib", false}, {"e.bmpx", false}, {"f_bmp", false},
+  };
+  for (const Case& c : cases) {
+    const auto path = dir.Write(c.name, SmallBmp());
+    EXPECT_EQ(IsBmpFile(path), c.accepted) << c.name;
+  }
+  // The name test looks at the whole path: four bytes are too few.
+  EXPECT_FALSE(IsBmpFile(".bmp"));
+}
+
+TEST(IsBmpFile, ChecksLengthSignatureAndFileSize) {
+  TempDir dir;
+  std::vector<std::uint8_t> longer = SmallBmp();
+  longer.insert(longer.end(), 10, 0);
+  std::vector<std::uint8_t> sizeTooLarge = SmallBmp();
+  testing::Patch32(sizeTooLarge, 2, static_cast<std::uint32_t>(sizeTooLarge.size() + 1));
+  std::vector<std::uint8_t> notBm = SmallBmp();
+  notBm[1] = 'A';
+
+  struct Case {
+    const char* label;
+    std::vector<std::uint8_t> bytes;
+    bool accepted;
+  } cases[] = {
+      {"whole file", SmallBmp(), true},
+      {"longer than bfSize", longer, true},
+      {"26 bytes", ByteBuilder().Text("BM").U32(26).Fill(20, 0).bytes(), false},
+      {"27 bytes", ByteBuilder().Text("BM").U32(27).Fill(21, 0).bytes(), true},
+      {"bfSize beyond the length", sizeTooLarge, false},
+      {"not BM", notBm, false},
+      {"empty", {}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsBmpFile(dir.Write("probe.bmp", c.bytes)), c.accepted) << c.label;
+  }
+}
+
+TEST(IsBmpFile, RefusesWhatCannotBeOpened) {
+  TempDir dir;
+  EXPECT_FALSE(IsBmpFile(dir / "missing.bmp"));
+  std::filesystem::create_directory(dir / "folder.bmp");
+  EXPECT_FALSE(IsBmpFile(dir / "folder.bmp"));
+}
+
+}  // namespace
+}  // namespace pixmuta::image
