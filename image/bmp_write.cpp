@@ -45,6 +45,8 @@ bool WriteBmp(const std::filesystem::path& path, const ImageBuffer& image) {
   fs::path temporary = path;
   temporary += ".saving";
   std::error_code error;
+  const fs::file_type leftover = fs::symlink_status(temporary, error).type();
+  if (leftover != fs::file_type::not_found && leftover != fs::file_type::regular) return false;
   if (!WriteAll(temporary, image.data(), size)) {
     fs::remove(temporary, error);
     return false;

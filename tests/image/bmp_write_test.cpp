@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#endif
+
 #include "bmp_builder.h"
 #include "image/bmp_file.h"
 #include "image/open_image.h"
@@ -93,6 +100,45 @@ TEST(WriteBmp, AFailedSaveReportsFalseAndKeepsTheOldFile) {
   EXPECT_FALSE(WriteBmp(dir / "folder.bmp", *opened.image));
   EXPECT_TRUE(fs::is_directory(dir / "folder.bmp"));
 }
+
+TEST(WriteBmp, KeepsAFolderInTheWayOfItsTemporaryFile) {
+  TempDir dir;
+  OpenedImage opened = OpenImageFile(dir.Write("in.bmp", SmallFile(5)));
+  ASSERT_TRUE(opened.image);
+  fs::create_directory(dir / "out.bmp.saving");
+  EXPECT_FALSE(WriteBmp(dir / "out.bmp", *opened.image));
+  EXPECT_TRUE(fs::is_directory(dir / "out.bmp.saving"));
+  EXPECT_FALSE(fs::exists(dir / "out.bmp"));
+}
+
+#ifndef _WIN32
+// A disk that fills up half way through the save, made with a file size limit in a
+// child process.
+// Ends the process with 0 when the save reports failure.
+[[noreturn]] void SaveUnderSizeLimit(const fs::path& target, const ImageBuffer& image,
+                                     rlim_t bytes) {
+  signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{bytes, bytes};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::_Exit(WriteBmp(target, image) ? 1 : 0);
+}
+
+TEST(WriteBmpDeathTest, ASaveThatFailsHalfWayKeepsTheOldFile) {
+  TempDir dir;
+  const fs::path target = dir.Write("image.bmp", SmallFile(1));
+  BmpSpec spec;
+  spec.width = 100;
+  spec.height = 10;
+  spec.rows.assign(10, Bytes(300, 0x55));
+  OpenedImage opened = OpenImageFile(dir.Write("big.bmp", BuildBmp(spec)));
+  ASSERT_TRUE(opened.image);
+  ASSERT_GT(opened.image->size(), 1000u);
+
+  EXPECT_EXIT(SaveUnderSizeLimit(target, *opened.image, 512), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadFileBytes(target), SmallFile(1));
+  EXPECT_FALSE(fs::exists(dir / "image.bmp.saving"));
+}
+#endif
 
 TEST(WriteBmp, RefusesABlockShorterThanItsBfSize) {
   TempDir dir;
