@@ -1,0 +1,52 @@
+// The structural check of a token kind string: which kind may follow which, and the
+// balance of the parentheses.
+
+#include "lang/compiler.h"
+#include "vm/error_text.h"
+
+namespace pixmuta::lang {
+
+namespace {
+
+bool IsValueKind(char kind) {
+  return kind == 'f' || kind == 's' || kind == 'F' || kind == 'S';
+}
+
+// A value, a function name or '(' may not follow a value or a ')'.
+bool StartsOperand(char kind) { return IsValueKind(kind) || kind == '#' || kind == '('; }
+
+int Fail(char* errorText, const char* message) {
+  vm::SetError(errorText, "%s", message);
+  return 0;
+}
+
+}  // namespace
+
+int CheckSyntax(const char* kinds, char* errorText) {
+  int depth = 0;
+  for (int i = 0; kinds[i] != '\0'; ++i) {
+    const char kind = kinds[i];
+    const char next = kinds[i + 1];
+    if (IsValueKind(kind)) {
+      if (StartsOperand(next)) return Fail(errorText, "変数や値の後ろが不正です");
+    } else if (kind == '*') {
+      // an operator may stand anywhere
+    } else if (kind == '@' || kind == '#' || kind == '\\') {
+      if (next != '(') return Fail(errorText, "関数の後ろが不正です");
+    } else if (kind == '(') {
+      ++depth;
+    } else if (kind == ')') {
+      --depth;
+      if (StartsOperand(next)) return Fail(errorText, " ) の後ろが不正です");
+    } else if (kind == ',') {
+      if (i == 0 || next == '\0') return Fail(errorText, ",の位置が不正です");
+    } else {
+      return Fail(errorText, "生成過程コードに不正な文字が入っています");
+    }
+    if (depth < 0) return Fail(errorText, "()の位置が不正です");
+  }
+  if (depth != 0) return Fail(errorText, "()が合いません");
+  return 1;
+}
+
+}  // namespace pixmuta::lang

@@ -1,0 +1,31 @@
+#include "vm/code_end.h"
+
+#include "vm/error_text.h"
+#include "vm/run_code.h"
+
+namespace pixmuta::vm {
+
+namespace {
+
+constexpr int kLastValueIndex = kCodeCount - 2;  // 99
+
+}  // namespace
+
+int FindCodeEnd(const ExecCode& code, ValueRef& value, char* errorText) {
+  for (int i = 1; i <= kLastValueIndex; ++i) {
+    if (code.code[i].code == 0) {
+      value = code.code[i - 1].result;
+      return 1;
+    }
+  }
+  SetError(errorText, "実行コードの終端が見つかりません");
+  return 0;
+}
+
+ValueRef FindCodeEnd(const ExecCode& code, char* errorText) {
+  ValueRef value = 0;
+  FindCodeEnd(code, value, errorText);
+  return value;
+}
+
+}  // namespace pixmuta::vm

@@ -1,0 +1,13 @@
+#pragma once
+// The value of a code array: the result of the instruction before the first empty one.
+
+#include "vm/exec_code.h"
+#include "vm/value_ref.h"
+
+namespace pixmuta::vm {
+
+// Looks at indexes 1..99; 1 and the result of the instruction before the first empty
+// one, or 0 with "実行コードの終端が見つかりません" when none of them is empty.
+int FindCodeEnd(const ExecCode& code, ValueRef& value, char* errorText);
+
+}  // namespace pixmuta::vm

@@ -1,0 +1,70 @@
+#include "vm/run_code.h"
+
+#include <cstring>
+
+#include "vm/code_end.h"
+#include "vm/error_text.h"
+#include "vm/execute_instruction.h"
+
+namespace pixmuta::vm {
+
+namespace {
+
+// Copies the value named by ref into the result; a slot outside wf or ws is refused.
+int FillResult(const Machine& machine, ValueRef ref, RunResult& result, char* errorText) {
+  const int index = IndexOf(ref);
+  result.type = TagOf(ref);
+  result.number = 0.0;
+  result.text[0] = '\0';
+  if (TagOf(ref) == kNumSlotTag) {
+    if (index >= kNumSlotCount) {
+      SetError(errorText, "サポートしていない命令が含まれています");
+      return 0;
+    }
+    result.number = machine.wf[index];
+  } else if (TagOf(ref) == kStrSlotTag) {
+    if (index >= kStrSlotCount) {
+      SetError(errorText, "サポートしていない命令が含まれています");
+      return 0;
+    }
+    std::strncpy(result.text, machine.ws[index], kMaxText);
+    result.text[kMaxText] = '\0';
+  }
+  return 1;
+}
+
+}  // namespace
+
+int RunCode(Machine& machine, const ExecCode& code, RunResult* result, PixelReader* reader,
+            char* errorText) {
+  int index = 0;
+  long steps = 0;
+  while (code.code[index].code != 0 && steps < kStepLimit) {
+    const std::uint16_t opCode = code.code[index].code;
+    int ok = 0;
+    if ((opCode & kControlBit) != 0) {
+      ok = ControlStep(machine, code, index, errorText);
+    } else if (reader != nullptr && opCode >= kFirstPixelCode) {
+      ok = CallPixelReader(machine, code, index, *reader, errorText);
+    } else {
+      ok = ExecuteInstruction(machine, code, index, errorText);
+    }
+    if (!ok) return 0;
+    ++steps;
+    if (index < 0 || index >= kCodeCount) {
+      // Only a filled last instruction can step past the array.
+      SetError(errorText, "実行コードの終端が見つかりません");
+      return 0;
+    }
+  }
+  if (steps >= kStepLimit) {
+    SetError(errorText, "実行ステップ回数が多すぎます");
+    return 0;
+  }
+  if (index == 0 || result == nullptr) return 1;
+  ValueRef value = 0;
+  if (!FindCodeEnd(code, value, errorText)) return 0;
+  return FillResult(machine, value, *result, errorText);
+}
+
+}  // namespace pixmuta::vm
