@@ -1,0 +1,35 @@
+// Compiling and running allocate no memory.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "allocation_counter.h"
+#include "compile_fixture.h"
+#include "lang/macro_definition.h"
+#include "vm/run_code.h"
+
+namespace pixmuta::lang::test {
+namespace {
+
+TEST_F(CompileTest, CompilingAndRunningAllocateNothing) {
+  ASSERT_NE(DefineMacro(*machine, "sq", "($1)*($1)", errorText), 0) << errorText;
+  vm::RunResult result;
+  const char* texts[] = {
+      "for(i=0, i<3, i++, sq(i)) + max(1, sin(x), R(x, y)) - if(str, 1, 2)",
+      "while(0, 5), let(a=1, if(\"\", 2, 3))",
+  };
+  for (const char* text : texts) {
+    const long before = pixmuta::test::AllocationCount();
+    ASSERT_EQ(CompileExpression(*machine, text, *code, errorText), 1) << text << errorText;
+    vm::RunCode(*machine, *code, &result, nullptr, errorText);
+    EXPECT_EQ(pixmuta::test::AllocationCount() - before, 0) << text;
+  }
+  // The allocation counter itself works.
+  const long before = pixmuta::test::AllocationCount();
+  auto probe = std::make_unique<int>(1);
+  EXPECT_EQ(pixmuta::test::AllocationCount() - before, 1);
+}
+
+}  // namespace
+}  // namespace pixmuta::lang::test
