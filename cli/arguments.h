@@ -1,0 +1,13 @@
+#pragma once
+// The program's arguments as UTF-8 texts, without the program name.
+
+#include <string>
+#include <vector>
+
+namespace pixmuta::cli {
+
+// On Windows the arguments are taken from the wide command line (argv is ignored); false
+// when they cannot be read.
+bool CommandLineArguments(int argc, char** argv, std::vector<std::string>& arguments);
+
+}  // namespace pixmuta::cli

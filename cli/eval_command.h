@@ -1,0 +1,18 @@
+#pragma once
+// pixmuta-cli --eval EXPR [--eval EXPR ...] [--listing FILE]
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace pixmuta::cli {
+
+// Whether the arguments ask for the eval form.
+bool IsEvalCommand(const std::vector<std::string>& arguments);
+
+// Compiles and runs each expression in one machine, printing one line per expression
+// (its value on out, or the message on err). Returns an ExitStatus.
+int RunEvalCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                   std::ostream& err);
+
+}  // namespace pixmuta::cli

@@ -1,0 +1,38 @@
+// pixmuta-cli: reads the arguments and hands them to the command they ask for.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/eval_command.h"
+#include "cli/exit_status.h"
+#include "cli/usage.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+int main(int argc, char** argv) {
+  using namespace pixmuta::cli;
+#ifdef _WIN32
+  SetConsoleOutputCP(CP_UTF8);
+#endif
+  std::vector<std::string> arguments;
+  if (!CommandLineArguments(argc, argv, arguments)) {
+    std::cerr << "pixmuta-cli: the command line is not readable text\n";
+    return kExitBadInput;
+  }
+  if (!arguments.empty() && arguments[0] == "--help") {
+    PrintUsage(std::cout);
+    return kExitSuccess;
+  }
+  if (IsEvalCommand(arguments)) return RunEvalCommand(arguments, std::cout, std::cerr);
+
+  if (arguments.empty()) {
+    std::cerr << "pixmuta-cli: nothing to do\n";
+  } else {
+    std::cerr << "pixmuta-cli: unknown option or argument '" << arguments[0] << "'\n";
+  }
+  PrintUsage(std::cerr);
+  return kExitBadInput;
+}

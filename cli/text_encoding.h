@@ -1,0 +1,19 @@
+#pragma once
+// Text at the edges of pixmuta-cli: UTF-8 outside, Shift-JIS (code page 932) inside.
+
+#include <string>
+
+namespace pixmuta::cli {
+
+// Whole-text conversions. false when some byte or character has no exact counterpart
+// (checked by converting back), so nothing is ever silently replaced.
+bool Utf8ToShiftJis(const std::string& utf8, std::string& shiftJis);
+bool ShiftJisToUtf8(const std::string& shiftJis, std::string& utf8);
+
+// For messages: converts every character that converts and shows any other byte as \xNN.
+std::string ShiftJisToUtf8Lenient(const std::string& shiftJis);
+
+// A text's bytes as \xNN escapes, for reporting text that does not convert.
+std::string EscapeBytes(const std::string& bytes);
+
+}  // namespace pixmuta::cli
