@@ -1,0 +1,30 @@
+#pragma once
+// Compiling a filter's three expressions before a run, as the filter dialog's Run and
+// pixmuta-cli both do.
+
+#include <array>
+#include <cstddef>
+
+#include "filter/filter_codes.h"
+#include "vm/error_text.h"
+#include "vm/machine.h"
+
+namespace pixmuta::filter {
+
+constexpr int kExpressionSize = 300;  // 299 bytes of text and the terminator
+using ExpressionBuffers = std::array<char[kExpressionSize], kChannelCount>;
+
+// "式%d：%s" with the channel number and the compiler's message.
+constexpr std::size_t kCompileMessageSize = vm::kErrorTextSize + 16;
+
+// Copies text into buffer, cut to its first 299 bytes.
+void CutExpression(const char* text, char* buffer);
+
+// For red, green and blue in turn: resets the channel's code, cuts its text into its buffer
+// and compiles it. The first failure writes "式%d：%s" (1 red, 2 green, 3 blue) into message
+// (kCompileMessageSize bytes) and returns 0; the channels after it are left untouched.
+// Nonzero when all three compiled.
+int CompileFilter(vm::Machine& machine, const std::array<const char*, kChannelCount>& texts,
+                  ExpressionBuffers& buffers, FilterCodes& codes, char* message);
+
+}  // namespace pixmuta::filter

@@ -1,0 +1,32 @@
+#pragma once
+// The state of the open image: the current and the backup image, their geometry, the
+// selection and the flags. The image view owns one; the filter run, the filter dialog and
+// the histogram read and write it.
+
+#include <atomic>
+#include <filesystem>
+
+#include "image/image_buffer.h"
+
+namespace pixmuta::filter {
+
+struct DocumentState {
+  image::ImagePtr current;  // shown, filtered, saved and copied; nullptr when no image is open
+  image::ImagePtr backup;   // same geometry: the pixels before the last filter run
+  std::filesystem::path path;
+  int imageW = 0;
+  int imageH = 0;
+  int stride = 0;
+  image::SelectionRect selection;
+  // Written by the filter worker as well as by the user-interface thread.
+  std::atomic<bool> modified{false};
+  std::atomic<bool> running{false};
+  bool dragging = false;
+};
+
+// Copies the backup's pixel rows over the current image. Refused (false, nothing copied)
+// when no image is open, while a filter runs or while a selection is dragged, or when the
+// two images do not share one geometry. modified is left as it is.
+bool UndoFilter(DocumentState& document);
+
+}  // namespace pixmuta::filter

@@ -1,0 +1,29 @@
+#pragma once
+// The PixelReader of a filter run: R(x, y), G(x, y) and B(x, y) read the backup image, the
+// pixels as they were when the run started.
+
+#include <cstdint>
+
+#include "image/image_buffer.h"
+#include "vm/exec_code.h"
+
+namespace pixmuta::filter {
+
+enum PixelCode : std::uint16_t { kRedPixelCode = 30001, kGreenPixelCode = 30002, kBluePixelCode = 30003 };
+
+class FilterPixelReader final : public vm::PixelReader {
+ public:
+  // source must have valid 24-bit pixel rows and outlive the reader.
+  explicit FilterPixelReader(const image::ImageBuffer& source);
+  // Positions are truncated toward zero; a position outside the image fails (0) without a
+  // message. Codes other than R, G and B succeed and leave result alone.
+  int Read(std::uint32_t code, const void* const* args, double* result, char* errorText) override;
+
+ private:
+  const std::uint8_t* rows_;  // the first stored row (the bottom row of the image)
+  int width_;
+  int height_;
+  int stride_;
+};
+
+}  // namespace pixmuta::filter

@@ -1,0 +1,48 @@
+#pragma once
+// The filter run: a worker thread that evaluates the three codes for every pixel of the
+// selection, reading the backup image and writing the current one.
+
+#include <thread>
+
+#include "filter/document_state.h"
+#include "filter/filter_codes.h"
+#include "filter/window_system.h"
+#include "vm/machine.h"
+
+namespace pixmuta::filter {
+
+// The worker routine. The caller has set document.running; the routine copies the current
+// pixel rows into the backup, assigns width, height, left, right, top and bottom once and
+// x, y, r, g, b before each pixel, writes the three channel bytes (0 for a failed
+// evaluation), reports "変換中 %d ％" after every row and at the end repaints, reports
+// "変換しました", sets modified and clears running. A cleared running flag ends it before
+// the next pixel, silently. Both images must have one valid geometry.
+void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& machine,
+               WindowSystem& windows);
+
+// Starts and stops runs on the user-interface thread; one worker at a time.
+class FilterRunner {
+ public:
+  FilterRunner(DocumentState& document, vm::Machine& machine, WindowSystem& windows);
+  ~FilterRunner();  // stops a run in progress and waits for its worker
+  FilterRunner(const FilterRunner&) = delete;
+  FilterRunner& operator=(const FilterRunner&) = delete;
+
+  // Marks the document running and starts RunFilter on a new thread, as one step: false
+  // (nothing started) while a run is in progress, when no image is open or when the two
+  // images differ in geometry. codes must stay unchanged until the run has ended.
+  bool Start(const FilterCodes& codes);
+  // Clears running and waits until the worker has written its last byte, so that Undo may
+  // follow. true when a run was in progress.
+  bool Stop();
+  // Waits for the worker to end by itself.
+  void Wait();
+
+ private:
+  DocumentState& document_;
+  vm::Machine& machine_;
+  WindowSystem& windows_;
+  std::thread worker_;
+};
+
+}  // namespace pixmuta::filter

@@ -1,0 +1,20 @@
+#pragma once
+// What the filter run needs from the window system. The Windows program and pixmuta-cli
+// each implement it. The filter worker calls it from its own thread, so an implementation
+// must never wait for the user-interface thread, which may itself be waiting in Stop for
+// the worker to end: post requests to the windows (PostMessage), do not send them
+// (SetWindowText on a window of the other thread sends, and would deadlock).
+
+namespace pixmuta::filter {
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+  // text is Shift-JIS, valid only during the call.
+  virtual void SetStatusText(const char* text) = 0;
+  // Whole client areas, without erasing.
+  virtual void RepaintImageView() = 0;
+  virtual void RepaintHistogram() = 0;
+};
+
+}  // namespace pixmuta::filter
