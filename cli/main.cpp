@@ -6,6 +6,8 @@
 #include "cli/arguments.h"
 #include "cli/eval_command.h"
 #include "cli/exit_status.h"
+#include "cli/image_command.h"
+#include "cli/image_request.h"
 #include "cli/usage.h"
 
 #ifdef _WIN32
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
     return kExitSuccess;
   }
   if (IsEvalCommand(arguments)) return RunEvalCommand(arguments, std::cout, std::cerr);
+  if (IsImageCommand(arguments)) return RunImageCommand(arguments, std::cout, std::cerr);
 
   if (arguments.empty()) {
     std::cerr << "pixmuta-cli: nothing to do\n";

@@ -1,0 +1,59 @@
+#include "cli/filter_expressions.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "cli/cli_text.h"
+#include "cli/exit_status.h"
+#include "filter/filter_library.h"
+
+namespace pixmuta::cli {
+namespace {
+
+constexpr const char* kOptionNames[] = {"the -r expression", "the -g expression",
+                                        "the -b expression"};
+
+int LoadNamedFilter(const std::string& utf8Name, ExpressionTexts& texts, std::ostream& err) {
+  std::string name;
+  if (!ShiftJisArgument(utf8Name, "the filter name", name, err)) return kExitBadInput;
+  std::vector<std::string> names;
+  if (!filter::FillFilterList(names)) {
+    err << "pixmuta-cli: cannot open the filter library "
+        << filter::kFilterLibraryFile.string() << " in the current directory\n";
+    return kExitFailed;
+  }
+  if (std::find(names.begin(), names.end(), name) == names.end()) {
+    err << "pixmuta-cli: no filter named '" << utf8Name << "' in "
+        << filter::kFilterLibraryFile.string() << '\n';
+    return kExitFailed;
+  }
+  char red[filter::kLinePieceSize] = {};
+  char green[filter::kLinePieceSize] = {};
+  char blue[filter::kLinePieceSize] = {};
+  if (!filter::LoadFilter(name.c_str(), red, green, blue)) {
+    err << "pixmuta-cli: cannot open the filter library "
+        << filter::kFilterLibraryFile.string() << " in the current directory\n";
+    return kExitFailed;
+  }
+  texts = {red, green, blue};
+  return kExitSuccess;
+}
+
+}  // namespace
+
+int ResolveExpressions(const ImageRequest& request, ExpressionTexts& texts, std::ostream& err) {
+  texts = {"r", "g", "b"};
+  if (request.filterName) {
+    const int status = LoadNamedFilter(*request.filterName, texts, err);
+    if (status != kExitSuccess) return status;
+  }
+  for (int c = 0; c < 3; ++c) {
+    if (!request.expressions[c]) continue;
+    if (!ShiftJisArgument(*request.expressions[c], kOptionNames[c], texts[c], err)) {
+      return kExitBadInput;
+    }
+  }
+  return kExitSuccess;
+}
+
+}  // namespace pixmuta::cli

@@ -1,0 +1,169 @@
+#include "cli/image_request.h"
+
+#include <charconv>
+
+namespace pixmuta::cli {
+namespace {
+
+enum Option : unsigned {
+  kRed = 1u << 0,
+  kGreen = 1u << 1,
+  kBlue = 1u << 2,
+  kFilterName = 1u << 3,
+  kSelect = 1u << 4,
+  kQuiet = 1u << 5,
+  kHistogram = 1u << 6,
+  kCumulative = 1u << 7,
+  kListFilters = 1u << 8,
+  kSaveFilter = 1u << 9,
+};
+
+struct OptionRow {
+  const char* text;
+  Option option;
+  bool takesValue;
+};
+
+constexpr OptionRow kOptions[] = {
+    {"-r", kRed, true},
+    {"-g", kGreen, true},
+    {"-b", kBlue, true},
+    {"--filter", kFilterName, true},
+    {"--select", kSelect, true},
+    {"--quiet", kQuiet, false},
+    {"--histogram", kHistogram, false},
+    {"--cumulative", kCumulative, false},
+    {"--list-filters", kListFilters, false},
+    {"--save-filter", kSaveFilter, true},
+};
+
+const OptionRow* FindOption(const std::string& text) {
+  for (const OptionRow& row : kOptions) {
+    if (text == row.text) return &row;
+  }
+  return nullptr;
+}
+
+struct TaskRule {
+  ImageTask task;
+  unsigned allowed;  // options that may come with the task
+  std::size_t fileCount;
+  const char* files;  // what the file arguments are, for messages
+};
+
+constexpr unsigned kExpressionOptions = kRed | kGreen | kBlue;
+constexpr TaskRule kTaskRules[] = {
+    {ImageTask::kFilter, kExpressionOptions | kFilterName | kSelect | kQuiet, 2, "INPUT OUTPUT"},
+    {ImageTask::kHistogram, kHistogram | kCumulative | kSelect, 1, "INPUT"},
+    {ImageTask::kListFilters, kListFilters, 0, "no file"},
+    {ImageTask::kSaveFilter, kSaveFilter | kExpressionOptions, 0, "no file"},
+};
+
+void ReportBadInput(std::ostream& err, const std::string& problem) {
+  err << "pixmuta-cli: " << problem << " (see pixmuta-cli --help)\n";
+}
+
+bool ParseInt(const char*& p, const char* end, int& value) {
+  const std::from_chars_result r = std::from_chars(p, end, value);
+  if (r.ec != std::errc() || r.ptr == p) return false;
+  p = r.ptr;
+  return true;
+}
+
+}  // namespace
+
+bool IsImageCommand(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return false;
+  for (const std::string& argument : arguments) {
+    if (FindOption(argument) != nullptr) return true;
+  }
+  // INPUT OUTPUT alone filter with the default expressions.
+  return arguments[0].empty() || arguments[0][0] != '-';
+}
+
+bool ParseSelection(const std::string& text, image::SelectionRect& selection) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  int* corners[] = {&selection.x1, &selection.y1, &selection.x2, &selection.y2};
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) {
+      if (p == end || *p != ',') return false;
+      ++p;
+    }
+    if (!ParseInt(p, end, *corners[i])) return false;
+  }
+  return p == end;
+}
+
+bool ParseImageRequest(const std::vector<std::string>& arguments, ImageRequest& request,
+                       std::ostream& err) {
+  unsigned seen = 0;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const OptionRow* row = FindOption(argument);
+    if (row == nullptr) {
+      if (argument.size() > 1 && argument[0] == '-') {
+        ReportBadInput(err, "unknown option '" + argument + "'");
+        return false;
+      }
+      request.files.push_back(argument);
+      continue;
+    }
+    if (seen & row->option) {
+      ReportBadInput(err, argument + " may be given only once");
+      return false;
+    }
+    seen |= row->option;
+    if (!row->takesValue) continue;
+    if (i + 1 >= arguments.size()) {
+      ReportBadInput(err, argument + " needs a value");
+      return false;
+    }
+    const std::string& value = arguments[++i];
+    switch (row->option) {
+      case kRed: request.expressions[0] = value; break;
+      case kGreen: request.expressions[1] = value; break;
+      case kBlue: request.expressions[2] = value; break;
+      case kFilterName: request.filterName = value; break;
+      case kSaveFilter: request.saveName = value; break;
+      case kSelect: {
+        image::SelectionRect selection;
+        if (!ParseSelection(value, selection)) {
+          ReportBadInput(err, "--select needs X1,Y1,X2,Y2 as four integers, not '" + value + "'");
+          return false;
+        }
+        request.selection = selection;
+        break;
+      }
+      default: break;
+    }
+  }
+  request.quiet = (seen & kQuiet) != 0;
+  request.cumulative = (seen & kCumulative) != 0;
+
+  const unsigned tasks = seen & (kHistogram | kListFilters | kSaveFilter);
+  if (tasks & (tasks - 1)) {
+    ReportBadInput(err, "--histogram, --list-filters and --save-filter exclude each other");
+    return false;
+  }
+  request.task = (tasks & kHistogram)     ? ImageTask::kHistogram
+                 : (tasks & kListFilters) ? ImageTask::kListFilters
+                 : (tasks & kSaveFilter)  ? ImageTask::kSaveFilter
+                                          : ImageTask::kFilter;
+  for (const TaskRule& rule : kTaskRules) {
+    if (rule.task != request.task) continue;
+    for (const OptionRow& row : kOptions) {
+      if ((seen & row.option) && !(rule.allowed & row.option)) {
+        ReportBadInput(err, std::string(row.text) + " does not belong with this form");
+        return false;
+      }
+    }
+    if (request.files.size() != rule.fileCount) {
+      ReportBadInput(err, std::string("this form takes ") + rule.files);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace pixmuta::cli

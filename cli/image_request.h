@@ -1,0 +1,42 @@
+#pragma once
+// The image forms of pixmuta-cli:
+//   pixmuta-cli [-r EXPR] [-g EXPR] [-b EXPR] [--filter NAME] [--select X1,Y1,X2,Y2]
+//               [--quiet] INPUT OUTPUT
+//   pixmuta-cli --histogram [--cumulative] [--select X1,Y1,X2,Y2] INPUT
+//   pixmuta-cli --list-filters
+//   pixmuta-cli --save-filter NAME [-r EXPR] [-g EXPR] [-b EXPR]
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "image/image_buffer.h"
+
+namespace pixmuta::cli {
+
+enum class ImageTask { kFilter, kHistogram, kListFilters, kSaveFilter };
+
+struct ImageRequest {
+  ImageTask task = ImageTask::kFilter;
+  std::array<std::optional<std::string>, 3> expressions;  // -r, -g, -b as given (UTF-8)
+  std::optional<std::string> filterName;                  // --filter (UTF-8)
+  std::string saveName;                                   // --save-filter (UTF-8)
+  std::optional<image::SelectionRect> selection;
+  bool quiet = false;
+  bool cumulative = false;
+  std::vector<std::string> files;  // INPUT and OUTPUT (UTF-8)
+};
+
+// Whether the arguments ask for one of the image forms.
+bool IsImageCommand(const std::vector<std::string>& arguments);
+
+// false, with the problem reported on err, for arguments that fit no image form.
+bool ParseImageRequest(const std::vector<std::string>& arguments, ImageRequest& request,
+                       std::ostream& err);
+
+// "X1,Y1,X2,Y2": four decimal integers.
+bool ParseSelection(const std::string& text, image::SelectionRect& selection);
+
+}  // namespace pixmuta::cli

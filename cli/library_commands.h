@@ -1,0 +1,20 @@
+#pragma once
+// pixmuta-cli --list-filters
+// pixmuta-cli --save-filter NAME [-r EXPR] [-g EXPR] [-b EXPR]
+// Both work on the filter library in the current directory.
+
+#include <ostream>
+
+#include "cli/image_request.h"
+
+namespace pixmuta::cli {
+
+// The names in byte order, one a line; a missing library lists nothing. Returns an
+// ExitStatus.
+int RunListFiltersCommand(std::ostream& out, std::ostream& err);
+
+// Appends the filter (missing expressions r, g, b), each text cut to 299 bytes as the
+// filter dialog cuts it. Returns an ExitStatus.
+int RunSaveFilterCommand(const ImageRequest& request, std::ostream& err);
+
+}  // namespace pixmuta::cli

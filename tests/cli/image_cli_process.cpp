@@ -1,0 +1,131 @@
+#include "image_cli_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace pixmuta::cli::imagetest {
+namespace {
+
+// Reads both descriptors until each reports its end (a closed pipe, or EIO from a
+// pseudo-terminal whose other side has gone).
+void Drain(int outFd, int errFd, CliOutcome& outcome) {
+  struct Source {
+    int fd;
+    std::string* text;
+  } sources[] = {{outFd, &outcome.out}, {errFd, &outcome.err}};
+  int open = 2;
+  while (open > 0) {
+    pollfd fds[2];
+    int count = 0;
+    for (const Source& s : sources) {
+      if (s.fd >= 0) fds[count++] = pollfd{s.fd, POLLIN, 0};
+    }
+    if (poll(fds, count, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < count; ++i) {
+      if (fds[i].revents == 0) continue;
+      for (Source& s : sources) {
+        if (s.fd != fds[i].fd) continue;
+        char buffer[4096];
+        const ssize_t n = read(s.fd, buffer, sizeof buffer);
+        if (n > 0) {
+          s.text->append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+          close(s.fd);
+          s.fd = -1;
+          --open;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+CliOutcome RunCliIn(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
+                    bool errorOnTerminal) {
+  CliOutcome outcome;
+  int outPipe[2];
+  int errPipe[2];  // with a terminal: the master and the slave side
+  if (pipe(outPipe) != 0) return outcome;
+  if (errorOnTerminal) {
+    errPipe[0] = posix_openpt(O_RDWR | O_NOCTTY);
+    if (errPipe[0] < 0 || grantpt(errPipe[0]) != 0 || unlockpt(errPipe[0]) != 0) return outcome;
+    // Opened before the child starts, so the master never sees a terminal without a user.
+    errPipe[1] = open(ptsname(errPipe[0]), O_RDWR | O_NOCTTY);
+    if (errPipe[1] < 0) return outcome;
+    termios mode;
+    tcgetattr(errPipe[1], &mode);
+    cfmakeraw(&mode);  // bytes pass unchanged (no line feed to CR LF)
+    tcsetattr(errPipe[1], TCSANOW, &mode);
+  } else if (pipe(errPipe) != 0) {
+    return outcome;
+  }
+
+  std::vector<std::string> words{PIXMUTA_CLI};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(directory.c_str()) != 0) _exit(127);
+    dup2(outPipe[1], STDOUT_FILENO);
+    dup2(errPipe[1], STDERR_FILENO);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  if (child < 0) {
+    close(outPipe[0]);
+    close(errPipe[0]);
+    return outcome;
+  }
+  Drain(outPipe[0], errPipe[0], outcome);
+  int raw = 0;
+  while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+  }
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return outcome;
+}
+
+ScratchDir::ScratchDir() {
+  static int serial = 0;
+  std::random_device random;
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  path_ = std::filesystem::temp_directory_path() /
+          ("pixmuta-cli-image-" + std::to_string(stamp) + "-" + std::to_string(random()) + "-" +
+           std::to_string(++serial));
+  std::filesystem::create_directories(path_);
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ReadWholeFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteWholeFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out << bytes;
+}
+
+}  // namespace pixmuta::cli::imagetest
