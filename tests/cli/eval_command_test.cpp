@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "cli_process.h"
+#include "support/temp_dir.h"
 
 namespace pixmuta::cli {
 namespace {
 
-using test::RunCli;
+using testing::CliOutcome;
+using testing::RunCli;
+using ::pixmuta::testing::ReadFileText;
+using ::pixmuta::testing::TempDir;
 
 std::vector<std::string> EvalArguments(const std::vector<std::string>& expressions) {
   std::vector<std::string> arguments;
@@ -46,14 +50,14 @@ TEST(CliEval, PrintsEachValueOnItsOwnLine) {
     expressions.push_back(c.expression);
     expected += std::string(c.line) + "\n";
   }
-  const test::CliResult result = RunCli(EvalArguments(expressions));
+  const CliOutcome result = RunCli(EvalArguments(expressions));
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, expected);
   EXPECT_EQ(result.err, "");
 }
 
 TEST(CliEval, StateCarriesFromOneExpressionToTheNext) {
-  const test::CliResult result = RunCli(EvalArguments({
+  const CliOutcome result = RunCli(EvalArguments({
       "x++", "x",
       "push(7)", "fpop()",
       "define(\"speed\", 4)", "speed*2",
@@ -70,7 +74,7 @@ TEST(CliEval, StateCarriesFromOneExpressionToTheNext) {
 }
 
 TEST(CliEval, FailuresGoToStandardErrorAndTheRunContinues) {
-  const test::CliResult result =
+  const CliOutcome result =
       RunCli(EvalArguments({"1/0", "1+1", "R(0, 0)", "a=b=3", "fpop()", "3"}));
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "2\n3\n");
@@ -81,29 +85,29 @@ TEST(CliEval, FailuresGoToStandardErrorAndTheRunContinues) {
 }
 
 TEST(CliEval, ListingOfTheLastExpressionCompiled) {
-  test::TempDir dir;
+  TempDir dir;
   const std::string file = (dir.path() / "listing.txt").string();
   std::vector<std::string> arguments = EvalArguments({"7", "x+2", "1+"});
   arguments.push_back("--listing");
   arguments.push_back(file);
-  const test::CliResult result = RunCli(arguments);
+  const CliOutcome result = RunCli(arguments);
   EXPECT_EQ(result.status, 1);  // the last one does not compile
   EXPECT_EQ(result.out, "7\n2\n");
   // The file holds Shift-JIS, as the language's texts do (so do narrow literals here).
-  EXPECT_EQ(test::ReadFile(file), "実行コードの表示\n"
+  EXPECT_EQ(ReadFileText(file), "実行コードの表示\n"
                                   "000: +  x 2.000000  → wf[1]\n");
 }
 
 TEST(CliEval, ListingProblemsAreReported) {
-  test::TempDir dir;
+  TempDir dir;
   const std::string missing = (dir.path() / "no" / "listing.txt").string();
-  const test::CliResult unwritable = RunCli({"--eval", "1", "--listing", missing});
+  const CliOutcome unwritable = RunCli({"--eval", "1", "--listing", missing});
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_EQ(unwritable.out, "1\n");
   EXPECT_NE(unwritable.err.find("cannot write the listing"), std::string::npos);
 
   const std::string file = (dir.path() / "listing.txt").string();
-  const test::CliResult nothing = RunCli({"--eval", "1+", "--listing", file});
+  const CliOutcome nothing = RunCli({"--eval", "1+", "--listing", file});
   EXPECT_EQ(nothing.status, 1);
   EXPECT_NE(nothing.err.find("no listing was written"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(file));
@@ -126,7 +130,7 @@ TEST(CliEval, BadArgumentsAndTextThatDoesNotConvertExitWith2) {
       {{"--eval", u8"\"\U0001F600\""}, "expression 1 is not UTF-8"},
   };
   for (const Case& c : cases) {
-    const test::CliResult result = RunCli(c.arguments);
+    const CliOutcome result = RunCli(c.arguments);
     EXPECT_EQ(result.status, 2) << c.errPart;
     EXPECT_EQ(result.out, "") << c.errPart;  // nothing runs
     EXPECT_NE(result.err.find(c.errPart), std::string::npos) << result.err;
@@ -135,7 +139,7 @@ TEST(CliEval, BadArgumentsAndTextThatDoesNotConvertExitWith2) {
 
 TEST(CliEval, TextResultThatIsNoShiftJisIsReportedNotPrinted) {
   // The first byte of ア alone.
-  const test::CliResult result = RunCli(EvalArguments({u8"getstr(\"ア\", 0, 0)", "5"}));
+  const CliOutcome result = RunCli(EvalArguments({u8"getstr(\"ア\", 0, 0)", "5"}));
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "5\n");
   EXPECT_NE(result.err.find("\\x83"), std::string::npos) << result.err;
@@ -144,7 +148,7 @@ TEST(CliEval, TextResultThatIsNoShiftJisIsReportedNotPrinted) {
 TEST(CliEval, HelpShowsTheUsage) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--help"}, std::vector<std::string>{"--eval", "1", "--help"}}) {
-    const test::CliResult result = RunCli(arguments);
+    const CliOutcome result = RunCli(arguments);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.rfind("Usage:", 0), 0u) << result.out;
     EXPECT_NE(result.out.find("--eval EXPR"), std::string::npos);

@@ -6,10 +6,17 @@
 
 #include "image/image_buffer.h"
 #include "image/open_image.h"
-#include "image_cli_process.h"
+#include "cli_process.h"
+#include "support/temp_dir.h"
 
-namespace pixmuta::cli::imagetest {
+namespace pixmuta::cli {
 namespace {
+
+using testing::CliOutcome;
+using testing::RunCliIn;
+using ::pixmuta::testing::ReadFileText;
+using ::pixmuta::testing::TempDir;
+using ::pixmuta::testing::WriteFileText;
 
 const std::filesystem::path kSamples = std::filesystem::path(PIXMUTA_SOURCE_DIR) / "samples";
 
@@ -55,7 +62,7 @@ class ImageCli : public ::testing::Test {
     EXPECT_EQ(wrong, 0);
   }
 
-  ScratchDir dir;
+  TempDir dir;
 };
 
 TEST_F(ImageCli, DefaultFilterWritesTheSameImageAsBmp) {
@@ -65,7 +72,7 @@ TEST_F(ImageCli, DefaultFilterWritesTheSameImageAsBmp) {
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "");  // no progress when standard error is not a terminal
-    EXPECT_EQ(ReadWholeFile(dir / "out.bmp").substr(0, 2), "BM");
+    EXPECT_EQ(ReadFileText(dir / "out.bmp").substr(0, 2), "BM");
     ExpectPixels(kSamples / sample, dir / "out.bmp", [](int, int, Rgb p) { return p; });
   }
 }
@@ -103,7 +110,7 @@ TEST_F(ImageCli, SelectionCornersAreOrderedAndKeptInsideTheImage) {
 
 TEST_F(ImageCli, ProgressIsOneUpdatingLineOnATerminalOnly) {
   // A 2 x 3 image: three rows.
-  WriteWholeFile(dir / "three.pgm", "P2\n2 3\n255\n1 2 3 4 5 6\n");
+  WriteFileText(dir / "three.pgm", "P2\n2 3\n255\n1 2 3 4 5 6\n");
   const CliOutcome shown = Run({"three.pgm", "out.bmp"}, true);
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.err, u8"\r変換中 0 ％\r変換中 50 ％\r変換中 100 ％\r変換しました \n");
@@ -115,7 +122,7 @@ TEST_F(ImageCli, ProgressIsOneUpdatingLineOnATerminalOnly) {
 
 TEST_F(ImageCli, HistogramPrintsTheInformationText) {
   // 4 x 2: levels 10 10 10 30 / 30 30 200 250, grey.
-  WriteWholeFile(dir / "grey.pgm", "P2\n4 2\n255\n10 10 10 30\n30 30 200 250\n");
+  WriteFileText(dir / "grey.pgm", "P2\n4 2\n255\n10 10 10 30\n30 30 200 250\n");
   auto text = [](int peak, int median) {
     const std::string m = std::to_string(median);
     return std::string(u8" ﾋｽﾄｸﾞﾗﾑの情報\n\n 最頻値：") + std::to_string(peak) +
@@ -151,7 +158,7 @@ TEST_F(ImageCli, SavedFiltersAreListedSortedAndLoadedByName) {
     const CliOutcome outcome = Run(step.arguments);
     ASSERT_EQ(outcome.status, 0) << outcome.err;
   }
-  EXPECT_EQ(ReadWholeFile(dir / "pixmuta.ini"),
+  EXPECT_EQ(ReadFileText(dir / "pixmuta.ini"),
             "#ぼかし\nr/2\ng\nb\n#soft\nr\n0\n255\n#Bright\nr\ng\nb\n"
             "#soft\n1\ng\nb\n");
 
@@ -185,11 +192,11 @@ TEST_F(ImageCli, ExpressionsAreCutTo299BytesOfShiftJis) {
 }
 
 TEST_F(ImageCli, FailuresPrintTheSystemsMessageAndWriteNothing) {
-  WriteWholeFile(dir / "pixmuta.ini", "#known\nr\ng\nb\n");
-  std::string compressed = ReadWholeFile(kSamples / "palette.bmp");
+  WriteFileText(dir / "pixmuta.ini", "#known\nr\ng\nb\n");
+  std::string compressed = ReadFileText(kSamples / "palette.bmp");
   compressed[30] = 1;  // biCompression
-  WriteWholeFile(dir / "compressed.bmp", compressed);
-  WriteWholeFile(dir / "text.bmp", "not an image\n");
+  WriteFileText(dir / "compressed.bmp", compressed);
+  WriteFileText(dir / "text.bmp", "not an image\n");
   const std::string gray = (kSamples / "gray.pgm").string();
   struct Case {
     std::vector<std::string> arguments;
@@ -213,7 +220,7 @@ TEST_F(ImageCli, FailuresPrintTheSystemsMessageAndWriteNothing) {
     EXPECT_EQ(outcome.out, "");
     EXPECT_FALSE(std::filesystem::exists(dir / "out.bmp"));
   }
-  EXPECT_EQ(ReadWholeFile(dir / "pixmuta.ini"), "#known\nr\ng\nb\n");
+  EXPECT_EQ(ReadFileText(dir / "pixmuta.ini"), "#known\nr\ng\nb\n");
 }
 
 TEST_F(ImageCli, SaveFailureKeepsNothingHalfWritten) {
@@ -267,4 +274,4 @@ TEST_F(ImageCli, BadUsageExitsWithTwo) {
 }
 
 }  // namespace
-}  // namespace pixmuta::cli::imagetest
+}  // namespace pixmuta::cli

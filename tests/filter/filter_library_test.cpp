@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pixmuta::filter {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
+using ::pixmuta::testing::ReadFileText;
+using ::pixmuta::testing::TempDir;
+using ::pixmuta::testing::WriteFileText;
 
 #ifdef _WIN32
 constexpr const char* kLineEnd = "\r\n";
@@ -49,14 +49,14 @@ class FilterLibraryTest : public ::testing::Test {
 
 TEST_F(FilterLibraryTest, AppendingToMissingFileCreatesFourLines) {
   ASSERT_TRUE(AppendFilter("N", "r", "g", "b", file));
-  EXPECT_EQ(ReadBytes(file), Lines({"#N", "r", "g", "b"}));
+  EXPECT_EQ(ReadFileText(file), Lines({"#N", "r", "g", "b"}));
 }
 
 TEST_F(FilterLibraryTest, SameNameTwiceListsTwiceAndLoadsTheFirst) {
   ASSERT_TRUE(AppendFilter("soft", "r/2", "g/2", "b/2", file));
   ASSERT_TRUE(AppendFilter("other", "1", "2", "3", file));
   ASSERT_TRUE(AppendFilter("soft", "255", "255", "255", file));
-  EXPECT_EQ(ReadBytes(file), Lines({"#soft", "r/2", "g/2", "b/2", "#other", "1", "2", "3", "#soft",
+  EXPECT_EQ(ReadFileText(file), Lines({"#soft", "r/2", "g/2", "b/2", "#other", "1", "2", "3", "#soft",
                                     "255", "255", "255"}));
 
   std::vector<std::string> list;
@@ -95,7 +95,7 @@ TEST_F(FilterLibraryTest, HandEditedFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteBytes(file, c.content);
+    WriteFileText(file, c.content);
     std::vector<std::string> list{"stale"};
     ASSERT_TRUE(FillFilterList(list, file));
     EXPECT_EQ(list, c.listed);
@@ -112,7 +112,7 @@ TEST_F(FilterLibraryTest, LongLinesAreReadInPiecesOf299Bytes) {
   // piece "#tail" another name line.
   const std::string longName(298, 'n');
   const std::string longRed(400, '1');
-  WriteBytes(file, Lines({"#" + longName + "#tail", "r", "g", "b", "#big", longRed, "g", "b"}));
+  WriteFileText(file, Lines({"#" + longName + "#tail", "r", "g", "b", "#big", longRed, "g", "b"}));
 
   std::vector<std::string> list;
   ASSERT_TRUE(FillFilterList(list, file));
@@ -169,7 +169,7 @@ TEST_F(FilterLibraryTest, DefaultFileIsInTheCurrentDirectory) {
   EXPECT_TRUE(appended);
   EXPECT_TRUE(filled);
   EXPECT_EQ(list, std::vector<std::string>{"here"});
-  EXPECT_EQ(ReadBytes(file), Lines({"#here", "r", "g", "b"}));
+  EXPECT_EQ(ReadFileText(file), Lines({"#here", "r", "g", "b"}));
 }
 
 }  // namespace

@@ -4,29 +4,29 @@
 
 namespace pixmuta::image::testing {
 
-std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec) {
-  const std::size_t headerSize = spec.coreHeader ? 12 : 40;
-  const std::size_t entrySize = spec.coreHeader ? 3 : 4;
-  const std::size_t bits = static_cast<std::size_t>(spec.width) * spec.bitCount;
+std::vector<std::uint8_t> BuildBmp(const TestBmp& bmp) {
+  const std::size_t headerSize = bmp.coreHeader ? 12 : 40;
+  const std::size_t entrySize = bmp.coreHeader ? 3 : 4;
+  const std::size_t bits = static_cast<std::size_t>(bmp.width) * bmp.bitCount;
   const std::size_t stride = (bits + 31) / 32 * 4;
-  const std::size_t offBits = 14 + headerSize + entrySize * spec.palette.size();
-  const std::size_t fileSize = offBits + stride * spec.rows.size();
+  const std::size_t offBits = 14 + headerSize + entrySize * bmp.palette.size();
+  const std::size_t fileSize = offBits + stride * bmp.rows.size();
 
   ByteBuilder b;
   b.Text("BM").U32(static_cast<std::uint32_t>(fileSize)).U16(0).U16(0);
   b.U32(static_cast<std::uint32_t>(offBits));
-  if (spec.coreHeader) {
-    b.U32(12).U16(static_cast<unsigned>(spec.width)).U16(static_cast<unsigned>(spec.height));
-    b.U16(1).U16(spec.bitCount);
+  if (bmp.coreHeader) {
+    b.U32(12).U16(static_cast<unsigned>(bmp.width)).U16(static_cast<unsigned>(bmp.height));
+    b.U16(1).U16(bmp.bitCount);
   } else {
-    b.U32(40).I32(spec.width).I32(spec.height).U16(1).U16(spec.bitCount).U32(spec.compression);
-    b.U32(0).U32(2835).U32(2835).U32(static_cast<std::uint32_t>(spec.palette.size())).U32(0);
+    b.U32(40).I32(bmp.width).I32(bmp.height).U16(1).U16(bmp.bitCount).U32(bmp.compression);
+    b.U32(0).U32(2835).U32(2835).U32(static_cast<std::uint32_t>(bmp.palette.size())).U32(0);
   }
-  for (const auto& entry : spec.palette) {
+  for (const auto& entry : bmp.palette) {
     b.U8(entry[0]).U8(entry[1]).U8(entry[2]);
     if (entrySize == 4) b.U8(0);
   }
-  for (const auto& row : spec.rows) {
+  for (const auto& row : bmp.rows) {
     b.Bytes(row);
     // Padding of a recognisable value, so a reader that copies it shows.
     if (row.size() < stride) b.Fill(stride - row.size(), 0xEE);

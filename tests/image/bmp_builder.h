@@ -7,7 +7,7 @@
 
 namespace pixmuta::image::testing {
 
-struct BmpSpec {
+struct TestBmp {
   std::int32_t width = 1;
   std::int32_t height = 1;  // negative: rows listed top-down
   std::uint16_t bitCount = 24;
@@ -18,7 +18,7 @@ struct BmpSpec {
   std::vector<std::vector<std::uint8_t>> rows;
 };
 
-std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec);
+std::vector<std::uint8_t> BuildBmp(const TestBmp& bmp);
 
 // Overwrites a little-endian field of a built file.
 void Patch32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value);

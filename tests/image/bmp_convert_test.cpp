@@ -3,16 +3,16 @@
 #include "bmp_builder.h"
 #include "image/bmp_file.h"
 #include "image_probe.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pixmuta::image {
 namespace {
 
-using testing::BmpSpec;
+using testing::TestBmp;
 using testing::BuildBmp;
 using testing::PixelAt;
 using testing::Rgb;
-using testing::TempDir;
+using ::pixmuta::testing::TempDir;
 
 const std::vector<std::array<std::uint8_t, 3>> kBlackWhite = {{0, 0, 0}, {255, 255, 255}};
 // Entries as blue, green, red.
@@ -25,8 +25,8 @@ constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kGreen{0, 255, 0};
 constexpr Rgb kBlue{0, 0, 255};
 
-ImagePtr Load(const TempDir& dir, const BmpSpec& spec) {
-  return ConvertTo24Bit(ReadBmp(dir.Write("image.bmp", BuildBmp(spec))));
+ImagePtr Load(const TempDir& dir, const TestBmp& bmp) {
+  return ConvertTo24Bit(ReadBmp(dir.Write("image.bmp", BuildBmp(bmp))));
 }
 
 // Every image after conversion: 24 bits, bottom-up, headers consistent with its rows.
@@ -44,13 +44,13 @@ void ExpectInvariants(const ImageBuffer& image, int width, int height) {
 
 TEST(ConvertTo24Bit, OneBitTakesTheMostSignificantBitAsLeftmostPixel) {
   TempDir dir;
-  BmpSpec spec;
-  spec.width = 9;
-  spec.height = 2;
-  spec.bitCount = 1;
-  spec.palette = kBlackWhite;
-  spec.rows = {{0x80, 0x80}, {0x7F, 0x00}};  // bottom row first
-  ImagePtr image = Load(dir, spec);
+  TestBmp bmp;
+  bmp.width = 9;
+  bmp.height = 2;
+  bmp.bitCount = 1;
+  bmp.palette = kBlackWhite;
+  bmp.rows = {{0x80, 0x80}, {0x7F, 0x00}};  // bottom row first
+  ImagePtr image = Load(dir, bmp);
   ASSERT_TRUE(image);
   ExpectInvariants(*image, 9, 2);
   EXPECT_EQ(PixelAt(*image, 0, 1), kWhite);
@@ -63,12 +63,12 @@ TEST(ConvertTo24Bit, OneBitTakesTheMostSignificantBitAsLeftmostPixel) {
 
 TEST(ConvertTo24Bit, FourBitsTakeTheHighNibbleFirst) {
   TempDir dir;
-  BmpSpec spec;
-  spec.width = 3;
-  spec.bitCount = 4;
-  spec.palette = kFourColours;
-  spec.rows = {{0x12, 0x30}};
-  ImagePtr image = Load(dir, spec);
+  TestBmp bmp;
+  bmp.width = 3;
+  bmp.bitCount = 4;
+  bmp.palette = kFourColours;
+  bmp.rows = {{0x12, 0x30}};
+  ImagePtr image = Load(dir, bmp);
   ASSERT_TRUE(image);
   ExpectInvariants(*image, 3, 1);
   EXPECT_EQ(PixelAt(*image, 0, 0), kRed);
@@ -78,13 +78,13 @@ TEST(ConvertTo24Bit, FourBitsTakeTheHighNibbleFirst) {
 
 TEST(ConvertTo24Bit, EightBitsSelectOneEntryPerByte) {
   TempDir dir;
-  BmpSpec spec;
-  spec.width = 5;
-  spec.height = 2;
-  spec.bitCount = 8;
-  spec.palette = kFourColours;
-  spec.rows = {{3, 2, 1, 0, 3}, {0, 1, 2, 3, 0}};
-  ImagePtr image = Load(dir, spec);
+  TestBmp bmp;
+  bmp.width = 5;
+  bmp.height = 2;
+  bmp.bitCount = 8;
+  bmp.palette = kFourColours;
+  bmp.rows = {{3, 2, 1, 0, 3}, {0, 1, 2, 3, 0}};
+  ImagePtr image = Load(dir, bmp);
   ASSERT_TRUE(image);
   ExpectInvariants(*image, 5, 2);
   const Rgb top[] = {kBlack, kRed, kGreen, kBlue, kBlack};
@@ -97,13 +97,13 @@ TEST(ConvertTo24Bit, EightBitsSelectOneEntryPerByte) {
 
 TEST(ConvertTo24Bit, CoreHeaderPaletteHasThreeByteEntries) {
   TempDir dir;
-  BmpSpec spec;
-  spec.coreHeader = true;
-  spec.width = 4;
-  spec.bitCount = 8;
-  spec.palette = kFourColours;
-  spec.rows = {{0, 1, 2, 3}};
-  ImagePtr image = Load(dir, spec);
+  TestBmp bmp;
+  bmp.coreHeader = true;
+  bmp.width = 4;
+  bmp.bitCount = 8;
+  bmp.palette = kFourColours;
+  bmp.rows = {{0, 1, 2, 3}};
+  ImagePtr image = Load(dir, bmp);
   ASSERT_TRUE(image);
   ExpectInvariants(*image, 4, 1);
   const Rgb expected[] = {kBlack, kRed, kGreen, kBlue};
@@ -112,13 +112,13 @@ TEST(ConvertTo24Bit, CoreHeaderPaletteHasThreeByteEntries) {
 
 TEST(ConvertTo24Bit, WritesNewHeadersAndKeepsTheOthers) {
   TempDir dir;
-  BmpSpec spec;
-  spec.width = 5;
-  spec.height = 3;
-  spec.bitCount = 8;
-  spec.palette = kFourColours;
-  spec.rows = {{0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}};
-  ImagePtr image = Load(dir, spec);
+  TestBmp bmp;
+  bmp.width = 5;
+  bmp.height = 3;
+  bmp.bitCount = 8;
+  bmp.palette = kFourColours;
+  bmp.rows = {{0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}};
+  ImagePtr image = Load(dir, bmp);
   ASSERT_TRUE(image);
   EXPECT_EQ(image->size(), 54u + 16u * 3u);
   EXPECT_EQ(ReadU32(*image, kBfSize), image->size());
@@ -131,12 +131,12 @@ TEST(ConvertTo24Bit, WritesNewHeadersAndKeepsTheOthers) {
 
 TEST(ConvertTo24Bit, SixteenBitsAreFiveFiveFive) {
   TempDir dir;
-  BmpSpec spec;
-  spec.width = 5;
-  spec.bitCount = 16;
+  TestBmp bmp;
+  bmp.width = 5;
+  bmp.bitCount = 16;
   // 0x7C00 red, 0x03E0 green, 0x001F blue, 0x7FFF white, 0x0421 one step of each.
-  spec.rows = {{0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F, 0x21, 0x04}};
-  ImagePtr image = Load(dir, spec);
+  bmp.rows = {{0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F, 0x21, 0x04}};
+  ImagePtr image = Load(dir, bmp);
   ASSERT_TRUE(image);
   ExpectInvariants(*image, 5, 1);
   EXPECT_EQ(PixelAt(*image, 0, 0), kRed);
@@ -148,11 +148,11 @@ TEST(ConvertTo24Bit, SixteenBitsAreFiveFiveFive) {
 
 TEST(ConvertTo24Bit, ThirtyTwoBitsAreBlueGreenRedUnused) {
   TempDir dir;
-  BmpSpec spec;
-  spec.width = 2;
-  spec.bitCount = 32;
-  spec.rows = {{10, 20, 30, 99, 40, 50, 60, 99}};
-  ImagePtr image = Load(dir, spec);
+  TestBmp bmp;
+  bmp.width = 2;
+  bmp.bitCount = 32;
+  bmp.rows = {{10, 20, 30, 99, 40, 50, 60, 99}};
+  ImagePtr image = Load(dir, bmp);
   ASSERT_TRUE(image);
   ExpectInvariants(*image, 2, 1);
   EXPECT_EQ(PixelAt(*image, 0, 0), (Rgb{30, 20, 10}));
@@ -161,12 +161,12 @@ TEST(ConvertTo24Bit, ThirtyTwoBitsAreBlueGreenRedUnused) {
 
 TEST(ConvertTo24Bit, EntriesBeyondTheStoredPaletteAreBlack) {
   TempDir dir;
-  BmpSpec spec;
-  spec.width = 4;
-  spec.bitCount = 8;
-  spec.palette = {{255, 255, 255}, {0, 0, 255}};
-  spec.rows = {{0, 1, 2, 255}};
-  ImagePtr image = Load(dir, spec);
+  TestBmp bmp;
+  bmp.width = 4;
+  bmp.bitCount = 8;
+  bmp.palette = {{255, 255, 255}, {0, 0, 255}};
+  bmp.rows = {{0, 1, 2, 255}};
+  ImagePtr image = Load(dir, bmp);
   ASSERT_TRUE(image);
   EXPECT_EQ(PixelAt(*image, 0, 0), kWhite);
   EXPECT_EQ(PixelAt(*image, 1, 0), kRed);
@@ -176,11 +176,11 @@ TEST(ConvertTo24Bit, EntriesBeyondTheStoredPaletteAreBlack) {
 
 TEST(ConvertTo24Bit, AFileWithoutPaletteGivesBlack) {
   TempDir dir;
-  BmpSpec spec;
-  spec.width = 2;
-  spec.bitCount = 4;
-  spec.rows = {{0x10}};
-  ImagePtr image = Load(dir, spec);
+  TestBmp bmp;
+  bmp.width = 2;
+  bmp.bitCount = 4;
+  bmp.rows = {{0x10}};
+  ImagePtr image = Load(dir, bmp);
   ASSERT_TRUE(image);
   EXPECT_EQ(PixelAt(*image, 0, 0), kBlack);
   EXPECT_EQ(PixelAt(*image, 1, 0), kBlack);
@@ -203,14 +203,14 @@ TEST(ConvertTo24Bit, TurnsTopDownRowsBottomUpAtEveryBitCount) {
   };
   for (const TopDownCase& c : cases) {
     TempDir dir;
-    BmpSpec spec;
-    spec.width = 1;
-    spec.height = -2;
-    spec.bitCount = c.bits;
-    if (c.bits == 1) spec.palette = {{255, 0, 0}, {0, 0, 255}};
-    if (c.bits == 4 || c.bits == 8) spec.palette = kFourColours;
-    spec.rows = {c.top, c.bottom};
-    ImagePtr image = Load(dir, spec);
+    TestBmp bmp;
+    bmp.width = 1;
+    bmp.height = -2;
+    bmp.bitCount = c.bits;
+    if (c.bits == 1) bmp.palette = {{255, 0, 0}, {0, 0, 255}};
+    if (c.bits == 4 || c.bits == 8) bmp.palette = kFourColours;
+    bmp.rows = {c.top, c.bottom};
+    ImagePtr image = Load(dir, bmp);
     ASSERT_TRUE(image) << c.bits << " bits";
     ExpectInvariants(*image, 1, 2);
     EXPECT_EQ(PixelAt(*image, 0, 0), kRed) << c.bits << " bits";
@@ -220,9 +220,9 @@ TEST(ConvertTo24Bit, TurnsTopDownRowsBottomUpAtEveryBitCount) {
 
 TEST(ConvertTo24Bit, ReturnsA24BitImageItself) {
   TempDir dir;
-  BmpSpec spec;
-  spec.rows = {{1, 2, 3}};
-  ImagePtr image = ReadBmp(dir.Write("a.bmp", BuildBmp(spec)));
+  TestBmp bmp;
+  bmp.rows = {{1, 2, 3}};
+  ImagePtr image = ReadBmp(dir.Write("a.bmp", BuildBmp(bmp)));
   ASSERT_TRUE(image);
   const ImageBuffer* before = image.get();
   ImagePtr same = ConvertTo24Bit(std::move(image));

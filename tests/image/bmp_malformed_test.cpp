@@ -8,46 +8,46 @@
 #include "bmp_builder.h"
 #include "image/messages.h"
 #include "image/open_image.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pixmuta::image {
 namespace {
 
-using testing::BmpSpec;
+using testing::TestBmp;
 using testing::BuildBmp;
 using testing::Patch16;
 using testing::Patch32;
-using testing::TempDir;
+using ::pixmuta::testing::TempDir;
 
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes Plain24() {  // 3 x 2 pixels, 12-byte rows
-  BmpSpec spec;
-  spec.width = 3;
-  spec.height = 2;
-  spec.rows = {Bytes(9, 0x40), Bytes(9, 0x80)};
-  return BuildBmp(spec);
+  TestBmp bmp;
+  bmp.width = 3;
+  bmp.height = 2;
+  bmp.rows = {Bytes(9, 0x40), Bytes(9, 0x80)};
+  return BuildBmp(bmp);
 }
 
 Bytes Palette8() {  // 4 x 2 pixels, two palette entries
-  BmpSpec spec;
-  spec.width = 4;
-  spec.height = 2;
-  spec.bitCount = 8;
-  spec.palette = {{1, 2, 3}, {4, 5, 6}};
-  spec.rows = {{0, 1, 0, 1}, {1, 0, 1, 0}};
-  return BuildBmp(spec);
+  TestBmp bmp;
+  bmp.width = 4;
+  bmp.height = 2;
+  bmp.bitCount = 8;
+  bmp.palette = {{1, 2, 3}, {4, 5, 6}};
+  bmp.rows = {{0, 1, 0, 1}, {1, 0, 1, 0}};
+  return BuildBmp(bmp);
 }
 
 Bytes Core8() {
-  BmpSpec spec;
-  spec.coreHeader = true;
-  spec.width = 4;
-  spec.height = 2;
-  spec.bitCount = 8;
-  spec.palette = {{1, 2, 3}};
-  spec.rows = {{0, 0, 0, 0}, {0, 0, 0, 0}};
-  return BuildBmp(spec);
+  TestBmp bmp;
+  bmp.coreHeader = true;
+  bmp.width = 4;
+  bmp.height = 2;
+  bmp.bitCount = 8;
+  bmp.palette = {{1, 2, 3}};
+  bmp.rows = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+  return BuildBmp(bmp);
 }
 
 // Cuts a file and makes its bfSize agree, so that the probe still accepts it.

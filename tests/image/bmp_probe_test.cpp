@@ -3,22 +3,22 @@
 #include "bmp_builder.h"
 #include "byte_builder.h"
 #include "image/bmp_file.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pixmuta::image {
 namespace {
 
-using testing::BmpSpec;
+using testing::TestBmp;
 using testing::BuildBmp;
 using testing::ByteBuilder;
-using testing::TempDir;
+using ::pixmuta::testing::TempDir;
 
 std::vector<std::uint8_t> SmallBmp() {
-  BmpSpec spec;
-  spec.width = 2;
-  spec.height = 1;
-  spec.rows = {{1, 2, 3, 4, 5, 6}};
-  return BuildBmp(spec);
+  TestBmp bmp;
+  bmp.width = 2;
+  bmp.height = 1;
+  bmp.rows = {{1, 2, 3, 4, 5, 6}};
+  return BuildBmp(bmp);
 }
 
 TEST(IsBmpFile, TestsTheNameIgnoringCase) {

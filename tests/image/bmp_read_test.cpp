@@ -3,22 +3,22 @@
 #include "bmp_builder.h"
 #include "image/bmp_file.h"
 #include "image/messages.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pixmuta::image {
 namespace {
 
-using testing::BmpSpec;
+using testing::TestBmp;
 using testing::BuildBmp;
-using testing::TempDir;
+using ::pixmuta::testing::TempDir;
 
 TEST(ReadBmp, LoadsA24BitFileAsItIs) {
   TempDir dir;
-  BmpSpec spec;
-  spec.width = 3;
-  spec.height = 2;
-  spec.rows = {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16, 17, 18}};
-  const std::vector<std::uint8_t> file = BuildBmp(spec);
+  TestBmp bmp;
+  bmp.width = 3;
+  bmp.height = 2;
+  bmp.rows = {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16, 17, 18}};
+  const std::vector<std::uint8_t> file = BuildBmp(bmp);
   ImagePtr image = ReadBmp(dir.Write("a.bmp", file));
   ASSERT_TRUE(image);
   EXPECT_EQ(image->bytes, file);
@@ -27,9 +27,9 @@ TEST(ReadBmp, LoadsA24BitFileAsItIs) {
 
 TEST(ReadBmp, KeepsBytesBeyondBfSizeOutOfTheImage) {
   TempDir dir;
-  BmpSpec spec;
-  spec.rows = {{1, 2, 3}};
-  std::vector<std::uint8_t> file = BuildBmp(spec);
+  TestBmp bmp;
+  bmp.rows = {{1, 2, 3}};
+  std::vector<std::uint8_t> file = BuildBmp(bmp);
   const std::uint32_t fileSize = static_cast<std::uint32_t>(file.size());
   file.insert(file.end(), {7, 7, 7, 7});
   ImagePtr image = ReadBmp(dir.Write("a.bmp", file));
@@ -39,12 +39,12 @@ TEST(ReadBmp, KeepsBytesBeyondBfSizeOutOfTheImage) {
 
 TEST(ReadBmp, WidensTheCoreHeader) {
   TempDir dir;
-  BmpSpec spec;
-  spec.coreHeader = true;
-  spec.width = 2;
-  spec.height = 2;
-  spec.rows = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};
-  const std::vector<std::uint8_t> file = BuildBmp(spec);
+  TestBmp bmp;
+  bmp.coreHeader = true;
+  bmp.width = 2;
+  bmp.height = 2;
+  bmp.rows = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};
+  const std::vector<std::uint8_t> file = BuildBmp(bmp);
   ImagePtr image = ReadBmp(dir.Write("core.bmp", file));
   ASSERT_TRUE(image);
   ASSERT_EQ(image->size(), file.size() + 28);
@@ -65,28 +65,28 @@ TEST(ReadBmp, WidensTheCoreHeader) {
 
 TEST(ReadBmp, ReadsCoreSizesAsUnsigned16Bits) {
   TempDir dir;
-  BmpSpec spec;
-  spec.coreHeader = true;
-  spec.width = 40000;
-  spec.height = 1;
-  spec.bitCount = 1;
-  spec.palette = {{0, 0, 0}, {255, 255, 255}};
-  spec.rows = {std::vector<std::uint8_t>(5000, 0xFF)};
-  ImagePtr image = ReadBmp(dir.Write("wide.bmp", BuildBmp(spec)));
+  TestBmp bmp;
+  bmp.coreHeader = true;
+  bmp.width = 40000;
+  bmp.height = 1;
+  bmp.bitCount = 1;
+  bmp.palette = {{0, 0, 0}, {255, 255, 255}};
+  bmp.rows = {std::vector<std::uint8_t>(5000, 0xFF)};
+  ImagePtr image = ReadBmp(dir.Write("wide.bmp", BuildBmp(bmp)));
   ASSERT_TRUE(image);
   EXPECT_EQ(ImageWidth(*image), 40000);
 }
 
 TEST(ReadBmp, GivesACompressedFileToTheCompressionTest) {
   TempDir dir;
-  BmpSpec spec;
-  spec.bitCount = 8;
-  spec.compression = 1;
-  spec.palette = {{0, 0, 0}};
-  spec.width = 4;
-  spec.height = 4;
-  spec.rows = {{0, 0}};  // a run-length code, much shorter than 4 rows
-  BmpReadResult read = ReadBmpWithMessage(dir.Write("rle.bmp", BuildBmp(spec)));
+  TestBmp bmp;
+  bmp.bitCount = 8;
+  bmp.compression = 1;
+  bmp.palette = {{0, 0, 0}};
+  bmp.width = 4;
+  bmp.height = 4;
+  bmp.rows = {{0, 0}};  // a run-length code, much shorter than 4 rows
+  BmpReadResult read = ReadBmpWithMessage(dir.Write("rle.bmp", BuildBmp(bmp)));
   ASSERT_TRUE(read.image);
   EXPECT_TRUE(IsCompressed(*read.image));
   EXPECT_FALSE(ConvertTo24Bit(std::move(read.image)));
@@ -94,11 +94,11 @@ TEST(ReadBmp, GivesACompressedFileToTheCompressionTest) {
 
 TEST(ReadBmp, RaisesABfSizeThatStopsShortOfTheRows) {
   TempDir dir;
-  BmpSpec spec;
-  spec.width = 1;
-  spec.height = 2;
-  spec.rows = {{1, 2, 3}, {4, 5, 6}};
-  std::vector<std::uint8_t> file = BuildBmp(spec);
+  TestBmp bmp;
+  bmp.width = 1;
+  bmp.height = 2;
+  bmp.rows = {{1, 2, 3}, {4, 5, 6}};
+  std::vector<std::uint8_t> file = BuildBmp(bmp);
   testing::Patch32(file, 2, 54);
   ImagePtr image = ReadBmp(dir.Write("short.bmp", file));
   ASSERT_TRUE(image);

@@ -10,28 +10,28 @@
 #include "bmp_builder.h"
 #include "image/bmp_file.h"
 #include "image/open_image.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pixmuta::image {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BmpSpec;
+using testing::TestBmp;
 using testing::BuildBmp;
-using testing::ReadFileBytes;
-using testing::TempDir;
+using ::pixmuta::testing::ReadFileBytes;
+using ::pixmuta::testing::TempDir;
 
 using Bytes = std::vector<std::uint8_t>;
 
 // A 24-bit file with some of everything a writer might lose: reserved fields, bytes
 // between the headers and the rows, row padding, and bytes beyond bfSize.
 Bytes UnusualFile(std::size_t& fileSize) {
-  BmpSpec spec;
-  spec.width = 3;
-  spec.height = 2;
-  spec.palette = {{1, 2, 3}, {4, 5, 6}};  // a gap of 8 bytes before the rows
-  spec.rows = {{9, 8, 7, 6, 5, 4, 3, 2, 1}, {10, 20, 30, 40, 50, 60, 70, 80, 90}};
-  Bytes bytes = BuildBmp(spec);
+  TestBmp bmp;
+  bmp.width = 3;
+  bmp.height = 2;
+  bmp.palette = {{1, 2, 3}, {4, 5, 6}};  // a gap of 8 bytes before the rows
+  bmp.rows = {{9, 8, 7, 6, 5, 4, 3, 2, 1}, {10, 20, 30, 40, 50, 60, 70, 80, 90}};
+  Bytes bytes = BuildBmp(bmp);
   testing::Patch16(bytes, 6, 0x1234);
   testing::Patch16(bytes, 8, 0xABCD);
   fileSize = bytes.size();
@@ -40,9 +40,9 @@ Bytes UnusualFile(std::size_t& fileSize) {
 }
 
 Bytes SmallFile(std::uint8_t value) {
-  BmpSpec spec;
-  spec.rows = {{value, value, value}};
-  return BuildBmp(spec);
+  TestBmp bmp;
+  bmp.rows = {{value, value, value}};
+  return BuildBmp(bmp);
 }
 
 TEST(WriteBmp, SavesTheFirstBfSizeBytesOfAFileReadUnchanged) {
@@ -126,11 +126,11 @@ TEST(WriteBmp, KeepsAFolderInTheWayOfItsTemporaryFile) {
 TEST(WriteBmpDeathTest, ASaveThatFailsHalfWayKeepsTheOldFile) {
   TempDir dir;
   const fs::path target = dir.Write("image.bmp", SmallFile(1));
-  BmpSpec spec;
-  spec.width = 100;
-  spec.height = 10;
-  spec.rows.assign(10, Bytes(300, 0x55));
-  OpenedImage opened = OpenImageFile(dir.Write("big.bmp", BuildBmp(spec)));
+  TestBmp bmp;
+  bmp.width = 100;
+  bmp.height = 10;
+  bmp.rows.assign(10, Bytes(300, 0x55));
+  OpenedImage opened = OpenImageFile(dir.Write("big.bmp", BuildBmp(bmp)));
   ASSERT_TRUE(opened.image);
   ASSERT_GT(opened.image->size(), 1000u);
 

@@ -7,7 +7,7 @@
 namespace pixmuta::image {
 namespace {
 
-using testing::BmpSpec;
+using testing::TestBmp;
 using testing::BuildBmp;
 
 ImageBuffer BufferOf(std::vector<std::uint8_t> bytes) {
@@ -26,33 +26,33 @@ TEST(ImageStride, RoundsRowsUpToFourBytesAtEveryBitCount) {
       {5, 8, 8},  {4, 8, 4},   {9, 4, 8},   {3, 16, 8},  {2, 32, 8},
   };
   for (const Case& c : cases) {
-    BmpSpec spec;
-    spec.width = c.width;
-    spec.bitCount = c.bits;
-    ImageBuffer image = BufferOf(BuildBmp(spec));
+    TestBmp bmp;
+    bmp.width = c.width;
+    bmp.bitCount = c.bits;
+    ImageBuffer image = BufferOf(BuildBmp(bmp));
     EXPECT_EQ(ImageStride(image), c.stride) << c.width << " pixels at " << c.bits << " bits";
   }
 }
 
 TEST(ImageAccessors, ReadTheInformationHeader) {
-  BmpSpec spec;
-  spec.width = 7;
-  spec.height = -3;
-  spec.compression = 1;
-  ImageBuffer image = BufferOf(BuildBmp(spec));
+  TestBmp bmp;
+  bmp.width = 7;
+  bmp.height = -3;
+  bmp.compression = 1;
+  ImageBuffer image = BufferOf(BuildBmp(bmp));
   EXPECT_EQ(ImageWidth(image), 7);
   EXPECT_EQ(ImageHeight(image), -3);
   EXPECT_TRUE(IsCompressed(image));
-  spec.compression = 0;
-  EXPECT_FALSE(IsCompressed(BufferOf(BuildBmp(spec))));
+  bmp.compression = 0;
+  EXPECT_FALSE(IsCompressed(BufferOf(BuildBmp(bmp))));
 }
 
 TEST(PixelOffset, TopLeftPixelLiesInTheLastStoredRow) {
-  BmpSpec spec;
-  spec.width = 2;
-  spec.height = 2;
-  spec.rows = {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}};
-  ImageBuffer image = BufferOf(BuildBmp(spec));
+  TestBmp bmp;
+  bmp.width = 2;
+  bmp.height = 2;
+  bmp.rows = {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}};
+  ImageBuffer image = BufferOf(BuildBmp(bmp));
   ASSERT_EQ(ReadU32(image, kBfOffBits), 54u);
   EXPECT_EQ(PixelOffset(image, 0, 0), 62);
   EXPECT_EQ(PixelOffset(image, 1, 0), 65);
@@ -61,11 +61,11 @@ TEST(PixelOffset, TopLeftPixelLiesInTheLastStoredRow) {
 }
 
 TEST(DuplicateImage, CopiesExactlyBfSizeBytesPaddingIncluded) {
-  BmpSpec spec;
-  spec.width = 1;
-  spec.height = 2;
-  spec.rows = {{1, 2, 3}, {4, 5, 6}};
-  std::vector<std::uint8_t> bytes = BuildBmp(spec);
+  TestBmp bmp;
+  bmp.width = 1;
+  bmp.height = 2;
+  bmp.rows = {{1, 2, 3}, {4, 5, 6}};
+  std::vector<std::uint8_t> bytes = BuildBmp(bmp);
   const std::vector<std::uint8_t> file = bytes;
   bytes.insert(bytes.end(), {9, 9, 9});  // beyond bfSize: not part of the image
   ImageBuffer image = BufferOf(bytes);
@@ -79,9 +79,9 @@ TEST(DuplicateImage, CopiesExactlyBfSizeBytesPaddingIncluded) {
 }
 
 TEST(DuplicateImage, RefusesABlockShorterThanItsBfSize) {
-  BmpSpec spec;
-  spec.rows = {{1, 2, 3}};
-  std::vector<std::uint8_t> bytes = BuildBmp(spec);
+  TestBmp bmp;
+  bmp.rows = {{1, 2, 3}};
+  std::vector<std::uint8_t> bytes = BuildBmp(bmp);
   bytes.pop_back();
   EXPECT_FALSE(DuplicateImage(BufferOf(bytes)));
 }

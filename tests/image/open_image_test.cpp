@@ -6,19 +6,19 @@
 
 #include "bmp_builder.h"
 #include "image/messages.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pixmuta::image {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
+using ::pixmuta::testing::TempDir;
 
 TEST(OpenImageFile, ChoosesTheReaderByProbe) {
   TempDir dir;
-  testing::BmpSpec spec;
-  spec.rows = {{1, 2, 3}};
-  const auto bmp = testing::BuildBmp(spec);
+  testing::TestBmp tiny;
+  tiny.rows = {{1, 2, 3}};
+  const auto bmp = testing::BuildBmp(tiny);
   const std::string ppm = "P6\n1 1\n255\nabc";
   struct Case {
     const char* label;

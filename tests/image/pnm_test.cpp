@@ -4,14 +4,14 @@
 
 #include "image/pnm_file.h"
 #include "image_probe.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pixmuta::image {
 namespace {
 
 using testing::PixelAt;
 using testing::Rgb;
-using testing::TempDir;
+using ::pixmuta::testing::TempDir;
 
 ImagePtr LoadPnm(const TempDir& dir, const std::string& text, const char* name = "image.ppm") {
   std::optional<PnmRaster> raster = ReadPnm(dir.Write(name, text));

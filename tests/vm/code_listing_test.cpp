@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "hand_code.h"
+#include "support/temp_dir.h"
 #include "vm/op_codes.h"
 
 namespace pixmuta::vm {
@@ -29,20 +29,15 @@ constexpr const char* kEol = "\n";
 class CodeListingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    dir = fs::temp_directory_path() / ("pixmuta-listing-" + std::to_string(stamp));
-    fs::create_directories(dir);
     std::strcpy(machine->numVars[1].name, "x");
     std::strcpy(machine->strVars[2].name, "title");
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // The listing file's bytes exactly as written.
   std::string Listing() {
     const fs::path file = dir / "code.txt";
     EXPECT_TRUE(WriteCodeListing(*machine, file, *code));
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ::pixmuta::testing::ReadFileText(file);
   }
 
   static std::string Lines(std::initializer_list<const char*> lines) {
@@ -51,7 +46,7 @@ class CodeListingTest : public ::testing::Test {
     return text;
   }
 
-  fs::path dir;
+  ::pixmuta::testing::TempDir dir;
   std::unique_ptr<Machine> machine = std::make_unique<Machine>();
   std::unique_ptr<ExecCode> code = std::make_unique<ExecCode>();
 };

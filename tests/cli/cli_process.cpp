@@ -1,4 +1,4 @@
-#include "image_cli_process.h"
+#include "cli_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,11 +9,10 @@
 
 #include <cerrno>
 #include <chrono>
-#include <fstream>
-#include <iterator>
-#include <random>
 
-namespace pixmuta::cli::imagetest {
+#include "support/temp_dir.h"
+
+namespace pixmuta::cli::testing {
 namespace {
 
 // Reads both descriptors until each reports its end (a closed pipe, or EIO from a
@@ -103,29 +102,9 @@ CliOutcome RunCliIn(const std::filesystem::path& directory, const std::vector<st
   return outcome;
 }
 
-ScratchDir::ScratchDir() {
-  static int serial = 0;
-  std::random_device random;
-  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  path_ = std::filesystem::temp_directory_path() /
-          ("pixmuta-cli-image-" + std::to_string(stamp) + "-" + std::to_string(random()) + "-" +
-           std::to_string(++serial));
-  std::filesystem::create_directories(path_);
+CliOutcome RunCli(const std::vector<std::string>& arguments) {
+  const ::pixmuta::testing::TempDir dir;
+  return RunCliIn(dir.path(), arguments);
 }
 
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ReadWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteWholeFile(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary);
-  out << bytes;
-}
-
-}  // namespace pixmuta::cli::imagetest
+}  // namespace pixmuta::cli::testing

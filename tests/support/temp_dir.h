@@ -1,12 +1,13 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed with everything in it.
+// A fresh folder under the system's temporary folder for one test, removed with everything
+// in it afterwards, and whole-file access in binary mode for checking bytes and line ends.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-namespace pixmuta::image::testing {
+namespace pixmuta::testing {
 
 class TempDir {
  public:
@@ -27,6 +28,8 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file);
+std::string ReadFileText(const std::filesystem::path& file);
+void WriteFileText(const std::filesystem::path& file, const std::string& bytes);
 
-}  // namespace pixmuta::image::testing
+}  // namespace pixmuta::testing
