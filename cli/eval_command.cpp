@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "cli/cli_text.h"
 #include "cli/exit_status.h"
 #include "cli/number_text.h"
 #include "cli/text_encoding.h"
@@ -85,11 +86,8 @@ int RunEvalCommand(const std::vector<std::string>& arguments, std::ostream& out,
   // Every expression must convert before anything runs.
   std::vector<std::string> texts(request.expressions.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (!Utf8ToShiftJis(request.expressions[i], texts[i])) {
-      ReportBadInput(err, "expression " + std::to_string(i + 1) +
-                              " is not UTF-8 text that Shift-JIS can hold");
-      return kExitBadInput;
-    }
+    const std::string what = "expression " + std::to_string(i + 1);
+    if (!ShiftJisArgument(request.expressions[i], what, texts[i], err)) return kExitBadInput;
   }
 
   auto machine = std::make_unique<vm::Machine>();
@@ -103,7 +101,7 @@ int RunEvalCommand(const std::vector<std::string>& arguments, std::ostream& out,
     char errorText[vm::kErrorTextSize] = {};
     lang::ResetExecCode(*code);
     if (!lang::CompileExpression(*machine, text.c_str(), *code, errorText)) {
-      err << ShiftJisToUtf8Lenient(errorText) << '\n';
+      PrintSystemMessage(err, errorText);
       status = std::max(status, static_cast<int>(kExitFailed));
       continue;
     }
@@ -111,7 +109,7 @@ int RunEvalCommand(const std::vector<std::string>& arguments, std::ostream& out,
     compiledAny = true;
     vm::RunResult result;
     if (!vm::RunCode(*machine, *code, &result, nullptr, errorText)) {
-      err << ShiftJisToUtf8Lenient(errorText) << '\n';
+      PrintSystemMessage(err, errorText);
       status = std::max(status, static_cast<int>(kExitFailed));
       continue;
     }
