@@ -28,9 +28,8 @@ int FindArgumentEnd(const TokenSeq& seq, int first, int last) {
   return last;
 }
 
-namespace {
-
-int FindClosing(const TokenSeq& seq, int from, int count) {
+int FindClosingParenthesis(const TokenSeq& seq, int from) {
+  const int count = TokenCount(seq);
   int depth = 0;
   for (int i = from; i < count; ++i) {
     if (seq.kinds[i] == '(') {
@@ -43,12 +42,9 @@ int FindClosing(const TokenSeq& seq, int from, int count) {
   return count;
 }
 
-}  // namespace
-
 int SplitArguments(const TokenSeq& seq, int namePos, ArgumentList& args, int& closing,
                    char* errorText) {
-  const int count = TokenCount(seq);
-  closing = FindClosing(seq, namePos + 2, count);
+  closing = FindClosingParenthesis(seq, namePos + 2);
   args.count = 0;
   int stored = 0;
   for (int a = namePos + 2; a <= closing;) {

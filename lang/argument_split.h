@@ -23,6 +23,10 @@ struct ArgumentList {
 int SplitArguments(const TokenSeq& seq, int namePos, ArgumentList& args, int& closing,
                    char* errorText);
 
+// The position of the ')' that closes a list whose tokens start at from, or the
+// sequence's length when there is none.
+int FindClosingParenthesis(const TokenSeq& seq, int from);
+
 // Copies argument i into out as a TokenSeq of its own.
 void CopyArgument(const ArgumentList& args, int i, TokenSeq& out);
 

@@ -30,8 +30,6 @@ struct OperandList {
   int last = 0;
 };
 
-bool IsOperandKind(char kind);
-
 int GenerateCode(TokenSeq& tokens, WorkSlotMap& slots, vm::ExecCode& code, char* errorText);
 
 // One for, let, if or while construct with its arguments; any other keyword code

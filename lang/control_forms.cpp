@@ -6,13 +6,11 @@
 #include "lang/op_table.h"
 #include "vm/code_end.h"
 #include "vm/error_text.h"
+#include "vm/op_codes.h"
 
 namespace pixmuta::lang {
 
 namespace {
-
-constexpr std::uint16_t kCopyNumberCode = 1300;
-constexpr std::uint16_t kCopyTextCode = 1310;
 
 struct FormContext {
   const ArgumentList& args;
@@ -44,7 +42,7 @@ int Emit(FormContext& form, std::uint16_t opCode, vm::ValueRef op0, vm::ValueRef
 
 // The copy of the construct's value into a slot of its own.
 int EmitCopy(FormContext& form, vm::ValueRef value) {
-  return Emit(form, vm::IsStringRef(value) ? kCopyTextCode : kCopyNumberCode, value);
+  return Emit(form, vm::IsStringRef(value) ? vm::kCopyStrCode : vm::kCopyNumCode, value);
 }
 
 vm::Instruction& At(FormContext& form, int index) { return form.code.code[index]; }

@@ -10,16 +10,6 @@ namespace pixmuta::lang {
 
 namespace {
 
-// Whether the '(' at open has its matching ')' in the sequence.
-bool HasClosing(const TokenSeq& seq, int open, int count) {
-  int depth = 0;
-  for (int i = open; i < count; ++i) {
-    if (seq.kinds[i] == '(') ++depth;
-    if (seq.kinds[i] == ')' && --depth == 0) return true;
-  }
-  return false;
-}
-
 // The position of the first macro token followed by a complete argument list, or -1;
 // anyLeft tells whether a macro token was seen at all.
 int FindExpandableCall(const TokenSeq& seq, bool& anyLeft) {
@@ -28,7 +18,7 @@ int FindExpandableCall(const TokenSeq& seq, bool& anyLeft) {
   for (int i = 0; i < count; ++i) {
     if (seq.kinds[i] != kMacroClass) continue;
     anyLeft = true;
-    if (i + 1 < count && seq.kinds[i + 1] == '(' && HasClosing(seq, i + 1, count)) return i;
+    if (seq.kinds[i + 1] == '(' && FindClosingParenthesis(seq, i + 2) < count) return i;
   }
   return -1;
 }

@@ -10,11 +10,6 @@ namespace {
 
 constexpr int kMaxName = vm::kNameSize - 1;  // 20
 
-bool IsNameStart(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
-
 // Length of text, counting no further than limit + 1.
 int BoundedLength(const char* text, int limit) {
   int n = 0;
@@ -65,6 +60,12 @@ int FindFreeEntry(const std::array<Entry, N>& table) {
 
 }  // namespace
 
+bool IsNameStartChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool IsNameChar(char c) { return IsNameStartChar(c) || (c >= '0' && c <= '9'); }
+
 char CheckName(const vm::Machine& machine, const char* name, char* errorText) {
   const int length = BoundedLength(name, kMaxName);
   if (length == 0) {
@@ -75,7 +76,7 @@ char CheckName(const vm::Machine& machine, const char* name, char* errorText) {
     vm::SetError(errorText, "名前 %-.20s... が長すぎます", name);
     return 0;
   }
-  if (!IsNameStart(name[0])) {
+  if (!IsNameStartChar(name[0])) {
     vm::SetError(errorText, "名前 %s の初期文字が不正です", name);
     return 0;
   }

@@ -19,6 +19,11 @@ enum NameClass : char {
   kNewClass = 'N',
 };
 
+// A name starts with an ASCII letter or '_' and goes on with letters, digits and '_';
+// bytes of 0x80 and above are neither letters nor digits.
+bool IsNameStartChar(char c);
+bool IsNameChar(char c);
+
 // The NameClass of a valid name, or 0 with one of the four name messages.
 char CheckName(const vm::Machine& machine, const char* name, char* errorText);
 

@@ -5,10 +5,6 @@
 
 namespace pixmuta::lang {
 
-bool IsOperandKind(char kind) {
-  return kind == 'f' || kind == 's' || kind == 'F' || kind == 'S';
-}
-
 namespace {
 
 void StartEmpty(OperandList& operands, int count) {

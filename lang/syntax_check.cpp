@@ -2,18 +2,15 @@
 // balance of the parentheses.
 
 #include "lang/compiler.h"
+#include "lang/token_seq.h"
 #include "vm/error_text.h"
 
 namespace pixmuta::lang {
 
 namespace {
 
-bool IsValueKind(char kind) {
-  return kind == 'f' || kind == 's' || kind == 'F' || kind == 'S';
-}
-
 // A value, a function name or '(' may not follow a value or a ')'.
-bool StartsOperand(char kind) { return IsValueKind(kind) || kind == '#' || kind == '('; }
+bool StartsOperand(char kind) { return IsOperandKind(kind) || kind == '#' || kind == '('; }
 
 int Fail(char* errorText, const char* message) {
   vm::SetError(errorText, "%s", message);
@@ -27,7 +24,7 @@ int CheckSyntax(const char* kinds, char* errorText) {
   for (int i = 0; kinds[i] != '\0'; ++i) {
     const char kind = kinds[i];
     const char next = kinds[i + 1];
-    if (IsValueKind(kind)) {
+    if (IsOperandKind(kind)) {
       if (StartsOperand(next)) return Fail(errorText, "変数や値の後ろが不正です");
     } else if (kind == '*') {
       // an operator may stand anywhere

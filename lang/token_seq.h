@@ -13,4 +13,9 @@ struct TokenSeq {
   std::uint16_t values[kMaxTokens] = {};
 };
 
+// A value token: a numeric or string constant, variable or intermediate result.
+constexpr bool IsOperandKind(char kind) {
+  return kind == 'f' || kind == 's' || kind == 'F' || kind == 'S';
+}
+
 }  // namespace pixmuta::lang

@@ -10,10 +10,8 @@
 namespace pixmuta::lang {
 namespace {
 
-// Bytes are classified by ASCII alone: 0x80 and above are neither letters nor digits.
+// Bytes are classified by ASCII alone: 0x80 and above are no digits.
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
 
 constexpr int kMaxArgumentNumber = 10;
 
@@ -217,7 +215,7 @@ int Tokenize(const vm::Machine& machine, const char* text, TokenSeq& tokens, vm:
     int ok = 0;
     if (IsDigit(c)) {
       ok = ScanNumber(text, pos, out, code, errorText);
-    } else if (IsLetter(c) || c == '_') {
+    } else if (IsNameStartChar(c)) {
       ok = ScanName(machine, text, pos, out, errorText);
     } else if (IsOperatorChar(c)) {
       ok = ScanOperator(text, pos, out, errorText);
