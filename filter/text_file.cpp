@@ -4,6 +4,21 @@
 #include <string>
 
 namespace pixmuta::filter {
+namespace {
+
+// After a piece that filled its buffer: a line end that follows at once belongs to it, so
+// a line of exactly size - 1 bytes reads as one line rather than as itself and an empty
+// line. Anything else is left to be read as the next piece.
+void TakeLineEndAfterFullPiece(std::FILE* file) {
+  std::fpos_t mark;
+  if (std::fgetpos(file, &mark) != 0) return;
+  const int c = std::fgetc(file);
+  if (c == '\n') return;
+  if (c == '\r' && std::fgetc(file) == '\n') return;
+  std::fsetpos(file, &mark);
+}
+
+}  // namespace
 
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
 #ifdef _WIN32
@@ -29,6 +44,9 @@ bool ReadLinePiece(std::FILE* file, char* buffer, int size) {
     }
     buffer[length++] = static_cast<char>(c);
     if (c == '\n') break;
+  }
+  if (length > 0 && length == size - 1 && buffer[length - 1] != '\n') {
+    TakeLineEndAfterFullPiece(file);
   }
   buffer[length] = '\0';
   return length > 0;

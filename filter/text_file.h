@@ -12,6 +12,7 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 // Reads one line piece like fgets(buffer, size, file) on a text-mode stream: at most
 // size - 1 bytes, up to and including a line feed, with a carriage return before a line
 // feed taken as part of the line end (so files written on Windows read alike elsewhere).
+// A line of exactly size - 1 bytes is one piece: its line end is read and dropped.
 // false at the end of the file when nothing was read.
 bool ReadLinePiece(std::FILE* file, char* buffer, int size);
 

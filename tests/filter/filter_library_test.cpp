@@ -127,6 +127,31 @@ TEST_F(FilterLibraryTest, LongLinesAreReadInPiecesOf299Bytes) {
   EXPECT_STREQ(e.blue, "g");
 }
 
+TEST_F(FilterLibraryTest, LinesOfExactly299BytesReadAsOneLine) {
+  // The longest expression the dialog keeps; its line end must not become an empty line.
+  const std::string red(299, '1');
+  const std::string name(298, 'n');  // "#" and the name: 299 bytes
+  ASSERT_TRUE(AppendFilter(name.c_str(), red.c_str(), "2", "3", file));
+  std::vector<std::string> list;
+  ASSERT_TRUE(FillFilterList(list, file));
+  EXPECT_EQ(list, std::vector<std::string>{name});
+  Expressions e;
+  ASSERT_TRUE(e.Load(name.c_str(), file));
+  EXPECT_EQ(std::string(e.red), red);
+  EXPECT_STREQ(e.green, "2");
+  EXPECT_STREQ(e.blue, "3");
+
+  for (const char* lineEnd : {"\n", "\r\n"}) {
+    SCOPED_TRACE(lineEnd[0] == '\r' ? "CR LF" : "LF");
+    WriteFileText(file, "#x" + std::string(lineEnd) + red + lineEnd + "2" + lineEnd + "3");
+    Expressions hand;
+    ASSERT_TRUE(hand.Load("x", file));
+    EXPECT_EQ(std::string(hand.red), red);
+    EXPECT_STREQ(hand.green, "2");
+    EXPECT_STREQ(hand.blue, "3");
+  }
+}
+
 TEST_F(FilterLibraryTest, ShiftJisNamesAndTextsRoundTripByteForByte) {
   const char* name = "ぼかし表示";  // 表 ends in the byte 0x5C
   const char* red = "strlen(\"ソ\")";
