@@ -6,6 +6,7 @@
 #include "filter/byte_clamp.h"
 #include "filter/filter_pixel_reader.h"
 #include "filter/pixel_rows.h"
+#include "filter/progress_percent.h"
 #include "filter/run_variables.h"
 #include "filter/selection_bounds.h"
 #include "vm/error_text.h"
@@ -15,12 +16,6 @@ namespace pixmuta::filter {
 namespace {
 
 constexpr int kStatusTextSize = 32;
-
-// Row progress; a range of a single row reports 100.
-int ProgressPercent(int y, const image::PixelRange& range) {
-  if (range.bottom == range.top) return 100;
-  return (y - range.top) * 100 / (range.bottom - range.top);
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "filter/compile_filter.h"
+#include "filter/progress_percent.h"
 #include "lang/names.h"
 #include "lang/predefined_variables.h"
 #include "recording_windows.h"
@@ -154,6 +155,20 @@ TEST_F(FilterRunTest, ProgressAfterEveryRowThenDone) {
     ASSERT_TRUE(rowRunner.Start(codes));
     rowRunner.Wait();
     EXPECT_EQ(rowWindows.statusTexts(), c.texts);
+  }
+}
+
+TEST(ProgressPercent, CountsRightOnImagesOfManyRows) {
+  // A 24-bit image one pixel wide may have over 500 million rows.
+  struct Case {
+    int y, top, bottom, percent;
+  } cases[] = {
+      {30000000, 0, 40000000, 75},
+      {536870000, 0, 536870000, 100},
+      {300000000, 100000000, 500000000, 50},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProgressPercent(c.y, image::PixelRange{0, c.top, 0, c.bottom}), c.percent) << c.y;
   }
 }
 
