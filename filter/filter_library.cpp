@@ -2,22 +2,28 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "filter/text_file.h"
+#include "image/file_handle.h"
 
 namespace pixmuta::filter {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+using image::FileHandle;
 
 // Reads the next line piece without its line end; at the end of the file, the empty text.
 void ReadExpressionLine(std::FILE* file, char* buffer) {
   if (!ReadLinePiece(file, buffer, kLinePieceSize)) buffer[0] = '\0';
   RemoveLineEnd(buffer);
+}
+
+// Whether the file exists, holds something and its last byte is not a line end: a file
+// edited by hand may end so, and a FilterDef appended to it would join its last line.
+bool EndsInsideALine(const std::filesystem::path& file) {
+  FileHandle in(OpenFile(file, "rb"));
+  if (!in || std::fseek(in.get(), -1, SEEK_END) != 0) return false;
+  const int last = std::fgetc(in.get());
+  return last != EOF && last != '\n';
 }
 
 }  // namespace
@@ -53,9 +59,12 @@ bool LoadFilter(const char* name, char* red, char* green, char* blue,
 
 bool AppendFilter(const char* name, const char* red, const char* green, const char* blue,
                   const std::filesystem::path& file) {
+  const bool endLastLine = EndsInsideALine(file);
   std::FILE* out = OpenFile(file, "a");
   if (!out) return false;
-  const bool written = std::fprintf(out, "#%s\n%s\n%s\n%s\n", name, red, green, blue) >= 0;
+  const bool ended = !endLastLine || std::fputc('\n', out) != EOF;
+  const bool written =
+      ended && std::fprintf(out, "#%s\n%s\n%s\n%s\n", name, red, green, blue) >= 0;
   // A full disk shows only when the buffered lines are flushed.
   const bool closed = std::fclose(out) == 0;
   return written && closed;

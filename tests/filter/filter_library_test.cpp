@@ -127,6 +127,18 @@ TEST_F(FilterLibraryTest, LongLinesAreReadInPiecesOf299Bytes) {
   EXPECT_STREQ(e.blue, "g");
 }
 
+TEST_F(FilterLibraryTest, AppendingAfterALastLineWithoutLineEndKeepsBothFilters) {
+  WriteFileText(file, Lines({"#old", "1", "2"}) + "3");  // edited by hand
+  ASSERT_TRUE(AppendFilter("new", "4", "5", "6", file));
+  EXPECT_EQ(ReadFileText(file), Lines({"#old", "1", "2", "3", "#new", "4", "5", "6"}));
+  std::vector<std::string> list;
+  ASSERT_TRUE(FillFilterList(list, file));
+  EXPECT_EQ(list, (std::vector<std::string>{"old", "new"}));
+  Expressions e;
+  ASSERT_TRUE(e.Load("old", file));
+  EXPECT_STREQ(e.blue, "3");
+}
+
 TEST_F(FilterLibraryTest, LinesOfExactly299BytesReadAsOneLine) {
   // The longest expression the dialog keeps; its line end must not become an empty line.
   const std::string red(299, '1');
