@@ -10,12 +10,19 @@ namespace {
 // a line of exactly size - 1 bytes reads as one line rather than as itself and an empty
 // line. Anything else is left to be read as the next piece.
 void TakeLineEndAfterFullPiece(std::FILE* file) {
+#ifdef _WIN32
+  // The text-mode runtime has already turned every CR LF into LF; its file positions are
+  // unreliable for files with bare LF line ends, so one character of look-ahead it is.
+  const int c = std::fgetc(file);
+  if (c != '\n' && c != EOF) std::ungetc(c, file);
+#else
   std::fpos_t mark;
   if (std::fgetpos(file, &mark) != 0) return;
   const int c = std::fgetc(file);
   if (c == '\n') return;
   if (c == '\r' && std::fgetc(file) == '\n') return;
   std::fsetpos(file, &mark);
+#endif
 }
 
 }  // namespace
