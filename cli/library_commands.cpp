@@ -7,6 +7,7 @@
 #include "cli/cli_text.h"
 #include "cli/exit_status.h"
 #include "cli/filter_expressions.h"
+#include "cli/filter_list_order.h"
 #include "cli/text_encoding.h"
 #include "filter/compile_filter.h"
 #include "filter/filter_library.h"
@@ -25,7 +26,7 @@ bool HasLineBreak(const std::string& text) {
 int RunListFiltersCommand(std::ostream& out, std::ostream& err) {
   std::vector<std::string> names;
   filter::FillFilterList(names);  // a missing library is an empty one
-  std::sort(names.begin(), names.end());
+  SortAsFilterList(names);
   int status = kExitSuccess;
   for (const std::string& name : names) {
     std::string line;

@@ -9,7 +9,7 @@
 
 namespace pixmuta::cli {
 
-// The names in byte order, one a line; a missing library lists nothing. Returns an
+// The names in the order of the filter dialog's sorted list, one a line; a missing library lists nothing. Returns an
 // ExitStatus.
 int RunListFiltersCommand(std::ostream& out, std::ostream& err);
 

@@ -85,9 +85,11 @@ bool ConvertShiftJisToUtf8(const std::string& in, std::string& out) {
 
 #endif
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 }  // namespace
+
+bool IsShiftJisLeadByte(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 bool Utf8ToShiftJis(const std::string& utf8, std::string& shiftJis) {
   std::string back;
@@ -107,7 +109,8 @@ std::string ShiftJisToUtf8Lenient(const std::string& shiftJis) {
   std::string result;
   std::size_t i = 0;
   while (i < shiftJis.size()) {
-    const bool pair = IsLeadByte(static_cast<unsigned char>(shiftJis[i])) && i + 1 < shiftJis.size();
+    const bool pair =
+        IsShiftJisLeadByte(static_cast<unsigned char>(shiftJis[i])) && i + 1 < shiftJis.size();
     const std::string unit = shiftJis.substr(i, pair ? 2 : 1);
     std::string converted;
     if (ShiftJisToUtf8(unit, converted)) {

@@ -13,6 +13,9 @@ bool ShiftJisToUtf8(const std::string& shiftJis, std::string& utf8);
 // For messages: converts every character that converts and shows any other byte as \xNN.
 std::string ShiftJisToUtf8Lenient(const std::string& shiftJis);
 
+// Whether the byte starts a double-byte Shift-JIS character.
+bool IsShiftJisLeadByte(unsigned char c);
+
 // A text's bytes as \xNN escapes, for reporting text that does not convert.
 std::string EscapeBytes(const std::string& bytes);
 

@@ -153,6 +153,9 @@ TEST_F(ImageCli, SavedFiltersAreListedSortedAndLoadedByName) {
       {{"--save-filter", "soft", "-g", "0", "-b", "255"}},
       {{"--save-filter", "Bright"}},
       {{"--save-filter", "soft", "-r", "1"}},  // a second "soft": the first one loads
+      {{"--save-filter", "apple"}},             // the list ignores the case of letters
+      {{"--save-filter", u8"ヂ"}},              // 0x83 0x61: its second byte is no letter
+      {{"--save-filter", u8"ア"}},              // 0x83 0x41
   };
   for (const Step& step : steps) {
     const CliOutcome outcome = Run(step.arguments);
@@ -160,11 +163,11 @@ TEST_F(ImageCli, SavedFiltersAreListedSortedAndLoadedByName) {
   }
   EXPECT_EQ(ReadFileText(dir / "pixmuta.ini"),
             "#ぼかし\nr/2\ng\nb\n#soft\nr\n0\n255\n#Bright\nr\ng\nb\n"
-            "#soft\n1\ng\nb\n");
+            "#soft\n1\ng\nb\n#apple\nr\ng\nb\n#ヂ\nr\ng\nb\n#ア\nr\ng\nb\n");
 
   const CliOutcome list = Run({"--list-filters"});
   EXPECT_EQ(list.status, 0);
-  EXPECT_EQ(list.out, std::string("Bright\nsoft\nsoft\n") + u8"ぼかし\n");
+  EXPECT_EQ(list.out, std::string("apple\nBright\nsoft\nsoft\n") + u8"ぼかし\nア\nヂ\n");
 
   const CliOutcome filtered =
       Run({"--filter", "soft", "-r", "7", (kSamples / "gray.pgm").string(), "out.bmp"});
