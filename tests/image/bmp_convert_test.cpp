@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "bmp_builder.h"
 #include "image/bmp_file.h"
 #include "image_probe.h"
@@ -42,72 +46,61 @@ void ExpectInvariants(const ImageBuffer& image, int width, int height) {
   EXPECT_FALSE(image.corePalette);
 }
 
-TEST(ConvertTo24Bit, OneBitTakesTheMostSignificantBitAsLeftmostPixel) {
-  TempDir dir;
+TestBmp Bmp(std::int32_t width, std::int32_t height, std::uint16_t bits,
+            std::vector<std::array<std::uint8_t, 3>> palette,
+            std::vector<std::vector<std::uint8_t>> rows, bool coreHeader = false) {
   TestBmp bmp;
-  bmp.width = 9;
-  bmp.height = 2;
-  bmp.bitCount = 1;
-  bmp.palette = kBlackWhite;
-  bmp.rows = {{0x80, 0x80}, {0x7F, 0x00}};  // bottom row first
-  ImagePtr image = Load(dir, bmp);
-  ASSERT_TRUE(image);
-  ExpectInvariants(*image, 9, 2);
-  EXPECT_EQ(PixelAt(*image, 0, 1), kWhite);
-  for (int x = 1; x < 8; ++x) EXPECT_EQ(PixelAt(*image, x, 1), kBlack) << x;
-  EXPECT_EQ(PixelAt(*image, 8, 1), kWhite);
-  EXPECT_EQ(PixelAt(*image, 0, 0), kBlack);
-  for (int x = 1; x < 8; ++x) EXPECT_EQ(PixelAt(*image, x, 0), kWhite) << x;
-  EXPECT_EQ(PixelAt(*image, 8, 0), kBlack);
+  bmp.width = width;
+  bmp.height = height;
+  bmp.bitCount = bits;
+  bmp.palette = std::move(palette);
+  bmp.rows = std::move(rows);  // bottom row first
+  bmp.coreHeader = coreHeader;
+  return bmp;
 }
 
-TEST(ConvertTo24Bit, FourBitsTakeTheHighNibbleFirst) {
-  TempDir dir;
-  TestBmp bmp;
-  bmp.width = 3;
-  bmp.bitCount = 4;
-  bmp.palette = kFourColours;
-  bmp.rows = {{0x12, 0x30}};
-  ImagePtr image = Load(dir, bmp);
-  ASSERT_TRUE(image);
-  ExpectInvariants(*image, 3, 1);
-  EXPECT_EQ(PixelAt(*image, 0, 0), kRed);
-  EXPECT_EQ(PixelAt(*image, 1, 0), kGreen);
-  EXPECT_EQ(PixelAt(*image, 2, 0), kBlue);
-}
+constexpr Rgb K = kBlack;
+constexpr Rgb W = kWhite;
 
-TEST(ConvertTo24Bit, EightBitsSelectOneEntryPerByte) {
-  TempDir dir;
-  TestBmp bmp;
-  bmp.width = 5;
-  bmp.height = 2;
-  bmp.bitCount = 8;
-  bmp.palette = kFourColours;
-  bmp.rows = {{3, 2, 1, 0, 3}, {0, 1, 2, 3, 0}};
-  ImagePtr image = Load(dir, bmp);
-  ASSERT_TRUE(image);
-  ExpectInvariants(*image, 5, 2);
-  const Rgb top[] = {kBlack, kRed, kGreen, kBlue, kBlack};
-  const Rgb bottom[] = {kBlue, kGreen, kRed, kBlack, kBlue};
-  for (int x = 0; x < 5; ++x) {
-    EXPECT_EQ(PixelAt(*image, x, 0), top[x]) << x;
-    EXPECT_EQ(PixelAt(*image, x, 1), bottom[x]) << x;
+TEST(ConvertTo24Bit, DecodesThePixelsOfEveryDepth) {
+  const struct Case {
+    const char* label;
+    TestBmp bmp;
+    std::vector<std::vector<Rgb>> expected;  // image rows, top first
+  } cases[] = {
+      {"1 bit: the most significant bit is the leftmost pixel",
+       Bmp(9, 2, 1, kBlackWhite, {{0x80, 0x80}, {0x7F, 0x00}}),
+       {{K, W, W, W, W, W, W, W, K}, {W, K, K, K, K, K, K, K, W}}},
+      {"4 bits: the high nibble first", Bmp(3, 1, 4, kFourColours, {{0x12, 0x30}}),
+       {{kRed, kGreen, kBlue}}},
+      {"8 bits: one entry a byte", Bmp(5, 2, 8, kFourColours, {{3, 2, 1, 0, 3}, {0, 1, 2, 3, 0}}),
+       {{K, kRed, kGreen, kBlue, K}, {kBlue, kGreen, kRed, K, kBlue}}},
+      {"core header: 3-byte palette entries", Bmp(4, 1, 8, kFourColours, {{0, 1, 2, 3}}, true),
+       {{K, kRed, kGreen, kBlue}}},
+      // 0x7C00 red, 0x03E0 green, 0x001F blue, 0x7FFF white, 0x0421 one step of each.
+      {"16 bits: 5-5-5",
+       Bmp(5, 1, 16, {}, {{0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F, 0x21, 0x04}}),
+       {{kRed, kGreen, kBlue, W, Rgb{8, 8, 8}}}},
+      {"32 bits: blue, green, red, unused", Bmp(2, 1, 32, {}, {{10, 20, 30, 99, 40, 50, 60, 99}}),
+       {{Rgb{30, 20, 10}, Rgb{60, 50, 40}}}},
+      {"entries beyond the stored palette are black",
+       Bmp(4, 1, 8, {{255, 255, 255}, {0, 0, 255}}, {{0, 1, 2, 255}}), {{W, kRed, K, K}}},
+      {"a file without palette gives black", Bmp(2, 1, 4, {}, {{0x10}}), {{K, K}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    ImagePtr image = Load(dir, c.bmp);
+    ASSERT_TRUE(image);
+    const int height = static_cast<int>(c.expected.size());
+    const int width = static_cast<int>(c.expected[0].size());
+    ExpectInvariants(*image, width, height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        EXPECT_EQ(PixelAt(*image, x, y), c.expected[y][x]) << x << "," << y;
+      }
+    }
   }
-}
-
-TEST(ConvertTo24Bit, CoreHeaderPaletteHasThreeByteEntries) {
-  TempDir dir;
-  TestBmp bmp;
-  bmp.coreHeader = true;
-  bmp.width = 4;
-  bmp.bitCount = 8;
-  bmp.palette = kFourColours;
-  bmp.rows = {{0, 1, 2, 3}};
-  ImagePtr image = Load(dir, bmp);
-  ASSERT_TRUE(image);
-  ExpectInvariants(*image, 4, 1);
-  const Rgb expected[] = {kBlack, kRed, kGreen, kBlue};
-  for (int x = 0; x < 4; ++x) EXPECT_EQ(PixelAt(*image, x, 0), expected[x]) << x;
 }
 
 TEST(ConvertTo24Bit, WritesNewHeadersAndKeepsTheOthers) {
@@ -127,63 +120,6 @@ TEST(ConvertTo24Bit, WritesNewHeadersAndKeepsTheOthers) {
   EXPECT_EQ(ReadU32(*image, kBiXPelsPerMeter), 2835u);
   EXPECT_EQ(ReadU32(*image, kBiYPelsPerMeter), 2835u);
   EXPECT_EQ(ReadU16(*image, kBiPlanes), 1);
-}
-
-TEST(ConvertTo24Bit, SixteenBitsAreFiveFiveFive) {
-  TempDir dir;
-  TestBmp bmp;
-  bmp.width = 5;
-  bmp.bitCount = 16;
-  // 0x7C00 red, 0x03E0 green, 0x001F blue, 0x7FFF white, 0x0421 one step of each.
-  bmp.rows = {{0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F, 0x21, 0x04}};
-  ImagePtr image = Load(dir, bmp);
-  ASSERT_TRUE(image);
-  ExpectInvariants(*image, 5, 1);
-  EXPECT_EQ(PixelAt(*image, 0, 0), kRed);
-  EXPECT_EQ(PixelAt(*image, 1, 0), kGreen);
-  EXPECT_EQ(PixelAt(*image, 2, 0), kBlue);
-  EXPECT_EQ(PixelAt(*image, 3, 0), kWhite);
-  EXPECT_EQ(PixelAt(*image, 4, 0), (Rgb{8, 8, 8}));
-}
-
-TEST(ConvertTo24Bit, ThirtyTwoBitsAreBlueGreenRedUnused) {
-  TempDir dir;
-  TestBmp bmp;
-  bmp.width = 2;
-  bmp.bitCount = 32;
-  bmp.rows = {{10, 20, 30, 99, 40, 50, 60, 99}};
-  ImagePtr image = Load(dir, bmp);
-  ASSERT_TRUE(image);
-  ExpectInvariants(*image, 2, 1);
-  EXPECT_EQ(PixelAt(*image, 0, 0), (Rgb{30, 20, 10}));
-  EXPECT_EQ(PixelAt(*image, 1, 0), (Rgb{60, 50, 40}));
-}
-
-TEST(ConvertTo24Bit, EntriesBeyondTheStoredPaletteAreBlack) {
-  TempDir dir;
-  TestBmp bmp;
-  bmp.width = 4;
-  bmp.bitCount = 8;
-  bmp.palette = {{255, 255, 255}, {0, 0, 255}};
-  bmp.rows = {{0, 1, 2, 255}};
-  ImagePtr image = Load(dir, bmp);
-  ASSERT_TRUE(image);
-  EXPECT_EQ(PixelAt(*image, 0, 0), kWhite);
-  EXPECT_EQ(PixelAt(*image, 1, 0), kRed);
-  EXPECT_EQ(PixelAt(*image, 2, 0), kBlack);
-  EXPECT_EQ(PixelAt(*image, 3, 0), kBlack);
-}
-
-TEST(ConvertTo24Bit, AFileWithoutPaletteGivesBlack) {
-  TempDir dir;
-  TestBmp bmp;
-  bmp.width = 2;
-  bmp.bitCount = 4;
-  bmp.rows = {{0x10}};
-  ImagePtr image = Load(dir, bmp);
-  ASSERT_TRUE(image);
-  EXPECT_EQ(PixelAt(*image, 0, 0), kBlack);
-  EXPECT_EQ(PixelAt(*image, 1, 0), kBlack);
 }
 
 // Two rows listed top-down: the top row's first pixel is red, the bottom row's blue.
