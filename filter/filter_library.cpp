@@ -10,6 +10,7 @@ namespace pixmuta::filter {
 namespace {
 
 using image::FileHandle;
+using image::OpenFile;
 
 // Reads the next line piece without its line end; at the end of the file, the empty text.
 void ReadExpressionLine(std::FILE* file, char* buffer) {
@@ -20,7 +21,7 @@ void ReadExpressionLine(std::FILE* file, char* buffer) {
 // Whether the file exists, holds something and its last byte is not a line end: a file
 // edited by hand may end so, and a FilterDef appended to it would join its last line.
 bool EndsInsideALine(const std::filesystem::path& file) {
-  FileHandle in(OpenFile(file, "rb"));
+  FileHandle in = OpenFile(file, "rb");
   if (!in || std::fseek(in.get(), -1, SEEK_END) != 0) return false;
   const int last = std::fgetc(in.get());
   return last != EOF && last != '\n';
@@ -30,7 +31,7 @@ bool EndsInsideALine(const std::filesystem::path& file) {
 
 bool FillFilterList(std::vector<std::string>& list, const std::filesystem::path& file) {
   list.clear();
-  FileHandle in(OpenFile(file, "r"));
+  FileHandle in = OpenFile(file, "r");
   if (!in) return false;
   char line[kLinePieceSize];
   while (ReadLinePiece(in.get(), line, kLinePieceSize)) {
@@ -43,7 +44,7 @@ bool FillFilterList(std::vector<std::string>& list, const std::filesystem::path&
 
 bool LoadFilter(const char* name, char* red, char* green, char* blue,
                 const std::filesystem::path& file) {
-  FileHandle in(OpenFile(file, "r"));
+  FileHandle in = OpenFile(file, "r");
   if (!in) return false;
   char line[kLinePieceSize];
   while (ReadLinePiece(in.get(), line, kLinePieceSize)) {
@@ -60,13 +61,13 @@ bool LoadFilter(const char* name, char* red, char* green, char* blue,
 bool AppendFilter(const char* name, const char* red, const char* green, const char* blue,
                   const std::filesystem::path& file) {
   const bool endLastLine = EndsInsideALine(file);
-  std::FILE* out = OpenFile(file, "a");
+  FileHandle out = OpenFile(file, "a");
   if (!out) return false;
-  const bool ended = !endLastLine || std::fputc('\n', out) != EOF;
+  const bool ended = !endLastLine || std::fputc('\n', out.get()) != EOF;
   const bool written =
-      ended && std::fprintf(out, "#%s\n%s\n%s\n%s\n", name, red, green, blue) >= 0;
+      ended && std::fprintf(out.get(), "#%s\n%s\n%s\n%s\n", name, red, green, blue) >= 0;
   // A full disk shows only when the buffered lines are flushed.
-  const bool closed = std::fclose(out) == 0;
+  const bool closed = std::fclose(out.release()) == 0;
   return written && closed;
 }
 

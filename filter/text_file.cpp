@@ -1,7 +1,6 @@
 #include "filter/text_file.h"
 
 #include <cstring>
-#include <string>
 
 namespace pixmuta::filter {
 namespace {
@@ -26,15 +25,6 @@ void TakeLineEndAfterFullPiece(std::FILE* file) {
 }
 
 }  // namespace
-
-std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
-#ifdef _WIN32
-  std::wstring wideMode(mode, mode + std::strlen(mode));
-  return _wfopen(path.c_str(), wideMode.c_str());
-#else
-  return std::fopen(path.c_str(), mode);
-#endif
-}
 
 bool ReadLinePiece(std::FILE* file, char* buffer, int size) {
   int length = 0;

@@ -2,12 +2,8 @@
 // Reading and writing the library's text lines the same way on every platform.
 
 #include <cstdio>
-#include <filesystem>
 
 namespace pixmuta::filter {
-
-// fopen for a path (wide names on Windows); mode as for fopen.
-std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 
 // Reads one line piece like fgets(buffer, size, file) on a text-mode stream: at most
 // size - 1 bytes, up to and including a line feed, with a carriage return before a line

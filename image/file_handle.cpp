@@ -1,5 +1,7 @@
 #include "image/file_handle.h"
 
+#include <cstring>
+#include <string>
 #include <system_error>
 
 #ifdef _WIN32
@@ -10,25 +12,22 @@
 
 namespace pixmuta::image {
 
-namespace {
-
-FileHandle Open(const std::filesystem::path& path, bool write) {
+FileHandle OpenFile(const std::filesystem::path& path, const char* mode) {
 #ifdef _WIN32
-  return FileHandle(_wfopen(path.c_str(), write ? L"wb" : L"rb"));
+  const std::wstring wideMode(mode, mode + std::strlen(mode));
+  return FileHandle(_wfopen(path.c_str(), wideMode.c_str()));
 #else
-  return FileHandle(std::fopen(path.c_str(), write ? "wb" : "rb"));
+  return FileHandle(std::fopen(path.c_str(), mode));
 #endif
 }
-
-}  // namespace
 
 FileHandle OpenForReading(const std::filesystem::path& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return nullptr;
-  return Open(path, false);
+  return OpenFile(path, "rb");
 }
 
-FileHandle OpenForWriting(const std::filesystem::path& path) { return Open(path, true); }
+FileHandle OpenForWriting(const std::filesystem::path& path) { return OpenFile(path, "wb"); }
 
 std::int64_t FileLength(std::FILE* file) {
 #ifdef _WIN32

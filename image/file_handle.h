@@ -14,6 +14,8 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+// fopen for a path (wide names on Windows); mode as for fopen. nullptr on failure.
+FileHandle OpenFile(const std::filesystem::path& path, const char* mode);
 // A regular file opened for binary reading; nullptr otherwise.
 FileHandle OpenForReading(const std::filesystem::path& path);
 // Created or truncated for binary writing; nullptr on failure.
