@@ -6,9 +6,6 @@
 
 namespace pixmuta::vm {
 
-// Any instruction the machine cannot carry out.
-int FailUnsupported(char* errorText);
-
 // copy_operations.cpp: the output operator @
 int CopyNumber(const Operation& op);
 int CopyString(const Operation& op);

@@ -97,7 +97,7 @@ bool CheckedArith(char operation, double a, double b, double* result, char* erro
     case '/': return Divide(a, b, result, errorText);
     case '%': return Remainder(a, b, result, errorText);
     case '^': return Power(a, b, result, errorText);
-    default: return Fail(errorText, "サポートしていない命令が含まれています");
+    default: return FailUnsupported(errorText);
   }
 }
 

@@ -10,14 +10,9 @@ namespace pixmuta::vm {
 
 namespace {
 
-int Unsupported(char* errorText) {
-  SetError(errorText, "サポートしていない命令が含まれています");
-  return 0;
-}
-
 // A jump may land on any instruction of the array, never outside it.
 int JumpTo(std::uint16_t target, int& index, char* errorText) {
-  if (target >= kCodeCount) return Unsupported(errorText);
+  if (target >= kCodeCount) return FailUnsupported(errorText);
   index = target;
   return 1;
 }
@@ -38,7 +33,7 @@ int ClearSlot(Machine& machine, ValueRef ref, char* errorText) {
   } else if (IsStringRef(ref) && slot.text != nullptr) {
     slot.text[0] = '\0';
   } else {
-    return Unsupported(errorText);
+    return FailUnsupported(errorText);
   }
   return 1;
 }
@@ -46,7 +41,7 @@ int ClearSlot(Machine& machine, ValueRef ref, char* errorText) {
 }  // namespace
 
 int ControlStep(Machine& machine, const ExecCode& code, int& index, char* errorText) {
-  if (index < 0 || index >= kCodeCount) return Unsupported(errorText);
+  if (index < 0 || index >= kCodeCount) return FailUnsupported(errorText);
   const Instruction& instruction = code.code[index];
   switch (instruction.code) {
     case kInitCode:
@@ -60,7 +55,7 @@ int ControlStep(Machine& machine, const ExecCode& code, int& index, char* errorT
     case kGotoCode:
       return JumpTo(instruction.operands[0], index, errorText);
     default:
-      return Unsupported(errorText);
+      return FailUnsupported(errorText);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "lang/tokenizer.h"
 #include "vm/builtins.h"
+#include "vm/error_text.h"
 #include "vm/exec_code.h"
 
 namespace pixmuta::vm {

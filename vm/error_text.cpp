@@ -12,4 +12,9 @@ void SetError(char* errorText, const char* format, ...) {
   va_end(args);
 }
 
+int FailUnsupported(char* errorText) {
+  SetError(errorText, "サポートしていない命令が含まれています");
+  return 0;
+}
+
 }  // namespace pixmuta::vm

@@ -13,4 +13,8 @@ constexpr std::size_t kErrorTextSize = 233;
 void SetError(char* errorText, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
+// Writes "サポートしていない命令が含まれています", the answer to any instruction or operand the
+// machine cannot carry out, and gives 0.
+int FailUnsupported(char* errorText);
+
 }  // namespace pixmuta::vm

@@ -7,11 +7,6 @@
 
 namespace pixmuta::vm {
 
-int FailUnsupported(char* errorText) {
-  SetError(errorText, "サポートしていない命令が含まれています");
-  return 0;
-}
-
 namespace {
 
 int Dispatch(const Operation& op) {

@@ -16,11 +16,6 @@ constexpr double kLogFloor = 1e-19;
 // exp raises this constant, not the full-precision e.
 constexpr double kExpBase = 2.7182818;
 
-int SetNumber(const Operation& op, double value) {
-  *op.number = value;
-  return 1;
-}
-
 int Fail(const Operation& op, const char* message) {
   SetError(op.errorText, "%s", message);
   return 0;
@@ -31,42 +26,42 @@ int Fail(const Operation& op, const char* message) {
 int MathFunction(const Operation& op, MathKind kind) {
   const double x = op.Num(0);
   switch (kind) {
-    case MathKind::kAbs: return SetNumber(op, std::fabs(x));
+    case MathKind::kAbs: return op.SetNumber(std::fabs(x));
     case MathKind::kAcos:
       if (x < -1 || x > 1) return Fail(op, "acosの引数は-1～1の範囲内です");
-      return SetNumber(op, std::acos(x));
+      return op.SetNumber(std::acos(x));
     case MathKind::kAsin:
       if (x < -1 || x > 1) return Fail(op, "asinの引数は-1～1の範囲内です");
-      return SetNumber(op, std::asin(x));
-    case MathKind::kAtan: return SetNumber(op, std::atan(x));
-    case MathKind::kCeil: return SetNumber(op, std::ceil(x));
-    case MathKind::kFloor: return SetNumber(op, std::floor(x));
-    case MathKind::kCos: return SetNumber(op, std::cos(x));
-    case MathKind::kSin: return SetNumber(op, std::sin(x));
+      return op.SetNumber(std::asin(x));
+    case MathKind::kAtan: return op.SetNumber(std::atan(x));
+    case MathKind::kCeil: return op.SetNumber(std::ceil(x));
+    case MathKind::kFloor: return op.SetNumber(std::floor(x));
+    case MathKind::kCos: return op.SetNumber(std::cos(x));
+    case MathKind::kSin: return op.SetNumber(std::sin(x));
     case MathKind::kTan: return CheckedArith('/', std::sin(x), std::cos(x), op.number, op.errorText);
     case MathKind::kCosh:
       if (x > kHyperbolicLimit) return Fail(op, "オーバーフロー");
-      return SetNumber(op, std::cosh(x));
+      return op.SetNumber(std::cosh(x));
     case MathKind::kSinh:
       if (x > kHyperbolicLimit) return Fail(op, "オーバーフロー");
-      return SetNumber(op, std::sinh(x));
-    case MathKind::kTanh: return SetNumber(op, std::tanh(x));
+      return op.SetNumber(std::sinh(x));
+    case MathKind::kTanh: return op.SetNumber(std::tanh(x));
     case MathKind::kExp: return CheckedArith('^', kExpBase, x, op.number, op.errorText);
     case MathKind::kLog:
       if (x <= kLogFloor) return Fail(op, "オーバーフロー");
-      return SetNumber(op, std::log(x));
+      return op.SetNumber(std::log(x));
     case MathKind::kLog2:
       if (x <= kLogFloor) return Fail(op, "オーバーフロー");
       return CheckedArith('/', std::log(x), std::log(2.0), op.number, op.errorText);
     case MathKind::kLog10:
       if (x <= kLogFloor) return Fail(op, "オーバーフロー");
-      return SetNumber(op, std::log10(x));
+      return op.SetNumber(std::log10(x));
     case MathKind::kSqrt:
       if (x < 0) return Fail(op, "負の平方根を計算しようとしました");
-      return SetNumber(op, std::sqrt(x));
+      return op.SetNumber(std::sqrt(x));
     case MathKind::kModf: {
       double integral = 0;
-      return SetNumber(op, std::modf(x, &integral));
+      return op.SetNumber(std::modf(x, &integral));
     }
   }
   return FailUnsupported(op.errorText);
@@ -88,7 +83,7 @@ int Extreme(const Operation& op, bool largest) {
     const double value = op.Num(i);
     if (largest ? value > m : value < m) m = value;
   }
-  return SetNumber(op, m);
+  return op.SetNumber(m);
 }
 
 int Bitwise(const Operation& op, char combination) {
@@ -101,7 +96,7 @@ int Bitwise(const Operation& op, char combination) {
     case '^': outcome = a ^ b; break;
     default: return FailUnsupported(op.errorText);
   }
-  return SetNumber(op, outcome);
+  return op.SetNumber(outcome);
 }
 
 }  // namespace pixmuta::vm

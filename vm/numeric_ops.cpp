@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "vm/builtins.h"
+#include "vm/error_text.h"
 #include "vm/checked_arith.h"
 
 namespace pixmuta::vm {

@@ -27,6 +27,11 @@ struct Operation {
   }
   // The variable the operation writes (operand letters F and S).
   Slot Var(int i) const { return SlotAddress(machine, instruction.operands[i]); }
+  // Stores a numeric result and reports success.
+  int SetNumber(double value) const {
+    *number = value;
+    return 1;
+  }
 };
 
 }  // namespace pixmuta::vm

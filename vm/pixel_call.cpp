@@ -8,10 +8,7 @@ namespace pixmuta::vm {
 
 int CallPixelReader(Machine& machine, const ExecCode& code, int& index, PixelReader& reader,
                     char* errorText) {
-  if (index < 0 || index >= kCodeCount) {
-    SetError(errorText, "サポートしていない命令が含まれています");
-    return 0;
-  }
+  if (index < 0 || index >= kCodeCount) return FailUnsupported(errorText);
   const Instruction& instruction = code.code[index];
   // Numbers are handed over as copies, so the reader cannot change a variable.
   double copies[kOperandCount] = {};
@@ -28,10 +25,7 @@ int CallPixelReader(Machine& machine, const ExecCode& code, int& index, PixelRea
   }
   args[count] = nullptr;
   const Slot result = SlotAddress(machine, instruction.result);
-  if (result.number == nullptr) {
-    SetError(errorText, "サポートしていない命令が含まれています");
-    return 0;
-  }
+  if (result.number == nullptr) return FailUnsupported(errorText);
   if (!reader.Read(instruction.code, args, result.number, errorText)) return 0;
   ++index;
   return 1;

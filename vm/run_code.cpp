@@ -17,16 +17,10 @@ int FillResult(const Machine& machine, ValueRef ref, RunResult& result, char* er
   result.number = 0.0;
   result.text[0] = '\0';
   if (TagOf(ref) == kNumSlotTag) {
-    if (index >= kNumSlotCount) {
-      SetError(errorText, "サポートしていない命令が含まれています");
-      return 0;
-    }
+    if (index >= kNumSlotCount) return FailUnsupported(errorText);
     result.number = machine.wf[index];
   } else if (TagOf(ref) == kStrSlotTag) {
-    if (index >= kStrSlotCount) {
-      SetError(errorText, "サポートしていない命令が含まれています");
-      return 0;
-    }
+    if (index >= kStrSlotCount) return FailUnsupported(errorText);
     std::strncpy(result.text, machine.ws[index], kMaxText);
     result.text[kMaxText] = '\0';
   }

@@ -1,5 +1,6 @@
 // push, pop, fpop and spop.
 #include "vm/builtins.h"
+#include "vm/error_text.h"
 #include "vm/text_copy.h"
 #include "vm/value_stacks.h"
 

@@ -46,8 +46,7 @@ bool StringArith(char operation, const char* left, const char* right, char* resu
       Remove(leftCopy, rightCopy, result);
       return true;
     default:
-      SetError(errorText, "サポートしていない命令が含まれています");
-      return false;
+      return FailUnsupported(errorText);
   }
 }
 

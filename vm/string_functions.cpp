@@ -13,11 +13,6 @@
 namespace pixmuta::vm {
 namespace {
 
-int SetNumber(const Operation& op, double value) {
-  *op.number = value;
-  return 1;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -80,15 +75,15 @@ int StringAssign(const Operation& op) {
 
 int Strcmp(const Operation& op) {
   const int order = std::strcmp(op.Str(0), op.Str(1));
-  return SetNumber(op, order < 0 ? -1.0 : order > 0 ? 1.0 : 0.0);
+  return op.SetNumber(order < 0 ? -1.0 : order > 0 ? 1.0 : 0.0);
 }
 
-int Strlen(const Operation& op) { return SetNumber(op, static_cast<double>(std::strlen(op.Str(0)))); }
+int Strlen(const Operation& op) { return op.SetNumber(static_cast<double>(std::strlen(op.Str(0)))); }
 
 int Strstr(const Operation& op) {
   const char* s = op.Str(0);
   const char* found = std::strstr(s, op.Str(1));
-  return SetNumber(op, found != nullptr ? static_cast<double>(found - s) : -1.0);
+  return op.SetNumber(found != nullptr ? static_cast<double>(found - s) : -1.0);
 }
 
 int ChangeCase(const Operation& op, bool upper) {
@@ -117,10 +112,10 @@ int Atof(const Operation& op) {
   while (IsBlank(*s)) ++s;
   char number[kTextSize];
   const std::size_t length = DecimalPrefixLength(s);
-  if (length == 0) return SetNumber(op, 0.0);
+  if (length == 0) return op.SetNumber(0.0);
   std::memcpy(number, s, length);
   number[length] = '\0';
-  return SetNumber(op, std::strtod(number, nullptr));
+  return op.SetNumber(std::strtod(number, nullptr));
 }
 
 int Fcvt(const Operation& op) { return FormatFixed(op.Num(0), op.text, op.errorText); }
