@@ -1,0 +1,46 @@
+/* Identifiers shared by the resource script and the program: commands, controls and
+   resources. Plain #defines, since the resource compiler reads this file too. */
+#pragma once
+
+/* Commands of the menu, the toolbar and the accelerators. */
+#define IDM_EXIT 40001
+#define IDM_ABOUT 40003
+#define IDM_OPEN 40028
+#define IDM_SAVE_AS 40030
+#define IDM_FILTER 40045
+#define IDM_HISTOGRAM 40046
+#define IDM_UNDO 40047
+#define IDM_COPY 40049
+#define IDM_ZOOM_FIRST 40050 /* 10 % */
+#define IDM_ZOOM_LAST 40062  /* 1600 % */
+#define IDM_SELECT_CURSOR 40063
+#define IDM_ZOOM_CURSOR 40064
+#define IDM_CLOSE 40066
+#define IDM_ZOOM_POPUP 110
+
+/* Internal commands of the image view. */
+#define IDM_APPLY_ZOOM 109
+#define IDM_OPEN_PATH 111
+
+/* Child windows of the frame. */
+#define IDC_TOOLBAR 1
+#define IDC_STATUSBAR 2
+#define IDC_IMAGEVIEW 3
+
+/* Filter dialog and name dialog. */
+#define IDC_RED_EDIT 1003
+#define IDC_GREEN_EDIT 1004
+#define IDC_BLUE_EDIT 1005
+#define IDC_STOP 1015
+#define IDC_DEFAULT 1024
+#define IDC_FILTER_LIST 1030
+#define IDC_SAVE 1032
+#define IDC_NAME_EDIT 1003
+
+/* Histogram dialog. */
+#define IDC_GRAPH 1021
+#define IDC_HISTOGRAM_INFO 1022
+#define IDC_CUMULATIVE 1031
+
+/* The toolbar's pictures: ten 16 x 16 images side by side. */
+#define IDB_TOOLBAR 105

@@ -1,0 +1,15 @@
+#include "ui/app.h"
+
+namespace pixmuta::ui {
+
+AppHandles& App() {
+  static AppHandles handles;
+  return handles;
+}
+
+vm::Machine& AppMachine() {
+  static vm::Machine machine;
+  return machine;
+}
+
+}  // namespace pixmuta::ui

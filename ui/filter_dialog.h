@@ -1,0 +1,12 @@
+#pragma once
+// The filter dialog (modeless, from DLG_FILTER): three expressions, Run, Stop, Default, the
+// list of named filters and Save through the name dialog. It owns the three compiled codes.
+
+#include <windows.h>
+
+namespace pixmuta::ui {
+
+// Created hidden at start-up; command 40045 shows it.
+HWND CreateFilterDialog(HINSTANCE instance, HWND owner);
+
+}  // namespace pixmuta::ui

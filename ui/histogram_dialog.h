@@ -1,0 +1,12 @@
+#pragma once
+// The histogram dialog (modeless, from DLG_HISTOGRAM): the level curves of the selection,
+// recounted at every paint.
+
+#include <windows.h>
+
+namespace pixmuta::ui {
+
+// Created hidden at start-up; command 40046 shows it.
+HWND CreateHistogramDialog(HINSTANCE instance, HWND owner);
+
+}  // namespace pixmuta::ui

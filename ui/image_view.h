@@ -1,0 +1,24 @@
+#pragma once
+// The ImageView: the child window between the toolbar and the status bar. It owns the
+// DocumentState (both images) and the filter runner, carries out the file and edit
+// commands, shows the image with zoom and scrolling, and lets the user drag a selection.
+
+#include <windows.h>
+
+#include "filter/document_state.h"
+#include "filter/filter_run.h"
+
+namespace pixmuta::ui {
+
+constexpr wchar_t kImageViewClass[] = L"Pixmuta-client";
+
+bool RegisterImageViewClass(HINSTANCE instance);
+
+// The view's state, valid from the view's creation to its destruction (nullptr outside).
+filter::DocumentState* ViewDocument();
+filter::FilterRunner* ViewRunner();
+
+// Sets the path buffer (260 characters) that command 111 opens.
+void SetViewPath(const wchar_t* path);
+
+}  // namespace pixmuta::ui
