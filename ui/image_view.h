@@ -18,6 +18,12 @@ bool RegisterImageViewClass(HINSTANCE instance);
 filter::DocumentState* ViewDocument();
 filter::FilterRunner* ViewRunner();
 
+// The save question before a command that would drop the image (Open, Close, Exit, the
+// close box), asked only when the image is modified. Abandon when the user chose Cancel, or
+// chose Yes and the image was not saved (Save as cancelled, failed or refused).
+enum class SaveQuestionOutcome { kNotAsked, kGoOn, kAbandon };
+SaveQuestionOutcome AskToSaveChanges();
+
 // Sets the path buffer (260 characters) that command 111 opens.
 void SetViewPath(const wchar_t* path);
 
