@@ -1,0 +1,34 @@
+#include "ui/about_box.h"
+
+namespace pixmuta::ui {
+namespace {
+
+INT_PTR OnInitDialog(HWND dialog) {
+  SetFocus(GetDlgItem(dialog, IDOK));
+  return FALSE;  // the focus is set
+}
+
+INT_PTR OnCommand(HWND dialog, int id) {
+  if (id != IDOK && id != IDCANCEL) return FALSE;
+  EndDialog(dialog, 1);
+  return TRUE;
+}
+
+INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return OnInitDialog(dialog);
+    case WM_COMMAND:
+      return OnCommand(dialog, LOWORD(wParam));
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+void ShowAboutBox(HINSTANCE instance, HWND owner) {
+  DialogBoxParamW(instance, L"DLG_ABOUT", owner, AboutProc, 0);
+}
+
+}  // namespace pixmuta::ui

@@ -1,0 +1,65 @@
+#include "ui/app.h"
+
+#include <string>
+
+#include "resources/resource_ids.h"
+#include "ui/filter_dialog.h"
+#include "ui/frame_window.h"
+#include "ui/histogram_dialog.h"
+#include "ui/image_view.h"
+#include "ui/logic/command_line.h"
+
+namespace pixmuta::ui {
+namespace {
+
+void OpenFromCommandLine(const wchar_t* commandLine) {
+  const std::wstring path = PathFromCommandLine(commandLine ? commandLine : L"");
+  SetViewPath(path.c_str());
+  if (!path.empty()) PostMessageW(App().view, WM_COMMAND, IDM_OPEN_PATH, 0);
+}
+
+}  // namespace
+
+bool StartApplication(HINSTANCE instance, const wchar_t* commandLine, int show) {
+  // A second start in the same process (the GUI tests start one per test) begins afresh:
+  // the windows of the first are gone and their handles must not be used.
+  App() = AppHandles{};
+  App().instance = instance;
+
+  if (!RegisterFrameClass(instance) || !RegisterImageViewClass(instance)) return false;
+  HWND frame = CreateFrameWindow(instance, show);
+  if (!frame) return false;
+
+  App().filterDialog = CreateFilterDialog(instance, frame);
+  App().histogramDialog = CreateHistogramDialog(instance, frame);
+  if (!App().filterDialog || !App().histogramDialog) {
+    DestroyWindow(frame);
+    return false;
+  }
+
+  SetFocus(frame);
+  OpenFromCommandLine(commandLine);
+  App().accelerators = LoadAcceleratorsW(instance, L"accel");
+  return true;
+}
+
+void DispatchAppMessage(MSG& message) {
+  const AppHandles& app = App();
+  if (app.filterDialog && IsDialogMessageW(app.filterDialog, &message)) return;
+  if (app.histogramDialog && IsDialogMessageW(app.histogramDialog, &message)) return;
+  if (app.accelerators && app.frame &&
+      TranslateAcceleratorW(app.frame, app.accelerators, &message)) {
+    return;
+  }
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
+int RunMessageLoop() {
+  MSG message{};
+  // GetMessageW gives 0 for the quit message and -1 when it fails; both end the loop.
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchAppMessage(message);
+  return static_cast<int>(message.wParam);
+}
+
+}  // namespace pixmuta::ui
