@@ -1,0 +1,31 @@
+#pragma once
+// The arithmetic of dragging a selection: where the mouse is, clamped to the image and the
+// client area, and the selection corners it makes. The window code calls each function
+// once per axis (x with hPos, zoomedW, clientW; y with vPos, zoomedH, clientH).
+
+#include <cstdint>
+
+#include "ui/logic/view_geometry.h"
+
+namespace pixmuta::ui {
+
+// The x (low word) and y (high word) of a mouse message's position, as signed 16-bit
+// values: a captured mouse left or above the client area gives negative coordinates.
+int SignedLowWord(std::uint32_t position);
+int SignedHighWord(std::uint32_t position);
+
+// Client (x, y) lies on the zoomed image.
+bool IsInsideImage(const ViewGeometry& view, int x, int y);
+
+// One axis of the mouse position during a drag: negative becomes 0; when the zoomed image
+// is not larger than the client area the position stops at its last view pixel, otherwise
+// at the client area's last pixel.
+int ClampDragCoordinate(int v, int pos, int zoomed, int client);
+
+// One axis of the selection from the anchor (where the drag began) and the clamped mouse
+// position v, both client coordinates: c1 is the anchor's corner, c2 the mouse's. Equal
+// positions give 0 and 0 (no selection on this axis); otherwise both corner pixels are
+// taken whole, so the selection grows away from the anchor.
+void DragAxis(int anchor, int v, int pos, int z, int& c1, int& c2);
+
+}  // namespace pixmuta::ui

@@ -1,0 +1,26 @@
+#include "ui/logic/view_commands.h"
+
+#include "resources/resource_ids.h"
+
+namespace pixmuta::ui {
+
+bool IsViewCommandIgnored(int command, bool hasImage, bool running, bool dragging) {
+  if (command >= IDM_ZOOM_FIRST && command <= IDM_ZOOM_LAST) return !hasImage || dragging;
+  switch (command) {
+    case IDM_APPLY_ZOOM: return !hasImage;
+    case IDM_ZOOM_POPUP: return !hasImage || dragging;
+    case IDM_OPEN_PATH: return false;
+    case IDM_OPEN: return running || dragging;
+    case IDM_SAVE_AS: return !hasImage || running;
+    case IDM_FILTER: return false;
+    case IDM_HISTOGRAM: return false;
+    case IDM_UNDO: return !hasImage || running || dragging;
+    case IDM_COPY: return !hasImage || running;
+    case IDM_SELECT_CURSOR: return false;
+    case IDM_ZOOM_CURSOR: return false;
+    case IDM_CLOSE: return running || dragging;
+    default: return true;
+  }
+}
+
+}  // namespace pixmuta::ui
