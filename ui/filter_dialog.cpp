@@ -1,0 +1,198 @@
+#include "ui/filter_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "filter/compile_filter.h"
+#include "filter/filter_library.h"
+#include "lang/predefined_variables.h"
+#include "resources/resource_ids.h"
+#include "ui/app.h"
+#include "ui/edit_text.h"
+#include "ui/image_view.h"
+#include "ui/message_box.h"
+#include "ui/name_dialog.h"
+#include "ui/posting_windows.h"
+#include "ui/status_bar.h"
+#include "ui/win_text.h"
+
+namespace pixmuta::ui {
+namespace {
+
+constexpr std::size_t kExpressionBytes = filter::kExpressionSize - 1;
+constexpr int kExpressionEdits[filter::kChannelCount] = {IDC_RED_EDIT, IDC_GREEN_EDIT,
+                                                         IDC_BLUE_EDIT};
+constexpr const char* kDefaultExpressions[filter::kChannelCount] = {"r", "g", "b"};
+
+// The dialog's state. It lives as long as the program: the worker reads the codes until it
+// has ended, which may be after the dialog's window is gone.
+struct FilterDialogState {
+  filter::ExpressionBuffers buffers{};
+  filter::FilterCodes codes{};
+  char message[filter::kCompileMessageSize] = {};
+  // The names in the list, byte for byte as the library holds them; each list entry keeps
+  // its index here, so a name whose bytes do not survive the trip through UTF-16 still loads.
+  std::vector<std::string> names;
+  // modified as it was when the run started, for a Stop that comes after the worker set it.
+  bool modifiedBeforeRun = false;
+};
+
+FilterDialogState& State() {
+  static FilterDialogState state;
+  return state;
+}
+
+void FillNameList(HWND dialog) {
+  FilterDialogState& state = State();
+  filter::FillFilterList(state.names);
+  const HWND list = GetDlgItem(dialog, IDC_FILTER_LIST);
+  SendMessageW(list, CB_RESETCONTENT, 0, 0);
+  for (std::size_t i = 0; i < state.names.size(); ++i) {
+    const std::wstring name = WideFromSjis(state.names[i].c_str());
+    const LRESULT index = SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    if (index >= 0) SendMessageW(list, CB_SETITEMDATA, WPARAM(index), LPARAM(i));
+  }
+}
+
+void SetEditsFromBuffers(HWND dialog) {
+  for (int c = 0; c < filter::kChannelCount; ++c)
+    SetDlgItemTextSjis(dialog, kExpressionEdits[c], State().buffers[c]);
+}
+
+void SetDefaultExpressions(HWND dialog) {
+  for (int c = 0; c < filter::kChannelCount; ++c)
+    SetDlgItemTextSjis(dialog, kExpressionEdits[c], kDefaultExpressions[c]);
+}
+
+// The three edits, each cut to 299 bytes. Nothing, after a message, when one holds a
+// character that Shift-JIS cannot spell.
+std::optional<std::array<std::string, filter::kChannelCount>> ReadExpressions(HWND dialog) {
+  std::array<std::string, filter::kChannelCount> texts;
+  for (int c = 0; c < filter::kChannelCount; ++c) {
+    std::optional<std::string> text = EditTextSjis(dialog, kExpressionEdits[c], kExpressionBytes);
+    if (!text) {
+      char message[64];
+      std::snprintf(message, sizeof message, "式%d：Shift-JIS で表せない文字が含まれています", c + 1);
+      ShowErrorBox(dialog, message);
+      return std::nullopt;
+    }
+    texts[c] = std::move(*text);
+  }
+  return texts;
+}
+
+bool ImageOpen() {
+  const filter::DocumentState* document = ViewDocument();
+  return document && document->current && ViewRunner();
+}
+
+INT_PTR OnInitDialog(HWND dialog) {
+  FilterDialogState& state = State();
+  for (char* buffer : state.buffers) buffer[0] = '\0';
+  FillNameList(dialog);
+  SetDefaultExpressions(dialog);
+  lang::DefinePredefinedVariables(AppMachine());
+  SetFocus(GetDlgItem(dialog, IDC_RED_EDIT));
+  return FALSE;
+}
+
+void OnRun(HWND dialog) {
+  if (!ImageOpen() || ViewDocument()->running.load()) return;
+  const auto texts = ReadExpressions(dialog);
+  if (!texts) return;
+  FilterDialogState& state = State();
+  const std::array<const char*, filter::kChannelCount> pointers = {
+      (*texts)[0].c_str(), (*texts)[1].c_str(), (*texts)[2].c_str()};
+  if (!filter::CompileFilter(AppMachine(), pointers, state.buffers, state.codes, state.message)) {
+    ShowErrorBox(dialog, state.message);
+    return;
+  }
+  state.modifiedBeforeRun = ViewDocument()->modified.load();
+  ViewRunner()->Start(state.codes);
+}
+
+void OnStop() {
+  if (!ImageOpen() || !ViewDocument()->running.load()) return;
+  // Waits for the worker's last write, so the Undo below restores every pixel of the run.
+  // A run that ended by itself meanwhile is finished work and stays.
+  if (!ViewRunner()->Stop()) return;
+  ViewDocument()->modified.store(State().modifiedBeforeRun);
+  PostMessageW(App().view, WM_COMMAND, MAKEWPARAM(IDM_UNDO, 0), 0);
+  // The worker's last progress texts may still wait for the frame; show them first, so the
+  // empty text is the one that stays.
+  AppPostingWindows().ShowPostedTexts();
+  SetStatusText("");
+}
+
+void OnNameChosen(HWND dialog) {
+  const HWND list = GetDlgItem(dialog, IDC_FILTER_LIST);
+  const LRESULT index = SendMessageW(list, CB_GETCURSEL, 0, 0);
+  if (index < 0) return;
+  FilterDialogState& state = State();
+  const LRESULT item = SendMessageW(list, CB_GETITEMDATA, WPARAM(index), 0);
+  if (item >= 0 && std::size_t(item) < state.names.size()) {
+    const std::string& name = state.names[std::size_t(item)];
+    filter::LoadFilter(name.c_str(), state.buffers[0], state.buffers[1], state.buffers[2]);
+  }
+  SetEditsFromBuffers(dialog);
+}
+
+void OnSave(HWND dialog) {
+  FilterName name = {};
+  if (!RunNameDialog(App().instance, dialog, name)) return;
+  const auto texts = ReadExpressions(dialog);
+  if (!texts) return;
+  FilterDialogState& state = State();
+  for (int c = 0; c < filter::kChannelCount; ++c)
+    filter::CutExpression((*texts)[c].c_str(), state.buffers[c]);
+  filter::AppendFilter(name, state.buffers[0], state.buffers[1], state.buffers[2]);
+  FillNameList(dialog);
+}
+
+INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
+  switch (LOWORD(wParam)) {
+    case IDOK:
+      OnRun(dialog);
+      break;
+    case IDC_STOP:
+      OnStop();
+      break;
+    case IDC_DEFAULT:
+      SetDefaultExpressions(dialog);
+      break;
+    case IDC_FILTER_LIST:
+      if (HIWORD(wParam) == CBN_SELCHANGE) OnNameChosen(dialog);
+      break;
+    case IDC_SAVE:
+      OnSave(dialog);
+      break;
+    case IDCANCEL:
+      ShowWindow(dialog, SW_HIDE);
+      break;
+    default:
+      break;
+  }
+  return TRUE;
+}
+
+INT_PTR CALLBACK FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return OnInitDialog(dialog);
+    case WM_COMMAND:
+      return OnCommand(dialog, wParam);
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+HWND CreateFilterDialog(HINSTANCE instance, HWND owner) {
+  return CreateDialogParamW(instance, L"DLG_FILTER", owner, FilterDialogProc, 0);
+}
+
+}  // namespace pixmuta::ui
