@@ -1,0 +1,59 @@
+#include "view_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/app.h"
+#include "ui/image_view.h"
+#include "resources/resource_ids.h"
+
+namespace pixmuta::gui_test {
+
+HWND ViewWindow() { return ui::App().view; }
+
+void OpenByPath(const std::filesystem::path& path) {
+  ui::SetViewPath(path.wstring().c_str());
+  Command(IDM_OPEN_PATH);
+  Pump();
+}
+
+bool HasOpenImage() {
+  const filter::DocumentState* document = ui::ViewDocument();
+  return document && document->current && document->backup;
+}
+
+bool IsModified() { return ui::ViewDocument()->modified.load(); }
+
+void RunViewFilter(const char* red, const char* green, const char* blue) {
+  static filter::ExpressionBuffers buffers;
+  static filter::FilterCodes codes;
+  char message[filter::kCompileMessageSize] = {};
+  ASSERT_NE(0, filter::CompileFilter(ui::AppMachine(), {red, green, blue}, buffers, codes,
+                                     message))
+      << message;
+  ASSERT_TRUE(ui::ViewRunner()->Start(codes));
+  ASSERT_TRUE(PumpUntil([] { return !ui::ViewDocument()->running.load(); }));
+  Pump();
+}
+
+bool ViewMenuChecked(int subMenu, int position) {
+  HMENU menu = GetSubMenu(GetSubMenu(GetMenu(ui::App().frame), 2), subMenu);
+  return (GetMenuState(menu, position, MF_BYPOSITION) & MF_CHECKED) != 0;
+}
+
+int CheckedZoomPosition() {
+  int checked = -1;
+  for (int i = 0; i < 13; ++i) {
+    if (!ViewMenuChecked(0, i)) continue;
+    if (checked != -1) return -1;
+    checked = i;
+  }
+  return checked;
+}
+
+COLORREF BackgroundColour() { return GetSysColor(4); }  // the brush value 5 is index 4 + 1
+
+Rgb PositionColour(int x, int y) {
+  return Rgb{std::uint8_t(x * 16), std::uint8_t(y * 16), 200};
+}
+
+}  // namespace pixmuta::gui_test

@@ -1,0 +1,173 @@
+// The file commands of the image view: the open sequence, the open and save dialogs,
+// Close, Undo and the save question.
+
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "image/bmp_file.h"
+#include "image/messages.h"
+#include "image/open_image.h"
+#include "resources/resource_ids.h"
+#include "ui/image_view.h"
+#include "ui/image_view_state.h"
+#include "ui/logic/save_question.h"
+#include "ui/message_box.h"
+#include "ui/win_text.h"
+
+namespace pixmuta::ui {
+namespace {
+
+constexpr DWORD kOpenFlags = OFN_HIDEREADONLY | OFN_CREATEPROMPT;      // 0x2004
+constexpr DWORD kSaveFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;  // 6
+
+// A filter string of the common dialogs: label and pattern, each ended by a NUL, then one more.
+std::wstring DialogFilter(const char* label, const char* pattern) {
+  std::wstring filter = WideFromSjis(label);
+  filter.push_back(L'\0');
+  filter += WideFromSjis(pattern);
+  filter.push_back(L'\0');
+  return filter;
+}
+
+OPENFILENAMEW FileDialog(const std::wstring& filter, DWORD flags) {
+  OPENFILENAMEW dialog = {};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = App().frame;
+  dialog.lpstrFilter = filter.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = View()->path;
+  dialog.nMaxFile = kPathSize;
+  dialog.lpstrDefExt = L"bmp";
+  dialog.Flags = flags;
+  return dialog;
+}
+
+// The image's size as the document and the geometry keep it.
+void TakeImageSize(ViewState& view) {
+  filter::DocumentState& document = view.document;
+  const bool open = HasImage(view);
+  document.imageW = open ? image::ImageWidth(*document.current) : 0;
+  document.imageH = open ? image::ImageHeight(*document.current) : 0;
+  document.stride = open ? image::ImageStride(*document.current) : 0;
+  view.geometry.hasImage = open;
+  view.geometry.imageW = document.imageW;
+  view.geometry.imageH = document.imageH;
+}
+
+void ReleaseImages(ViewState& view) {
+  image::FreeImage(view.document.current);
+  image::FreeImage(view.document.backup);
+  TakeImageSize(view);
+}
+
+// The opened image and its backup copy, or the message that explains why there is none.
+const char* TakeOpenedImage(filter::DocumentState& document, const std::wstring& path) {
+  image::OpenedImage opened = image::OpenImageFile(std::filesystem::path(path));
+  if (!opened.image) return opened.message;
+  image::ImagePtr backup = image::DuplicateImage(*opened.image);
+  if (!backup) return image::kOutOfMemoryMessage;
+  document.current = std::move(opened.image);
+  document.backup = std::move(backup);
+  return nullptr;
+}
+
+}  // namespace
+
+void OpenPath(HWND window) {
+  ViewState& view = *View();
+  filter::DocumentState& document = view.document;
+  // The worker writes into the images while it runs.
+  if (document.running) return;
+  const HCURSOR remembered = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+
+  ReleaseImages(view);
+  document.modified = false;
+  document.selection = {};
+  document.path = std::filesystem::path(view.path);
+
+  if (const char* message = TakeOpenedImage(document, view.path)) {
+    CloseImage(window);
+    ShowErrorBox(App().frame, message);
+  }
+  TakeImageSize(view);
+  if (HasImage(view)) {
+    view.geometry.hPos = view.geometry.vPos = 0;
+    view.geometry.zoomIndex = 4;
+    SendMessageW(window, WM_COMMAND, IDM_APPLY_ZOOM, 0);
+  }
+  UpdateTitle();
+
+  Relayout(window);
+  RepaintView(window);
+  RepaintHistogram();
+  SetCursor(remembered);
+}
+
+void ChooseAndOpen(HWND window) {
+  if (AskToSaveChanges() == SaveQuestionOutcome::kAbandon) return;
+  const std::wstring filter = DialogFilter("画像ﾌｧｲﾙ (bmp,ppm,pgm)", "*.bmp;*.ppm;*.pgm");
+  OPENFILENAMEW dialog = FileDialog(filter, kOpenFlags);
+  if (GetOpenFileNameW(&dialog)) SendMessageW(window, WM_COMMAND, IDM_OPEN_PATH, 0);
+}
+
+bool SaveAs(HWND window) {
+  (void)window;
+  ViewState& view = *View();
+  filter::DocumentState& document = view.document;
+  if (!HasImage(view) || document.running) return false;
+  const std::wstring filter = DialogFilter("画像ﾌｧｲﾙ (bmp)", "*.bmp");
+  OPENFILENAMEW dialog = FileDialog(filter, kSaveFlags);
+  if (!GetSaveFileNameW(&dialog)) return false;
+  document.path = std::filesystem::path(view.path);
+  if (!image::WriteBmp(document.path, *document.current)) {
+    ShowErrorBox(App().frame, image::kSaveFailedMessage);
+    return false;
+  }
+  document.modified = false;
+  return true;
+}
+
+void CloseImage(HWND window) {
+  ViewState& view = *View();
+  filter::DocumentState& document = view.document;
+  if (document.running || document.dragging) return;
+  if (AskToSaveChanges() == SaveQuestionOutcome::kAbandon) return;
+  ReleaseImages(view);
+  view.path[0] = L'\0';
+  document.path.clear();
+  document.modified = false;
+  document.selection = {};
+  UpdateTitle();
+  Relayout(window);
+  RepaintView(window);
+  RepaintHistogram();
+  UpdateWindow(window);
+}
+
+void UndoLastFilter(HWND window) {
+  if (!filter::UndoFilter(View()->document)) return;
+  RepaintView(window);
+  RepaintHistogram();
+}
+
+SaveQuestionOutcome AskToSaveChanges() {
+  ViewState* view = View();
+  if (!view || !HasImage(*view) || !view->document.modified) return SaveQuestionOutcome::kNotAsked;
+  const int answer = AskQuestion(App().frame, "現在の画像を保存しますか？", MB_YESNOCANCEL);
+  switch (answer) {
+    case IDYES:
+      return SaveAs(App().view) ? SaveQuestionOutcome::kGoOn : SaveQuestionOutcome::kAbandon;
+    case IDNO:
+      view->document.modified = false;
+      return SaveQuestionOutcome::kGoOn;
+    default:
+      return SaveQuestionOutcome::kAbandon;
+  }
+}
+
+}  // namespace pixmuta::ui

@@ -1,0 +1,125 @@
+// The mouse over the image view: zoom clicks, the selection drag, the cursors and the
+// read-outs in the status bar.
+
+#include "resources/resource_ids.h"
+#include "ui/image_view_state.h"
+#include "ui/logic/selection_drag.h"
+#include "ui/logic/view_texts.h"
+#include "ui/status_bar.h"
+
+namespace pixmuta::ui {
+namespace {
+
+bool InZoomMode(const ViewState& view) { return view.geometry.cursorMode == IDM_ZOOM_CURSOR; }
+
+HCURSOR ZoomCursor(const ViewState& view) {
+  return view.zoomCursor ? view.zoomCursor : LoadCursorW(nullptr, IDC_ARROW);
+}
+
+bool SameSelection(const image::SelectionRect& a, const image::SelectionRect& b) {
+  return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+}
+
+// The selection from the anchor to the mouse at client (x, y), clamped to the image and the
+// client area.
+image::SelectionRect DraggedSelection(ViewGeometry& geometry, POINT anchor, int x, int y) {
+  const int z = ZoomPercent(geometry.zoomIndex);
+  const int cx = ClampDragCoordinate(x, geometry.hPos, geometry.zoomedW, geometry.clientW);
+  const int cy = ClampDragCoordinate(y, geometry.vPos, geometry.zoomedH, geometry.clientH);
+  image::SelectionRect selection;
+  DragAxis(anchor.x, cx, geometry.hPos, z, selection.x1, selection.x2);
+  DragAxis(anchor.y, cy, geometry.vPos, z, selection.y1, selection.y2);
+  return selection;
+}
+
+// Moves the dragged corner to the clamped mouse position, redrawing the outline if it moved.
+void FollowDrag(HWND window, ViewState& view, int x, int y) {
+  const image::SelectionRect before = view.document.selection;
+  const image::SelectionRect after = DraggedSelection(view.geometry, view.anchor, x, y);
+  if (SameSelection(before, after)) return;
+  view.document.selection = after;
+  RedrawOutline(window, before, after);
+}
+
+void ShowSelectionText(const ViewState& view) {
+  SetStatusText(SelectionText(view.document.selection, view.document.imageW,
+                              view.document.imageH).c_str());
+}
+
+void ShowPixelText(ViewState& view, int x, int y) {
+  ViewGeometry& geometry = view.geometry;
+  const int z = ZoomPercent(geometry.zoomIndex);
+  const int px = ToImage(x, geometry.hPos, z, false);
+  const int py = ToImage(y, geometry.vPos, z, false);
+  if (px < 0 || py < 0 || px >= view.document.imageW || py >= view.document.imageH) return;
+  const image::ImageBuffer& image = *view.document.current;
+  const int p = image::PixelOffset(image, px, py);
+  SetStatusText(PixelText(px, py, image.data()[p + 2], image.data()[p + 1], image.data()[p])
+                    .c_str());
+}
+
+}  // namespace
+
+void OnLeftDown(HWND window, int x, int y) {
+  ViewState& view = *View();
+  if (!HasImage(view) || !IsInsideImage(view.geometry, x, y)) return;
+  if (InZoomMode(view)) {
+    ZoomAtPoint(window, x, y, +1);
+    return;
+  }
+  const image::SelectionRect before = view.document.selection;
+  const int z = ZoomPercent(view.geometry.zoomIndex);
+  const int ix = ToImage(x, view.geometry.hPos, z, false);
+  const int iy = ToImage(y, view.geometry.vPos, z, false);
+  view.anchor = POINT{x, y};
+  view.document.selection = image::SelectionRect{ix, iy, ix, iy};
+  RedrawOutline(window, before, view.document.selection);
+  SetCapture(window);
+  view.document.dragging = true;
+}
+
+void OnMouseMove(HWND window, int x, int y) {
+  ViewState& view = *View();
+  if (!HasImage(view)) {
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    return;
+  }
+  if (!InZoomMode(view) && view.document.dragging) {
+    SetCursor(nullptr);
+    FollowDrag(window, view, x, y);
+    ShowSelectionText(view);
+  } else if (IsInsideImage(view.geometry, x, y)) {
+    SetCursor(InZoomMode(view) ? ZoomCursor(view) : LoadCursorW(nullptr, IDC_CROSS));
+    ShowPixelText(view, x, y);
+  } else {
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    SetStatusText("");
+  }
+}
+
+void OnLeftUp(HWND window, int x, int y) {
+  ViewState& view = *View();
+  if (!view.document.dragging) return;
+  FollowDrag(window, view, x, y);
+  EndDrag();
+}
+
+void EndDrag() {
+  ViewState& view = *View();
+  if (!view.document.dragging) return;
+  view.document.dragging = false;
+  if (GetCapture() == App().view) ReleaseCapture();
+  RepaintHistogram();
+}
+
+void OnRightDown(HWND window, int x, int y) {
+  ViewState& view = *View();
+  if (!HasImage(view) || !IsInsideImage(view.geometry, x, y)) return;
+  if (InZoomMode(view)) {
+    ZoomAtPoint(window, x, y, -1);
+  } else if (!view.document.dragging) {
+    SendMessageW(window, WM_COMMAND, IDM_FILTER, 0);
+  }
+}
+
+}  // namespace pixmuta::ui

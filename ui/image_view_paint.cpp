@@ -1,0 +1,86 @@
+// Painting the image view: the stretched image, the dotted XOR outline of the selection
+// and the background strips beside and below the image.
+
+#include "ui/image_view_dib.h"
+#include "ui/image_view_state.h"
+
+namespace pixmuta::ui {
+namespace {
+
+// The brush value the window classes register as their background: a system colour
+// index plus one, which FillRect accepts in place of a brush.
+HBRUSH BackgroundBrush() { return reinterpret_cast<HBRUSH>(5); }
+
+void FillBackground(HDC dc, int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top) return;
+  const RECT strip = {left, top, right, bottom};
+  FillRect(dc, &strip, BackgroundBrush());
+}
+
+void PaintImage(HWND window, HDC dc) {
+  const ViewState& view = *View();
+  const ViewGeometry& geometry = view.geometry;
+  const PaintPlan plan = PaintLayout(geometry);
+  const ImageDib dib = DibOf(*view.document.current);
+  SetStretchBltMode(dc, COLORONCOLOR);
+  const int drawn = StretchDIBits(dc, plan.dstX, plan.dstY, plan.dstW, plan.dstH, plan.srcX,
+                                  plan.srcY, plan.srcW, plan.srcH, dib.bits, &dib.info,
+                                  DIB_RGB_COLORS, SRCCOPY);
+  if (drawn == 0 || drawn == static_cast<int>(GDI_ERROR)) {
+    FillBackground(dc, 0, 0, geometry.clientW, geometry.clientH);
+    return;
+  }
+  DrawOutline(window, dc, view.document.selection);
+  FillBackground(dc, 0, plan.drawnH, geometry.clientW, geometry.clientH);
+  FillBackground(dc, plan.spanW, 0, geometry.clientW, plan.drawnH);
+}
+
+}  // namespace
+
+void OnPaint(HWND window) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  if (HasImage(*View())) {
+    PaintImage(window, dc);
+  } else {
+    // Nothing is shown without an image; the free area is the background.
+    FillRect(dc, &paint.rcPaint, BackgroundBrush());
+  }
+  EndPaint(window, &paint);
+}
+
+void DrawOutline(HWND window, HDC dc, const image::SelectionRect& selection) {
+  (void)window;
+  const std::optional<OutlineRect> outline = SelectionOutline(View()->geometry, selection);
+  if (!outline) return;
+  HPEN pen = CreatePen(PS_DOT, 0, RGB(0, 0, 0));
+  HGDIOBJ previousPen = SelectObject(dc, pen);
+  const int previousMode = SetROP2(dc, R2_XORPEN);
+  const OutlineRect& r = *outline;
+  // Four lines, top, right, bottom, left, each leaving out its last pixel, so no corner is
+  // drawn twice (twice would cancel out under XOR).
+  MoveToEx(dc, r.left, r.top, nullptr);
+  LineTo(dc, r.right, r.top);
+  LineTo(dc, r.right, r.bottom);
+  LineTo(dc, r.left, r.bottom);
+  LineTo(dc, r.left, r.top);
+  SetROP2(dc, previousMode);
+  SelectObject(dc, previousPen);
+  DeleteObject(pen);
+}
+
+void RedrawOutline(HWND window, const image::SelectionRect& before,
+                   const image::SelectionRect& after) {
+  HDC dc = GetDC(window);
+  DrawOutline(window, dc, before);
+  DrawOutline(window, dc, after);
+  ReleaseDC(window, dc);
+}
+
+void RepaintView(HWND window) { InvalidateRect(window, nullptr, FALSE); }
+
+void RepaintHistogram() {
+  if (App().histogramDialog) InvalidateRect(App().histogramDialog, nullptr, FALSE);
+}
+
+}  // namespace pixmuta::ui

@@ -1,0 +1,70 @@
+#pragma once
+// The image view's own record and the small steps its message handlers share. The record
+// exists from WM_CREATE to WM_DESTROY; there is one view in the program.
+
+#include <windows.h>
+
+#include "filter/document_state.h"
+#include "filter/filter_run.h"
+#include "ui/app.h"
+#include "ui/logic/view_geometry.h"
+#include "ui/posting_windows.h"
+
+namespace pixmuta::ui {
+
+constexpr int kPathSize = 260;
+
+struct ViewState {
+  filter::DocumentState document;
+  // Declared after the document: it is destroyed first and joins a running worker.
+  filter::FilterRunner runner{document, AppMachine(), AppPostingWindows()};
+  ViewGeometry geometry;
+  wchar_t path[kPathSize] = {};
+  POINT anchor = {0, 0};
+  HCURSOR zoomCursor = nullptr;  // from "CUR_ZOOM"; the arrow when the resource is missing
+};
+
+// The record of the live view, nullptr before its creation and after its destruction.
+ViewState* View();
+bool HasImage(const ViewState& view);
+
+// Commands of the view (image_view_files.cpp).
+void OpenPath(HWND window);
+void ChooseAndOpen(HWND window);
+bool SaveAs(HWND window);  // true when the image was written
+void CloseImage(HWND window);
+void UndoLastFilter(HWND window);
+
+// The clipboard (image_view_clipboard.cpp).
+void CopySelection(HWND window);
+
+// Zoom, title, menus and cursors (image_view_zoom.cpp).
+void ApplyZoom(HWND window);
+void SetZoomLevel(HWND window, int zoomIndex);
+void ZoomAtPoint(HWND window, int x, int y, int delta);
+void ShowZoomPopup(HWND window);
+void SetCursorMode(int mode);
+void UpdateTitle();
+
+// Layout and scrolling (image_view_scroll.cpp).
+void Relayout(HWND window);
+void OnSize(HWND window);
+void OnScroll(HWND window, int bar, int request);
+
+// Painting (image_view_paint.cpp).
+void OnPaint(HWND window);
+void DrawOutline(HWND window, HDC dc, const image::SelectionRect& selection);
+void RedrawOutline(HWND window, const image::SelectionRect& before,
+                   const image::SelectionRect& after);
+void RepaintView(HWND window);
+void RepaintHistogram();
+
+// The mouse (image_view_mouse.cpp).
+void OnLeftDown(HWND window, int x, int y);
+void OnMouseMove(HWND window, int x, int y);
+void OnLeftUp(HWND window, int x, int y);
+void OnRightDown(HWND window, int x, int y);
+// Ends a drag in progress: the button went up, or the capture was taken away.
+void EndDrag();
+
+}  // namespace pixmuta::ui
