@@ -102,6 +102,9 @@ PaintPlan PaintLayout(const ViewGeometry& view) {
   const int extraH = z > 100 ? ToView(bottomRow, view.vPos, z, true) - (visH - 1) : 0;
   plan.drawnH = visH + extraH;
   plan.srcH = ToInt(std::ceil(static_cast<double>(plan.drawnH) * 100 / z));
+  // At 75 % the rows counted up from the bottom row can reach above the top image row;
+  // the block then starts at the top row instead of reading past the image.
+  plan.srcY = std::min(plan.srcY, view.imageH - plan.srcH);
   plan.dstY = ToInt(plan.drawnH - static_cast<std::int64_t>(plan.srcH) * z / 100);
 
   plan.dstW = ToInt(static_cast<std::int64_t>(plan.srcW) * z / 100);
