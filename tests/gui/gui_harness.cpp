@@ -155,6 +155,9 @@ AppSession::AppSession(const std::wstring& commandLine) {
   previousDir_ = fs::current_path();
   fs::current_path(dir_.path());
   quitReceived = false;
+  // Keep the real pointer off the windows, so that only the test's own mouse messages
+  // reach them.
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
   if (!ui::StartApplication(GetModuleHandleW(nullptr), commandLine.c_str(), SW_SHOWNORMAL)) {
     ADD_FAILURE() << "the application did not start";
   }
