@@ -29,12 +29,13 @@ void MakeCumulative(LevelTable& table) {
 }
 
 // The smallest level at which the running sum reaches half; in cumulative mode the table
-// already holds the running sums.
+// already holds the running sums. The sum must count a pixel: a single pixel has half = 0,
+// and its median is its own level, not level 0.
 int Median(const LevelTable& table, std::int32_t half, bool cumulative) {
   std::int64_t sum = 0;
   for (int v = 0; v < kLevelCount; ++v) {
     sum = cumulative ? table[v] : sum + table[v];
-    if (sum >= half) return v;
+    if (sum >= half && sum > 0) return v;
   }
   return kLevelCount - 1;
 }

@@ -78,6 +78,17 @@ TEST(Histogram, MedianCasesFromSmallImages) {
   }
 }
 
+TEST(Histogram, SinglePixelMediansAreItsOwnLevels) {
+  // N = 1 gives half = 0, which level 0 would reach before any pixel is counted.
+  auto pixel = MakeUniformImage(1, 1, Rgb{255, 40, 200});
+  for (bool cumulative : {false, true}) {
+    SCOPED_TRACE(cumulative);
+    const HistogramFigures f = ComputeHistogram(*pixel, kWholeImage, cumulative);
+    EXPECT_EQ(f.half, 0);
+    EXPECT_EQ(f.medians, (std::array<int, kSeriesCount>{255, 40, 200, 165}));
+  }
+}
+
 TEST(Histogram, CountsOnlyTheSelection) {
   // Black image with a white 3 x 2 block at (2, 1)..(4, 2).
   auto image = MakeImage(8, 6, [](int x, int y) {
