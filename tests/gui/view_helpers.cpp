@@ -57,3 +57,25 @@ Rgb PositionColour(int x, int y) {
 }
 
 }  // namespace pixmuta::gui_test
+
+namespace pixmuta::gui_test {
+
+Rgb GridColour(int x, int y) { return Rgb{std::uint8_t(x), std::uint8_t(y), 77}; }
+
+void OpenTestImage(const AppSession& session, int width, int height,
+                   const std::function<Rgb(int x, int y)>& colour) {
+  const std::filesystem::path path = session.dir() / "test.bmp";
+  WriteTestBmp(path, width, height, colour);
+  OpenByPath(path);
+  ASSERT_TRUE(HasOpenImage());
+}
+
+void Drag(HWND window, int fromX, int fromY, int toX, int toY) {
+  MouseDown(window, fromX, fromY);
+  MouseMove(window, (fromX + toX) / 2, (fromY + toY) / 2, true);
+  MouseMove(window, toX, toY, true);
+  MouseUp(window, toX, toY);
+  Pump();
+}
+
+}  // namespace pixmuta::gui_test

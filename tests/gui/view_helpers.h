@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "filter/compile_filter.h"
@@ -32,5 +33,17 @@ COLORREF BackgroundColour();
 
 // A pixel colour that tells its position: red x * 16, green y * 16, blue 200.
 Rgb PositionColour(int x, int y);
+
+}  // namespace pixmuta::gui_test
+
+namespace pixmuta::gui_test {
+
+// A colour for images up to 256 pixels each way: red x, green y, blue 77.
+Rgb GridColour(int x, int y);
+// Opens a fresh width x height image of colour in the session's folder.
+void OpenTestImage(const AppSession& session, int width, int height,
+                   const std::function<Rgb(int x, int y)>& colour);
+// A left-button drag from one client point to another, through the middle.
+void Drag(HWND window, int fromX, int fromY, int toX, int toY);
 
 }  // namespace pixmuta::gui_test
