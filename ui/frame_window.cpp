@@ -124,9 +124,13 @@ void FillToolTip(NMHDR* header) {
   }
 }
 
+// Every notification of the toolbar and its tool tip says which command is under the mouse
+// (the toolbar's own id or 0 where there is none, which blanks the status bar). Painting
+// notifications say nothing about the mouse: the tool tip's own paint right after its text
+// request would otherwise wipe the long help it just put there.
 LRESULT OnNotify(WPARAM wParam, NMHDR* header) {
   FillToolTip(header);
-  SetStatusText(LongHelpText(LOWORD(wParam)));
+  if (header->code != static_cast<UINT>(NM_CUSTOMDRAW)) SetStatusText(LongHelpText(LOWORD(wParam)));
   return 0;
 }
 

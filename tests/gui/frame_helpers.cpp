@@ -1,0 +1,116 @@
+#include "frame_helpers.h"
+
+#include "gui_harness.h"
+#include "ui/app.h"
+
+namespace pixmuta::gui_test {
+namespace {
+
+WNDPROC viewProc = nullptr;
+std::vector<int>* viewCommands = nullptr;
+
+LRESULT CALLBACK RecordViewCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (viewCommands && message == WM_COMMAND) viewCommands->push_back(LOWORD(wParam));
+  return CallWindowProcW(viewProc, window, message, wParam, lParam);
+}
+
+struct StartupBoxState {
+  HHOOK hook = nullptr;
+  std::vector<HWND> activated;
+  std::vector<StartupBoxes::Box> seen;
+};
+StartupBoxState* startupBoxes = nullptr;
+
+std::wstring ClassName(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+// By now the modeless dialogs' handles are known; what else was activated is a box.
+void CALLBACK AnswerStartupBoxes(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  if (!startupBoxes) return;
+  std::vector<HWND> activated;
+  activated.swap(startupBoxes->activated);
+  for (HWND box : activated) {
+    if (!IsWindow(box) || box == ui::App().filterDialog || box == ui::App().histogramDialog) continue;
+    startupBoxes->seen.push_back({WindowText(box), WindowText(GetDlgItem(box, 0xFFFF))});
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+}
+
+LRESULT CALLBACK WatchStartupBoxes(int code, WPARAM wParam, LPARAM lParam) {
+  HWND window = reinterpret_cast<HWND>(wParam);
+  if (startupBoxes && code == HCBT_ACTIVATE && ClassName(window) == L"#32770") {
+    startupBoxes->activated.push_back(window);
+    SetTimer(nullptr, 0, 30, AnswerStartupBoxes);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+StartupBoxes::StartupBoxes() {
+  startupBoxes = new StartupBoxState;
+  startupBoxes->hook = SetWindowsHookExW(WH_CBT, WatchStartupBoxes, nullptr, GetCurrentThreadId());
+}
+
+StartupBoxes::~StartupBoxes() {
+  UnhookWindowsHookEx(startupBoxes->hook);
+  delete startupBoxes;
+  startupBoxes = nullptr;
+}
+
+const std::vector<StartupBoxes::Box>& StartupBoxes::seen() const { return startupBoxes->seen; }
+
+ViewCommandRecorder::ViewCommandRecorder() {
+  viewCommands = new std::vector<int>;
+  viewProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      ui::App().view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordViewCommand)));
+}
+
+ViewCommandRecorder::~ViewCommandRecorder() {
+  if (IsWindow(ui::App().view)) {
+    SetWindowLongPtrW(ui::App().view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(viewProc));
+  }
+  delete viewCommands;
+  viewCommands = nullptr;
+}
+
+const std::vector<int>& ViewCommandRecorder::commands() const { return *viewCommands; }
+
+void FocusFrame() {
+  HWND frame = ui::App().frame;
+  SetForegroundWindow(frame);
+  SetActiveWindow(frame);
+  SetFocus(frame);
+  PumpUntil([frame] { return GetForegroundWindow() == frame && GetFocus() == frame; }, 2000);
+}
+
+void TypeChord(const std::vector<WORD>& keys) {
+  std::vector<INPUT> inputs;
+  for (WORD key : keys) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    inputs.push_back(input);
+  }
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = *key;
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    inputs.push_back(input);
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+TBBUTTON ToolbarButton(int index) {
+  TBBUTTON button{};
+  SendMessageW(ui::App().toolbar, TB_GETBUTTON, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(&button));
+  return button;
+}
+
+}  // namespace pixmuta::gui_test

@@ -1,0 +1,49 @@
+#pragma once
+// What the frame tests share: the commands that reach the image view, keyboard input as a
+// person types it, and the toolbar's buttons.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+namespace pixmuta::gui_test {
+
+// Records the ids of the WM_COMMAND messages the image view receives while it lives.
+class ViewCommandRecorder {
+ public:
+  ViewCommandRecorder();
+  ~ViewCommandRecorder();
+  ViewCommandRecorder(const ViewCommandRecorder&) = delete;
+  ViewCommandRecorder& operator=(const ViewCommandRecorder&) = delete;
+  const std::vector<int>& commands() const;
+};
+
+// Brings the frame to the front with the keyboard focus, so that typed keys reach it.
+void FocusFrame();
+// Presses and releases the keys in order, then releases them in reverse (Ctrl+F is
+// {VK_CONTROL, 'F'}), through SendInput as a keyboard would.
+void TypeChord(const std::vector<WORD>& keys);
+
+// Message boxes that open while the application starts, before a BoxAnswers can be made
+// (its hook would take the two modeless dialogs for boxes while they are being created).
+// Each box is recorded and answered with OK; the modeless dialogs are left alone.
+class StartupBoxes {
+ public:
+  StartupBoxes();
+  ~StartupBoxes();
+  StartupBoxes(const StartupBoxes&) = delete;
+  StartupBoxes& operator=(const StartupBoxes&) = delete;
+  struct Box {
+    std::wstring caption;
+    std::wstring text;
+  };
+  const std::vector<Box>& seen() const;
+};
+
+// The toolbar button at position index.
+TBBUTTON ToolbarButton(int index);
+
+}  // namespace pixmuta::gui_test
