@@ -178,6 +178,11 @@ LRESULT OnDestroy() {
   return 0;
 }
 
+// The children are gone and the view has joined a running filter's worker. Texts it posted
+// that the frame never showed would otherwise stay queued, and the queue posts its message
+// only for the first text, so a frame made later would never be told of new ones.
+void OnNcDestroy() { AppPostingWindows().ShowPostedTexts(); }
+
 LRESULT CALLBACK FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
@@ -198,6 +203,9 @@ LRESULT CALLBACK FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lPara
       return OnClose(frame);
     case WM_DESTROY:
       return OnDestroy();
+    case WM_NCDESTROY:
+      OnNcDestroy();
+      return DefWindowProcW(frame, message, wParam, lParam);
     case kPostedStatusMessage:
       AppPostingWindows().ShowPostedTexts();
       return 0;

@@ -13,6 +13,7 @@
 #include "resources/resource_ids.h"
 #include "ui/app.h"
 #include "ui/image_view.h"
+#include "ui/ui_messages.h"
 #include "view_helpers.h"
 
 namespace pixmuta::gui_test {
@@ -166,6 +167,31 @@ TEST(Exit, WhileAFilterRunsStopsItBeforeTheImagesGo) {
   EXPECT_EQ(ui::ViewDocument(), nullptr);
   ASSERT_EQ(answers.seen().size(), 1u);
   EXPECT_EQ(answers.seen()[0].text, Wide(kExitQuestion));
+}
+
+TEST(Exit, DuringARunLeavesNoStatusTextBehindForTheNextStart) {
+  {
+    AppSession session;
+    const std::filesystem::path source = session.dir() / "large.bmp";
+    WriteTestBmp(source, 1500, 1500, PositionColour);
+    OpenByPath(source);
+    HWND dialog = ui::App().filterDialog;
+    SetDlgItemTextW(dialog, IDC_RED_EDIT, L"for(i=0,i<200,i=i+1,r)");
+    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    // The progress of the first rows is posted, and the frame goes before it is shown.
+    MSG waiting{};
+    for (int i = 0; i < 300 && !PeekMessageW(&waiting, ui::App().frame, ui::kPostedStatusMessage,
+                                             ui::kPostedStatusMessage, PM_NOREMOVE);
+         ++i) {
+      Sleep(10);
+    }
+    ASSERT_EQ(waiting.message, ui::kPostedStatusMessage);
+    DestroyWindow(ui::App().frame);
+  }
+  AppSession session;
+  OpenByPath(SampleImage("palette.bmp"));
+  RunViewFilter("r", "g", "b");
+  EXPECT_TRUE(PumpUntil([] { return StatusText() == Wide("変換しました"); }, 3000));
 }
 
 std::wstring ChildTexts(HWND dialog) {
