@@ -10,7 +10,8 @@ WNDPROC viewProc = nullptr;
 std::vector<int>* viewCommands = nullptr;
 
 LRESULT CALLBACK RecordViewCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (viewCommands && message == WM_COMMAND) viewCommands->push_back(LOWORD(wParam));
+  // The whole wParam: the view is sent the id alone, whatever the source's notification code.
+  if (viewCommands && message == WM_COMMAND) viewCommands->push_back(static_cast<int>(wParam));
   return CallWindowProcW(viewProc, window, message, wParam, lParam);
 }
 
@@ -86,6 +87,22 @@ void FocusFrame() {
   SetActiveWindow(frame);
   SetFocus(frame);
   PumpUntil([frame] { return GetForegroundWindow() == frame && GetFocus() == frame; }, 2000);
+}
+
+void ParkCursor() {
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  Pump();
+}
+
+void Click(HWND window, POINT client) {
+  ClientToScreen(window, &client);
+  SetCursorPos(client.x, client.y);
+  Pump();
+  INPUT inputs[2] = {};
+  inputs[0].type = inputs[1].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, inputs, sizeof(INPUT));
 }
 
 void TypeChord(const std::vector<WORD>& keys) {

@@ -11,7 +11,7 @@
 
 namespace pixmuta::gui_test {
 
-// Records the ids of the WM_COMMAND messages the image view receives while it lives.
+// Records the wParam of every WM_COMMAND the image view receives while it lives.
 class ViewCommandRecorder {
  public:
   ViewCommandRecorder();
@@ -23,6 +23,11 @@ class ViewCommandRecorder {
 
 // Brings the frame to the front with the keyboard focus, so that typed keys reach it.
 void FocusFrame();
+// Puts the mouse pointer in the desktop's far corner, away from every window, so that no
+// later test finds a tool tip or a hovered view under it.
+void ParkCursor();
+// A left click at a client position of window, through SendInput as a mouse would.
+void Click(HWND window, POINT client);
 // Presses and releases the keys in order, then releases them in reverse (Ctrl+F is
 // {VK_CONTROL, 'F'}), through SendInput as a keyboard would.
 void TypeChord(const std::vector<WORD>& keys);

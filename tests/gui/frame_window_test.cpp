@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "frame_helpers.h"
 #include "gui_harness.h"
@@ -112,6 +113,48 @@ TEST(FrameWindow, ToolbarHasItsFourteenPositionsInOrder) {
   EXPECT_FALSE(SendMessageW(ui::App().toolbar, TB_ISBUTTONCHECKED, IDM_ZOOM_CURSOR, 0));
   EXPECT_TRUE(GetWindowLongPtrW(ui::App().toolbar, GWL_STYLE) & TBSTYLE_TOOLTIPS);
   EXPECT_NE(SendMessageW(ui::App().toolbar, TB_GETTOOLTIPS, 0, 0), 0);
+}
+
+POINT ButtonCentre(int index) {
+  RECT rect{};
+  SendMessageW(ui::App().toolbar, TB_GETITEMRECT, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(&rect));
+  return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+bool MenuChecked(int command) {
+  return GetMenuState(GetMenu(ui::App().frame), static_cast<UINT>(command), MF_BYCOMMAND) &
+         MF_CHECKED;
+}
+
+TEST(FrameWindow, ClickingTheCursorButtonsMovesTheCheckWithTheMenu) {
+  AppSession session;
+  FocusFrame();
+  HWND toolbar = ui::App().toolbar;
+  ViewCommandRecorder recorder;
+  Click(toolbar, ButtonCentre(11));
+  ASSERT_TRUE(PumpUntil([&] { return !recorder.commands().empty(); }, 3000));
+  EXPECT_EQ(recorder.commands(), std::vector<int>{IDM_ZOOM_CURSOR});
+  EXPECT_TRUE(SendMessageW(toolbar, TB_ISBUTTONCHECKED, IDM_ZOOM_CURSOR, 0));
+  EXPECT_FALSE(SendMessageW(toolbar, TB_ISBUTTONCHECKED, IDM_SELECT_CURSOR, 0));
+  EXPECT_TRUE(MenuChecked(IDM_ZOOM_CURSOR));
+  EXPECT_FALSE(MenuChecked(IDM_SELECT_CURSOR));
+
+  Click(toolbar, ButtonCentre(10));
+  ASSERT_TRUE(PumpUntil([&] { return recorder.commands().size() == 2; }, 3000));
+  EXPECT_EQ(recorder.commands().back(), IDM_SELECT_CURSOR);
+  EXPECT_TRUE(SendMessageW(toolbar, TB_ISBUTTONCHECKED, IDM_SELECT_CURSOR, 0));
+  EXPECT_TRUE(MenuChecked(IDM_SELECT_CURSOR));
+  EXPECT_FALSE(MenuChecked(IDM_ZOOM_CURSOR));
+  ParkCursor();
+}
+
+TEST(FrameWindow, ClickingTheFilterButtonShowsTheFilterDialog) {
+  AppSession session;
+  FocusFrame();
+  Click(ui::App().toolbar, ButtonCentre(4));
+  EXPECT_TRUE(PumpUntil([] { return IsWindowVisible(ui::App().filterDialog) != FALSE; }, 3000));
+  ParkCursor();
 }
 
 TEST(FrameWindow, ToolbarShowsTheTenPictures) {
@@ -318,8 +361,7 @@ TEST(FrameWindow, HoveringAButtonShowsItsToolTipAndLongHelp) {
   ClientToScreen(toolbar, &gap);
   SetCursorPos(gap.x, gap.y);
   EXPECT_TRUE(PumpUntil([] { return StatusText().empty(); }, 3000));
-  SetCursorPos(0, 0);
-  Pump();
+  ParkCursor();
 }
 
 struct MenuHelpCase {
