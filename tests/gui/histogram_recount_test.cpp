@@ -94,5 +94,22 @@ TEST_F(HistogramRecountTest, RecountsAfterAFilterRunAndAfterUndo) {
   EXPECT_EQ(Info(), InfoText(4, 100, 100, 100, 100));
 }
 
+TEST_F(HistogramRecountTest, RecountsWhenAnotherImageIsOpened) {
+  const std::filesystem::path first = WinePath(images_ / "first.bmp");
+  const std::filesystem::path second = WinePath(images_ / "second.bmp");
+  WriteTestBmp(first, 2, 2, [](int, int) { return Rgb{100, 100, 100}; });
+  WriteTestBmp(second, 3, 1, [](int, int) { return Rgb{20, 40, 60}; });
+  AppSession session(first.wstring());
+  ShowHistogram();
+  EXPECT_EQ(Info(), InfoText(4, 100, 100, 100, 100));
+
+  BoxAnswers answers;
+  answers.PushFileName(second);
+  Command(IDM_OPEN);
+  Pump();
+  EXPECT_EQ(answers.seen().size(), 1u);
+  EXPECT_EQ(Info(), InfoText(3, 20, 40, 60, 40));
+}
+
 }  // namespace
 }  // namespace pixmuta::gui_test
