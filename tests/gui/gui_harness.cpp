@@ -165,10 +165,10 @@ AppSession::AppSession(const std::wstring& commandLine) {
 }
 
 AppSession::~AppSession() {
-  if (!quitReceived && ui::App().frame && IsWindow(ui::App().frame)) {
-    DestroyWindow(ui::App().frame);
-    PumpUntil([] { return quitReceived; }, 5000);
-  }
+  // Whoever destroyed the frame, its quit message and anything posted to its windows are
+  // taken off the queue here, not left for the next session.
+  if (ui::App().frame && IsWindow(ui::App().frame)) DestroyWindow(ui::App().frame);
+  PumpUntil([] { return quitReceived; }, 5000);
   ui::App() = ui::AppHandles{};
   std::error_code error;
   fs::current_path(previousDir_, error);
