@@ -61,6 +61,69 @@ TEST(FrameWindow, OpensAsTheProgramsWindowWithItsThreeChildren) {
   EXPECT_NE(app.accelerators, nullptr);
 }
 
+TEST(FrameWindow, ClassCarriesTheIconsAndTheArrow) {
+  AppSession session;
+  HWND frame = ui::App().frame;
+  EXPECT_NE(GetClassLongPtrW(frame, GCLP_HICON), 0u);
+  EXPECT_NE(GetClassLongPtrW(frame, GCLP_HICONSM), 0u);
+  EXPECT_EQ(reinterpret_cast<HCURSOR>(GetClassLongPtrW(frame, GCLP_HCURSOR)),
+            LoadCursorW(nullptr, IDC_ARROW));
+  EXPECT_EQ(GetClassLongPtrW(frame, GCL_STYLE) & (CS_HREDRAW | CS_VREDRAW),
+            static_cast<ULONG_PTR>(CS_HREDRAW | CS_VREDRAW));
+  EXPECT_EQ(GetClassLongPtrW(frame, GCLP_HBRBACKGROUND), 5u);
+}
+
+SIZE IconSize(HICON icon) {
+  ICONINFO info{};
+  if (!GetIconInfo(icon, &info)) return SIZE{0, 0};
+  BITMAP bitmap{};
+  GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+  SIZE size{bitmap.bmWidth, info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2};
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  return size;
+}
+
+TEST(Resources, HoldTheIconInTwoSizesTheZoomCursorAndTheToolbarPictures) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  // The icon's directory: a 6-byte header with the count, then 14 bytes per image, width first.
+  HRSRC group = FindResourceW(instance, L"ICON1", RT_GROUP_ICON);
+  ASSERT_NE(group, nullptr);
+  const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(instance, group)));
+  ASSERT_GE(SizeofResource(instance, group), 6u + 2 * 14u);
+  EXPECT_EQ(directory[4], 2);
+  EXPECT_EQ(directory[6], 32);
+  EXPECT_EQ(directory[6 + 14], 16);
+  for (int size : {32, 16}) {
+    SCOPED_TRACE(size);
+    HICON icon = static_cast<HICON>(LoadImageW(instance, L"icon1", IMAGE_ICON, size, size, 0));
+    ASSERT_NE(icon, nullptr);
+    const SIZE loaded = IconSize(icon);
+    EXPECT_EQ(loaded.cx, size);
+    EXPECT_EQ(loaded.cy, size);
+    DestroyIcon(icon);
+  }
+
+  HCURSOR zoom = LoadCursorW(instance, L"CUR_ZOOM");
+  ASSERT_NE(zoom, nullptr);
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(zoom, &info));
+  EXPECT_FALSE(info.fIcon);
+  // The hot spot is the middle of the lens, where a click zooms.
+  EXPECT_EQ(info.xHotspot, 6u);
+  EXPECT_EQ(info.yHotspot, 6u);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+
+  HBITMAP pictures = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_TOOLBAR));
+  ASSERT_NE(pictures, nullptr);
+  BITMAP bitmap{};
+  GetObjectW(pictures, sizeof(bitmap), &bitmap);
+  EXPECT_EQ(bitmap.bmWidth, 10 * 16);
+  EXPECT_EQ(bitmap.bmHeight, 16);
+  DeleteObject(pictures);
+}
+
 TEST(FrameWindow, StartsAgainAfterTheFirstFrameIsGone) {
   HWND first;
   {
@@ -318,6 +381,17 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{IDM_ABOUT, "ﾊﾞｰｼﾞｮﾝ情報", "ﾊﾞｰｼﾞｮﾝ情報を表示"},
                       // Not a button: the tool tip gets "?" and the status bar is blanked.
                       HelpCase{IDC_TOOLBAR, "?", ""}));
+
+TEST(FrameWindow, AnsiToolTipRequestGetsTheShiftJisText) {
+  AppSession session;
+  NMTTDISPINFOA info{};
+  info.hdr.idFrom = IDM_HISTOGRAM;
+  info.hdr.code = TTN_NEEDTEXTA;
+  SendMessageW(ui::App().frame, WM_NOTIFY, IDM_HISTOGRAM, reinterpret_cast<LPARAM>(&info));
+  ASSERT_NE(info.lpszText, nullptr);
+  EXPECT_STREQ(info.lpszText, "ﾋｽﾄｸﾞﾗﾑ");
+  EXPECT_EQ(StatusText(), Wide("ﾋｽﾄｸﾞﾗﾑを表示"));
+}
 
 TEST(FrameWindow, AnyNotificationSetsTheLongHelpOfItsSender) {
   AppSession session;
