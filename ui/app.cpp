@@ -57,9 +57,11 @@ void DispatchAppMessage(MSG& message) {
 
 int RunMessageLoop() {
   MSG message{};
-  // GetMessageW gives 0 for the quit message and -1 when it fails; both end the loop.
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchAppMessage(message);
-  return static_cast<int>(message.wParam);
+  // GetMessageW gives 0 for the quit message and -1 when it fails; both end the loop, and
+  // only the quit message carries an exit code.
+  BOOL got;
+  while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) DispatchAppMessage(message);
+  return got == 0 ? static_cast<int>(message.wParam) : 1;
 }
 
 }  // namespace pixmuta::ui
