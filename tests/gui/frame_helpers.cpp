@@ -15,55 +15,7 @@ LRESULT CALLBACK RecordViewCommand(HWND window, UINT message, WPARAM wParam, LPA
   return CallWindowProcW(viewProc, window, message, wParam, lParam);
 }
 
-struct StartupBoxState {
-  HHOOK hook = nullptr;
-  std::vector<HWND> activated;
-  std::vector<StartupBoxes::Box> seen;
-};
-StartupBoxState* startupBoxes = nullptr;
-
-std::wstring ClassName(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  return name;
-}
-
-// By now the modeless dialogs' handles are known; what else was activated is a box.
-void CALLBACK AnswerStartupBoxes(HWND, UINT, UINT_PTR timer, DWORD) {
-  KillTimer(nullptr, timer);
-  if (!startupBoxes) return;
-  std::vector<HWND> activated;
-  activated.swap(startupBoxes->activated);
-  for (HWND box : activated) {
-    if (!IsWindow(box) || box == ui::App().filterDialog || box == ui::App().histogramDialog) continue;
-    startupBoxes->seen.push_back({WindowText(box), WindowText(GetDlgItem(box, 0xFFFF))});
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-  }
-}
-
-LRESULT CALLBACK WatchStartupBoxes(int code, WPARAM wParam, LPARAM lParam) {
-  HWND window = reinterpret_cast<HWND>(wParam);
-  if (startupBoxes && code == HCBT_ACTIVATE && ClassName(window) == L"#32770") {
-    startupBoxes->activated.push_back(window);
-    SetTimer(nullptr, 0, 30, AnswerStartupBoxes);
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 }  // namespace
-
-StartupBoxes::StartupBoxes() {
-  startupBoxes = new StartupBoxState;
-  startupBoxes->hook = SetWindowsHookExW(WH_CBT, WatchStartupBoxes, nullptr, GetCurrentThreadId());
-}
-
-StartupBoxes::~StartupBoxes() {
-  UnhookWindowsHookEx(startupBoxes->hook);
-  delete startupBoxes;
-  startupBoxes = nullptr;
-}
-
-const std::vector<StartupBoxes::Box>& StartupBoxes::seen() const { return startupBoxes->seen; }
 
 ViewCommandRecorder::ViewCommandRecorder() {
   viewCommands = new std::vector<int>;

@@ -32,22 +32,6 @@ void Click(HWND window, POINT client);
 // {VK_CONTROL, 'F'}), through SendInput as a keyboard would.
 void TypeChord(const std::vector<WORD>& keys);
 
-// Message boxes that open while the application starts, before a BoxAnswers can be made
-// (its hook would take the two modeless dialogs for boxes while they are being created).
-// Each box is recorded and answered with OK; the modeless dialogs are left alone.
-class StartupBoxes {
- public:
-  StartupBoxes();
-  ~StartupBoxes();
-  StartupBoxes(const StartupBoxes&) = delete;
-  StartupBoxes& operator=(const StartupBoxes&) = delete;
-  struct Box {
-    std::wstring caption;
-    std::wstring text;
-  };
-  const std::vector<Box>& seen() const;
-};
-
 // The toolbar button at position index.
 TBBUTTON ToolbarButton(int index);
 

@@ -49,9 +49,10 @@ INSTANTIATE_TEST_SUITE_P(Quoting, PathWithSpaces, ::testing::Bool());
 class UnopenableCommandLine : public ::testing::TestWithParam<std::wstring> {};
 
 TEST_P(UnopenableCommandLine, SaysTheFileCannotBeOpened) {
-  StartupBoxes boxes;
+  BoxAnswers boxes;
+  boxes.Push(IDOK);
   AppSession session(GetParam());
-  ASSERT_TRUE(PumpUntil([&] { return !boxes.seen().empty(); }, 3000));
+  ASSERT_TRUE(PumpUntil([&] { return boxes.pending() == 0; }, 3000));
   Pump();
   ASSERT_EQ(boxes.seen().size(), 1u);
   EXPECT_EQ(boxes.seen()[0].caption, Wide("エラー"));
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       L"\"" + SampleImage("pattern.bmp").wstring()));
 
 TEST(StartWithoutPath, OpensNothing) {
-  StartupBoxes boxes;
+  BoxAnswers boxes;
   AppSession session;
   PumpUntil([] { return false; }, 200);
   EXPECT_FALSE(HasOpenImage());

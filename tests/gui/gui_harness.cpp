@@ -10,6 +10,7 @@
 #include "image/bmp_file.h"
 #include "image/image_buffer.h"
 #include "image/open_image.h"
+#include "resources/resource_ids.h"
 #include "ui/app.h"
 #include "ui/image_view.h"
 #include "ui/win_text.h"
@@ -30,7 +31,6 @@ struct Answer {
 };
 
 struct BoxState {
-  HHOOK hook = nullptr;
   std::deque<Answer> answers;
   std::vector<SeenBox> seen;
   std::set<HWND> handled;                        // boxes already answered (re-activations)
@@ -42,8 +42,10 @@ constexpr int kFileNameCombo = 0x47C;  // cmb13 of the Explorer-style dialog
 constexpr int kFileNameEdit = 0x480;   // edt1
 constexpr int kMessageBoxText = 0xFFFF;
 
+// Known by their controls: they take the focus while being created, before their handles
+// are known.
 bool IsModelessDialog(HWND window) {
-  return window == ui::App().filterDialog || window == ui::App().histogramDialog;
+  return GetDlgItem(window, IDC_FILTER_LIST) || GetDlgItem(window, IDC_GRAPH);
 }
 
 std::wstring ClassName(HWND window) {
@@ -115,16 +117,29 @@ void RecordBox(HWND box) {
 }
 
 LRESULT CALLBACK WatchBoxes(int code, WPARAM wParam, LPARAM lParam) {
+  HWND window = reinterpret_cast<HWND>(wParam);
   if (boxes) {
-    HWND window = reinterpret_cast<HWND>(wParam);
     if (code == HCBT_ACTIVATE && ClassName(window) == L"#32770" && !IsModelessDialog(window) &&
         boxes->handled.insert(window).second) {
       RecordBox(window);
     } else if (code == HCBT_DESTROYWND) {
       boxes->handled.erase(window);
     }
+  } else if (code == HCBT_ACTIVATE && ClassName(window) == L"#32770" &&
+             !IsModelessDialog(window)) {
+    // Nobody is answering: fail rather than wait for a person.
+    ADD_FAILURE() << "a box opened with no BoxAnswers: \"" << ui::SjisFromWide(WindowText(window).c_str())
+                  << "\"";
+    CloseUnanswered(window);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Installed once for the thread, so that a box opening outside any BoxAnswers fails the test
+// instead of hanging it.
+void WatchBoxesFromNowOn() {
+  static HHOOK hook = SetWindowsHookExW(WH_CBT, WatchBoxes, nullptr, GetCurrentThreadId());
+  (void)hook;
 }
 
 // The status bar's own procedure, while a StatusRecorder lives.
@@ -155,6 +170,7 @@ AppSession::AppSession(const std::wstring& commandLine) {
   previousDir_ = fs::current_path();
   fs::current_path(dir_.path());
   quitReceived = false;
+  WatchBoxesFromNowOn();
   // Keep the real pointer off the windows, so that only the test's own mouse messages
   // reach them.
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
@@ -201,12 +217,11 @@ void Command(int id) { SendMessageW(ui::App().frame, WM_COMMAND, MAKEWPARAM(id, 
 
 BoxAnswers::BoxAnswers() {
   if (boxes) ADD_FAILURE() << "one BoxAnswers at a time";
+  WatchBoxesFromNowOn();
   boxes = new BoxState;
-  boxes->hook = SetWindowsHookExW(WH_CBT, WatchBoxes, nullptr, GetCurrentThreadId());
 }
 
 BoxAnswers::~BoxAnswers() {
-  UnhookWindowsHookEx(boxes->hook);
   if (!boxes->answers.empty()) {
     ADD_FAILURE() << boxes->answers.size() << " queued answer(s) found no box";
   }
