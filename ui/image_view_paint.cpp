@@ -1,5 +1,5 @@
-// Painting the image view: the stretched image, the dotted XOR outline of the selection
-// and the background strips beside and below the image.
+// Painting the image view: the image (sampled below 100 %, stretched from 100 % up), the
+// dotted XOR outline of the selection and the background strips beside and below the image.
 
 #include "ui/image_view_dib.h"
 #include "ui/image_view_state.h"
@@ -17,16 +17,40 @@ void FillBackground(HDC dc, int left, int top, int right, int bottom) {
   FillRect(dc, &strip, BackgroundBrush());
 }
 
-void PaintImage(HWND window, HDC dc) {
-  const ViewState& view = *View();
-  const ViewGeometry& geometry = view.geometry;
-  const PaintPlan plan = PaintLayout(geometry);
+// Below 100 % the image pixels the view shows are sampled into a block of the client's size
+// and copied 1:1: shrinking the whole visible part of a large image costs far more.
+bool DrawShrunk(HDC dc, ViewState& view, const PaintPlan& plan) {
+  ShrunkBlock& block = view.shrunk;
+  if (!ShrinkBlock(*view.document.current, view.geometry, plan, block)) return false;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = block.width;
+  info.bmiHeader.biHeight = block.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  const int rows = SetDIBitsToDevice(dc, plan.dstX, plan.dstY, block.width, block.height, 0, 0,
+                                     0, block.height, block.pixels.data(), &info, DIB_RGB_COLORS);
+  return rows != 0;
+}
+
+bool DrawStretched(HDC dc, const ViewState& view, const PaintPlan& plan) {
   const ImageDib dib = DibOf(*view.document.current);
   SetStretchBltMode(dc, COLORONCOLOR);
   const int drawn = StretchDIBits(dc, plan.dstX, plan.dstY, plan.dstW, plan.dstH, plan.srcX,
                                   plan.srcY, plan.srcW, plan.srcH, dib.bits, &dib.info,
                                   DIB_RGB_COLORS, SRCCOPY);
-  if (drawn == 0 || drawn == static_cast<int>(GDI_ERROR)) {
+  return drawn != 0 && drawn != static_cast<int>(GDI_ERROR);
+}
+
+void PaintImage(HWND window, HDC dc) {
+  ViewState& view = *View();
+  const ViewGeometry& geometry = view.geometry;
+  const PaintPlan plan = PaintLayout(geometry);
+  int zoomIndex = geometry.zoomIndex;
+  const bool drawn = ZoomPercent(zoomIndex) < 100 ? DrawShrunk(dc, view, plan)
+                                                   : DrawStretched(dc, view, plan);
+  if (!drawn) {
     FillBackground(dc, 0, 0, geometry.clientW, geometry.clientH);
     return;
   }

@@ -7,6 +7,7 @@
 #include "filter/document_state.h"
 #include "filter/filter_run.h"
 #include "ui/app.h"
+#include "ui/logic/shrink_block.h"
 #include "ui/logic/view_geometry.h"
 #include "ui/posting_windows.h"
 
@@ -22,6 +23,7 @@ struct ViewState {
   wchar_t path[kPathSize] = {};
   POINT anchor = {0, 0};
   HCURSOR zoomCursor = nullptr;  // from "CUR_ZOOM"; the arrow when the resource is missing
+  ShrunkBlock shrunk;            // what the paint below 100 % draws, kept between paints
 };
 
 // The record of the live view, nullptr before its creation and after its destruction.

@@ -1,0 +1,77 @@
+#include "ui/logic/shrink_block.h"
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+
+namespace pixmuta::ui {
+namespace {
+
+// The image holds uncompressed 24-bit rows of the geometry's size, all inside its block.
+bool MatchesGeometry(const image::ImageBuffer& image, const ViewGeometry& view) {
+  if (image.size() < image::kHeadersSize) return false;
+  if (image::ImageWidth(image) != view.imageW || image::ImageHeight(image) != view.imageH)
+    return false;
+  if (view.imageW <= 0 || view.imageH <= 0) return false;
+  if (image::ReadU16(image, image::kBiBitCount) != 24 || image::IsCompressed(image)) return false;
+  const std::uint64_t rows = static_cast<std::uint64_t>(image::ImageStride(image)) *
+                             static_cast<std::uint64_t>(view.imageH);
+  return image::ReadU32(image, image::kBfOffBits) + rows <= image.size();
+}
+
+template <typename T>
+bool GrowTo(std::vector<T>& buffer, std::size_t size) {
+  if (buffer.size() >= size) return true;
+  try {
+    buffer.resize(size);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ShrinkBlock(const image::ImageBuffer& image, const ViewGeometry& view, const PaintPlan& plan,
+                 ShrunkBlock& block) {
+  int index = view.zoomIndex;
+  const int z = ZoomPercent(index);
+  if (!view.hasImage || z >= 100) return false;
+  if (plan.srcW <= 0 || plan.srcH <= 0 || plan.dstW <= 0 || plan.dstH <= 0) return false;
+  if (!MatchesGeometry(image, view)) return false;
+
+  const std::size_t width = static_cast<std::size_t>(plan.dstW);
+  const std::size_t height = static_cast<std::size_t>(plan.dstH);
+  const std::size_t stride = (width * 3 + 3) & ~std::size_t{3};
+  if (stride > static_cast<std::size_t>(image::kMaxImageBytes) / height) return false;
+  if (!GrowTo(block.pixels, stride * height) || !GrowTo(block.columns, width)) return false;
+  block.width = plan.dstW;
+  block.height = plan.dstH;
+  block.stride = static_cast<int>(stride);
+
+  for (std::size_t i = 0; i < width; ++i) {
+    const int x = ToImage(plan.dstX + static_cast<int>(i), view.hPos, z, false);
+    if (x < 0 || x >= view.imageW) return false;
+    block.columns[i] = 3 * x;
+  }
+
+  const std::uint8_t* bits = image.data() + image::ReadU32(image, image::kBfOffBits);
+  const std::size_t imageStride = static_cast<std::size_t>(image::ImageStride(image));
+  const std::size_t padding = stride - width * 3;
+  for (std::size_t j = 0; j < height; ++j) {
+    const int y = ToImage(plan.dstY + static_cast<int>(j), view.vPos, z, false);
+    if (y < 0 || y >= view.imageH) return false;
+    const std::uint8_t* from = bits + static_cast<std::size_t>(view.imageH - 1 - y) * imageStride;
+    std::uint8_t* to = block.pixels.data() + (height - 1 - j) * stride;
+    for (std::size_t i = 0; i < width; ++i, to += 3) {
+      const std::uint8_t* pixel = from + block.columns[i];
+      to[0] = pixel[0];
+      to[1] = pixel[1];
+      to[2] = pixel[2];
+    }
+    std::memset(to, 0, padding);
+  }
+  return true;
+}
+
+}  // namespace pixmuta::ui
