@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/batch_command.h"
 #include "cli/exit_status.h"
 #include "cli/filter_command.h"
 #include "cli/histogram_command.h"
@@ -21,6 +22,7 @@ int RunImageCommand(const std::vector<std::string>& arguments, std::ostream& out
   if (!ParseImageRequest(arguments, request, err)) return kExitBadInput;
   switch (request.task) {
     case ImageTask::kFilter: return RunFilterCommand(request, err);
+    case ImageTask::kBatch: return RunBatchCommand(request, err);
     case ImageTask::kHistogram: return RunHistogramCommand(request, out, err);
     case ImageTask::kListFilters: return RunListFiltersCommand(out, err);
     case ImageTask::kSaveFilter: return RunSaveFilterCommand(request, err);

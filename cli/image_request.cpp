@@ -1,6 +1,7 @@
 #include "cli/image_request.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace pixmuta::cli {
 namespace {
@@ -16,7 +17,12 @@ enum Option : unsigned {
   kCumulative = 1u << 7,
   kListFilters = 1u << 8,
   kSaveFilter = 1u << 9,
+  kFormat = 1u << 10,
+  kOutputDir = 1u << 11,
+  kJobs = 1u << 12,
 };
+
+constexpr int kMaxJobs = 256;
 
 struct OptionRow {
   const char* text;
@@ -35,6 +41,9 @@ constexpr OptionRow kOptions[] = {
     {"--cumulative", kCumulative, false},
     {"--list-filters", kListFilters, false},
     {"--save-filter", kSaveFilter, true},
+    {"--format", kFormat, true},
+    {"--output-dir", kOutputDir, true},
+    {"--jobs", kJobs, true},
 };
 
 const OptionRow* FindOption(const std::string& text) {
@@ -47,16 +56,19 @@ const OptionRow* FindOption(const std::string& text) {
 struct TaskRule {
   ImageTask task;
   unsigned allowed;  // options that may come with the task
-  std::size_t fileCount;
+  std::size_t minFiles, maxFiles;
   const char* files;  // what the file arguments are, for messages
 };
 
 constexpr unsigned kExpressionOptions = kRed | kGreen | kBlue;
 constexpr TaskRule kTaskRules[] = {
-    {ImageTask::kFilter, kExpressionOptions | kFilterName | kSelect | kQuiet, 2, "INPUT OUTPUT"},
-    {ImageTask::kHistogram, kHistogram | kCumulative | kSelect, 1, "INPUT"},
-    {ImageTask::kListFilters, kListFilters, 0, "no file"},
-    {ImageTask::kSaveFilter, kSaveFilter | kExpressionOptions, 0, "no file"},
+    {ImageTask::kFilter, kExpressionOptions | kFilterName | kSelect | kQuiet | kFormat, 2, 2,
+     "INPUT OUTPUT"},
+    {ImageTask::kBatch, kExpressionOptions | kFilterName | kSelect | kQuiet | kFormat |
+     kOutputDir | kJobs, 1, SIZE_MAX, "one INPUT or more"},
+    {ImageTask::kHistogram, kHistogram | kCumulative | kSelect, 1, 1, "INPUT"},
+    {ImageTask::kListFilters, kListFilters, 0, 0, "no file"},
+    {ImageTask::kSaveFilter, kSaveFilter | kExpressionOptions, 0, 0, "no file"},
 };
 
 void ReportBadInput(std::ostream& err, const std::string& problem) {
@@ -78,7 +90,7 @@ bool IsImageCommand(const std::vector<std::string>& arguments) {
     if (FindOption(argument) != nullptr) return true;
   }
   // INPUT OUTPUT alone filter with the default expressions.
-  return arguments[0].empty() || arguments[0][0] != '-';
+  return arguments[0].empty() || arguments[0][0] != '-' || arguments[0] == "-";
 }
 
 bool ParseSelection(const std::string& text, image::SelectionRect& selection) {
@@ -126,6 +138,24 @@ bool ParseImageRequest(const std::vector<std::string>& arguments, ImageRequest& 
       case kBlue: request.expressions[2] = value; break;
       case kFilterName: request.filterName = value; break;
       case kSaveFilter: request.saveName = value; break;
+      case kOutputDir: request.outputDir = value; break;
+      case kFormat:
+        request.format = FormatFromName(value);
+        if (!request.format) {
+          ReportBadInput(err, "--format takes bmp, ppm, pgm or png, not '" + value + "'");
+          return false;
+        }
+        break;
+      case kJobs: {
+        const char* p = value.data();
+        if (!ParseInt(p, value.data() + value.size(), request.jobs) ||
+            p != value.data() + value.size() || request.jobs < 1 || request.jobs > kMaxJobs) {
+          ReportBadInput(err, "--jobs needs a whole number from 1 to " +
+                                  std::to_string(kMaxJobs) + ", not '" + value + "'");
+          return false;
+        }
+        break;
+      }
       case kSelect: {
         image::SelectionRect selection;
         if (!ParseSelection(value, selection)) {
@@ -149,7 +179,12 @@ bool ParseImageRequest(const std::vector<std::string>& arguments, ImageRequest& 
   request.task = (tasks & kHistogram)     ? ImageTask::kHistogram
                  : (tasks & kListFilters) ? ImageTask::kListFilters
                  : (tasks & kSaveFilter)  ? ImageTask::kSaveFilter
+                 : (seen & kOutputDir)    ? ImageTask::kBatch
                                           : ImageTask::kFilter;
+  if ((seen & kJobs) && request.task == ImageTask::kFilter) {
+    ReportBadInput(err, "--jobs belongs with --output-dir");
+    return false;
+  }
   for (const TaskRule& rule : kTaskRules) {
     if (rule.task != request.task) continue;
     for (const OptionRow& row : kOptions) {
@@ -158,7 +193,7 @@ bool ParseImageRequest(const std::vector<std::string>& arguments, ImageRequest& 
         return false;
       }
     }
-    if (request.files.size() != rule.fileCount) {
+    if (request.files.size() < rule.minFiles || request.files.size() > rule.maxFiles) {
       ReportBadInput(err, std::string("this form takes ") + rule.files);
       return false;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The image forms of pixmuta-cli:
 //   pixmuta-cli [-r EXPR] [-g EXPR] [-b EXPR] [--filter NAME] [--select X1,Y1,X2,Y2]
-//               [--quiet] INPUT OUTPUT
+//               [--quiet] [--format bmp|ppm|pgm|png] INPUT OUTPUT
+//   pixmuta-cli [the same options] [--jobs N] --output-dir DIR INPUT...
 //   pixmuta-cli --histogram [--cumulative] [--select X1,Y1,X2,Y2] INPUT
 //   pixmuta-cli --list-filters
 //   pixmuta-cli --save-filter NAME [-r EXPR] [-g EXPR] [-b EXPR]
@@ -12,11 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/image_format.h"
 #include "image/image_buffer.h"
 
 namespace pixmuta::cli {
 
-enum class ImageTask { kFilter, kHistogram, kListFilters, kSaveFilter };
+enum class ImageTask { kFilter, kBatch, kHistogram, kListFilters, kSaveFilter };
 
 struct ImageRequest {
   ImageTask task = ImageTask::kFilter;
@@ -26,7 +28,10 @@ struct ImageRequest {
   std::optional<image::SelectionRect> selection;
   bool quiet = false;
   bool cumulative = false;
-  std::vector<std::string> files;  // INPUT and OUTPUT (UTF-8)
+  std::optional<ImageFormat> format;     // --format
+  std::optional<std::string> outputDir;  // --output-dir (UTF-8): a batch
+  int jobs = 0;                          // --jobs; 0 when not given
+  std::vector<std::string> files;  // INPUT and OUTPUT, or the batch's INPUTs (UTF-8)
 };
 
 // Whether the arguments ask for one of the image forms.

@@ -8,6 +8,7 @@
 #include "cli/exit_status.h"
 #include "cli/image_command.h"
 #include "cli/image_request.h"
+#include "cli/png_codec.h"
 #include "cli/usage.h"
 
 #ifdef _WIN32
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
   }
   if (!arguments.empty() && arguments[0] == "--help") {
     PrintUsage(std::cout);
+    return kExitSuccess;
+  }
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    std::cout << "pixmuta-cli " << PIXMUTA_VERSION << "\nPNG: " << PngLibraryText() << '\n';
     return kExitSuccess;
   }
   if (IsEvalCommand(arguments)) return RunEvalCommand(arguments, std::cout, std::cerr);

@@ -1,37 +1,9 @@
 #include <cstdint>
-#include <system_error>
 
 #include "image/bmp_file.h"
-#include "image/file_handle.h"
-#include "image/move_file_over.h"
+#include "image/replace_file.h"
 
 namespace pixmuta::image {
-
-namespace {
-
-namespace fs = std::filesystem;
-
-constexpr fs::perms kAnyWrite =
-    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-
-// An existing target must be a file that may be written; a missing one is fine.
-bool TargetAcceptsSave(const fs::path& path, fs::file_status& status) {
-  std::error_code error;
-  status = fs::status(path, error);
-  if (status.type() == fs::file_type::not_found) return true;
-  if (error || status.type() != fs::file_type::regular) return false;
-  return (status.permissions() & kAnyWrite) != fs::perms::none;
-}
-
-bool WriteAll(const fs::path& path, const std::uint8_t* bytes, std::size_t count) {
-  FileHandle file = OpenForWriting(path);
-  if (!file) return false;
-  if (std::fwrite(bytes, 1, count, file.get()) != count) return false;
-  if (!FlushToDisk(file.get())) return false;
-  return std::fclose(file.release()) == 0;
-}
-
-}  // namespace
 
 // The image goes to a new file beside the target, which replaces the target only once
 // every byte is on disk: a failed save leaves the old file as it was.
@@ -39,24 +11,7 @@ bool WriteBmp(const std::filesystem::path& path, const ImageBuffer& image) {
   if (image.size() < kHeadersSize) return false;
   const std::size_t size = ReadU32(image, kBfSize);
   if (size > image.size()) return false;
-  fs::file_status target;
-  if (!TargetAcceptsSave(path, target)) return false;
-
-  fs::path temporary = path;
-  temporary += ".saving";
-  std::error_code error;
-  const fs::file_type leftover = fs::symlink_status(temporary, error).type();
-  if (leftover != fs::file_type::not_found && leftover != fs::file_type::regular) return false;
-  if (!WriteAll(temporary, image.data(), size)) {
-    fs::remove(temporary, error);
-    return false;
-  }
-  if (fs::exists(target)) fs::permissions(temporary, target.permissions(), error);
-  if (!MoveFileOver(temporary, path)) {
-    fs::remove(temporary, error);
-    return false;
-  }
-  return true;
+  return WriteFileReplacing(path, image.data(), size);
 }
 
 }  // namespace pixmuta::image

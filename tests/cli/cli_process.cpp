@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
+#include <optional>
+#include <thread>
 
 #include "support/temp_dir.h"
 
@@ -51,11 +54,13 @@ void Drain(int outFd, int errFd, CliOutcome& outcome) {
   }
 }
 
-}  // namespace
-
-CliOutcome RunCliIn(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
-                    bool errorOnTerminal) {
+CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
+               bool errorOnTerminal, const std::optional<std::string>& standardInput) {
   CliOutcome outcome;
+  int inPipe[2] = {-1, -1};
+  if (standardInput && pipe(inPipe) != 0) return outcome;
+  // A program that stops reading early must not end this one with SIGPIPE.
+  if (standardInput) signal(SIGPIPE, SIG_IGN);
   int outPipe[2];
   int errPipe[2];  // with a terminal: the master and the slave side
   if (pipe(outPipe) != 0) return outcome;
@@ -82,6 +87,10 @@ CliOutcome RunCliIn(const std::filesystem::path& directory, const std::vector<st
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(directory.c_str()) != 0) _exit(127);
+    if (standardInput) {
+      dup2(inPipe[0], STDIN_FILENO);
+      close(inPipe[1]);
+    }
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
     execv(argv[0], argv.data());
@@ -89,17 +98,48 @@ CliOutcome RunCliIn(const std::filesystem::path& directory, const std::vector<st
   }
   close(outPipe[1]);
   close(errPipe[1]);
+  std::thread feeder;
+  if (standardInput) {
+    close(inPipe[0]);
+    // Fed on a thread of its own so that a program that writes before it has read
+    // everything cannot stall the two.
+    feeder = std::thread([fd = inPipe[1], &standardInput] {
+      std::size_t sent = 0;
+      while (sent < standardInput->size()) {
+        const ssize_t n = write(fd, standardInput->data() + sent, standardInput->size() - sent);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        sent += static_cast<std::size_t>(n);
+      }
+      close(fd);
+    });
+  }
   if (child < 0) {
+    if (feeder.joinable()) feeder.join();
     close(outPipe[0]);
     close(errPipe[0]);
     return outcome;
   }
   Drain(outPipe[0], errPipe[0], outcome);
+  if (feeder.joinable()) feeder.join();
   int raw = 0;
   while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
   }
   outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return outcome;
+}
+
+}  // namespace
+
+CliOutcome RunCliIn(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
+                    bool errorOnTerminal) {
+  return Run(directory, arguments, errorOnTerminal, std::nullopt);
+}
+
+CliOutcome RunCliWithInput(const std::filesystem::path& directory,
+                           const std::vector<std::string>& arguments,
+                           const std::string& standardInput) {
+  return Run(directory, arguments, false, standardInput);
 }
 
 CliOutcome RunCli(const std::vector<std::string>& arguments) {

@@ -17,6 +17,11 @@ struct CliOutcome {
 CliOutcome RunCliIn(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
                     bool errorOnTerminal = false);
 
+// The same with the bytes of standardInput on the program's standard input, which then ends.
+CliOutcome RunCliWithInput(const std::filesystem::path& directory,
+                           const std::vector<std::string>& arguments,
+                           const std::string& standardInput);
+
 // The same in a fresh directory of its own, removed afterwards.
 CliOutcome RunCli(const std::vector<std::string>& arguments);
 

@@ -1,0 +1,37 @@
+#pragma once
+// The steps of filtering one image that the single-file form and the batch share: the
+// filter compiled once, then each image opened, filtered in the calling thread, encoded.
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/image_format.h"
+#include "cli/image_request.h"
+#include "filter/filter_codes.h"
+#include "filter/window_system.h"
+#include "image/image_buffer.h"
+#include "vm/machine.h"
+
+namespace pixmuta::cli {
+
+struct CompiledFilter {
+  std::unique_ptr<vm::Machine> machine;  // its tables as the codes were compiled in them
+  std::unique_ptr<filter::FilterCodes> codes;
+};
+
+// Resolves the request's expressions and compiles them. Returns an ExitStatus; the problem
+// is reported on err.
+int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled,
+                         std::ostream& err);
+
+// Opens input, runs the codes over the selection (or the whole image) in machine and
+// encodes the result. false, with message (UTF-8, one line), on failure.
+bool FilterToBytes(const std::string& input, const ImageRequest& request,
+                   const filter::FilterCodes& codes, vm::Machine& machine,
+                   filter::WindowSystem& windows, ImageFormat format,
+                   std::vector<std::uint8_t>& bytes, std::string& message);
+
+}  // namespace pixmuta::cli

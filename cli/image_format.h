@@ -1,0 +1,19 @@
+#pragma once
+// The formats pixmuta-cli writes, named by --format or by an output's extension.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace pixmuta::cli {
+
+enum class ImageFormat { kBmp, kPpm, kPgm, kPng };
+
+// "bmp", "ppm", "pgm" or "png"; none for any other text.
+std::optional<ImageFormat> FormatFromName(const std::string& name);
+// The format an extension names, in either case (".PNG" too); none for any other.
+std::optional<ImageFormat> FormatFromExtension(const std::filesystem::path& path);
+// ".bmp", ".ppm", ".pgm" or ".png".
+const char* FormatExtension(ImageFormat format);
+
+}  // namespace pixmuta::cli

@@ -1,0 +1,113 @@
+#include "cli/image_input.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "cli/cli_text.h"
+#include "cli/png_codec.h"
+#include "cli/standard_streams.h"
+#include "cli/text_encoding.h"
+#include "image/file_handle.h"
+#include "image/messages.h"
+#include "image/open_image.h"
+#include "image/replace_file.h"
+
+namespace pixmuta::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+InputImage Failure(const std::string& message) { return InputImage{nullptr, message}; }
+
+InputImage FromOpened(image::OpenedImage opened) {
+  if (opened.image) return InputImage{std::move(opened.image), {}};
+  return Failure(ShiftJisToUtf8Lenient(opened.message != nullptr ? opened.message
+                                                                 : image::kCannotOpenMessage));
+}
+
+InputImage FromPng(const std::vector<std::uint8_t>& bytes) {
+  PngDecoded decoded = DecodePng(bytes);
+  if (decoded.image) return InputImage{std::move(decoded.image), {}};
+  return Failure("pixmuta-cli: " + decoded.problem);
+}
+
+// The first bytes of a regular file, to tell a PNG from the formats Open knows.
+bool StartsAsPng(const fs::path& path, std::vector<std::uint8_t>& whole) {
+  image::FileHandle file = image::OpenForReading(path);
+  if (!file) return false;
+  std::uint8_t head[8];
+  if (image::ReadBytes(file.get(), head, sizeof head) != sizeof head ||
+      !IsPngData(head, sizeof head)) {
+    return false;
+  }
+  const std::int64_t length = image::FileLength(file.get());
+  if (length < 0 || std::uint64_t(length) > image::kMaxImageBytes) return false;
+  whole.resize(static_cast<std::size_t>(length));
+  return image::ReadBytes(file.get(), whole.data(), whole.size()) == whole.size();
+}
+
+// A folder of this process's own under the temporary folder, for handing standard input
+// to the file readers; removed with its contents when the object goes.
+class PrivateFolder {
+ public:
+  PrivateFolder() {
+    static std::atomic<unsigned> counter{0};
+    std::error_code error;
+    const fs::path base = fs::temp_directory_path(error);
+    if (error) return;
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const fs::path candidate =
+          base / ("pixmuta-cli-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+      if (fs::create_directory(candidate, error)) {
+        fs::permissions(candidate, fs::perms::owner_all, error);
+        path_ = candidate;
+        return;
+      }
+    }
+  }
+  ~PrivateFolder() {
+    std::error_code error;
+    if (!path_.empty()) fs::remove_all(path_, error);
+  }
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+InputImage OpenStandardInput() {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadStandardInput(bytes)) {
+    return Failure(ShiftJisToUtf8Lenient(image::kCannotOpenMessage));
+  }
+  if (IsPngData(bytes.data(), bytes.size())) return FromPng(bytes);
+  // The readers know a file by its name as well as its bytes: the copy is named by its
+  // first bytes, and a name fits only bytes that the reader then checks in full.
+  const bool bmp = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
+  const bool pnm = bytes.size() >= 2 && bytes[0] == 'P';
+  if (!bmp && !pnm) return Failure(ShiftJisToUtf8Lenient(image::kCannotOpenMessage));
+  PrivateFolder folder;
+  const fs::path copy = folder.path() / (bmp ? "standard-input.bmp" : "standard-input.ppm");
+  if (folder.path().empty() || !image::WriteFileReplacing(copy, bytes.data(), bytes.size())) {
+    return Failure("pixmuta-cli: standard input cannot be kept in the temporary folder");
+  }
+  return FromOpened(image::OpenImageFile(copy));
+}
+
+}  // namespace
+
+InputImage OpenInputImage(const std::string& argument) {
+  if (argument == kStandardStream) return OpenStandardInput();
+  const fs::path path = PathArgument(argument);
+  std::vector<std::uint8_t> png;
+  if (StartsAsPng(path, png)) return FromPng(png);
+  return FromOpened(image::OpenImageFile(path));
+}
+
+}  // namespace pixmuta::cli

@@ -1,0 +1,21 @@
+#pragma once
+// An INPUT of the filter forms opened as a 24-bit image: a BMP, PPM or PGM file as the
+// program's Open reads it, a PNG file, or "-" for any of them on standard input.
+
+#include <string>
+
+#include "image/image_buffer.h"
+
+namespace pixmuta::cli {
+
+constexpr const char kStandardStream[] = "-";
+
+struct InputImage {
+  image::ImagePtr image;  // nullptr on failure
+  std::string message;    // on failure: the line to report (UTF-8)
+};
+
+// argument is the INPUT as given (UTF-8).
+InputImage OpenInputImage(const std::string& argument);
+
+}  // namespace pixmuta::cli

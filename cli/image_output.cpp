@@ -1,0 +1,34 @@
+#include "cli/image_output.h"
+
+#include "cli/cli_text.h"
+#include "cli/image_input.h"
+#include "cli/standard_streams.h"
+#include "image/replace_file.h"
+
+namespace pixmuta::cli {
+
+std::optional<ImageFormat> OutputFormat(const std::string& output,
+                                        const std::optional<ImageFormat>& requested,
+                                        std::ostream& err) {
+  if (output == kStandardStream) return requested.value_or(ImageFormat::kBmp);
+  const std::optional<ImageFormat> named = FormatFromExtension(PathArgument(output));
+  if (!named) {
+    err << "pixmuta-cli: '" << output
+        << "' does not end in .bmp, .ppm, .pgm or .png, so its format is unknown"
+           " (see pixmuta-cli --help)\n";
+    return std::nullopt;
+  }
+  if (requested && *requested != *named) {
+    err << "pixmuta-cli: --format does not match the extension of '" << output
+        << "' (see pixmuta-cli --help)\n";
+    return std::nullopt;
+  }
+  return named;
+}
+
+bool WriteOutputBytes(const std::string& output, const std::vector<std::uint8_t>& bytes) {
+  if (output == kStandardStream) return WriteStandardOutput(bytes);
+  return image::WriteFileReplacing(PathArgument(output), bytes.data(), bytes.size());
+}
+
+}  // namespace pixmuta::cli

@@ -1,0 +1,189 @@
+#include "cli/png_codec.h"
+
+#include <cstring>
+
+#include "image/pnm_file.h"
+
+#ifdef PIXMUTA_HAVE_PNG
+#include <png.h>
+#endif
+
+namespace pixmuta::cli {
+
+bool IsPngData(const std::uint8_t* bytes, std::size_t count) {
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return count >= sizeof kSignature && std::memcmp(bytes, kSignature, sizeof kSignature) == 0;
+}
+
+#ifdef PIXMUTA_HAVE_PNG
+
+namespace {
+
+struct MemoryReader {
+  const std::vector<std::uint8_t>& bytes;
+  std::size_t position = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep destination, png_size_t count) {
+  auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+  if (count > reader->bytes.size() - reader->position) png_error(png, "the file ends too soon");
+  std::memcpy(destination, reader->bytes.data() + reader->position, count);
+  reader->position += count;
+}
+
+// libpng's message of the failure, kept for the report.
+void RecordError(png_structp png, png_const_charp message) {
+  auto* problem = static_cast<std::string*>(png_get_error_ptr(png));
+  if (problem != nullptr) *problem = message;
+  png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+struct ReadStruct {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  ~ReadStruct() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
+};
+
+// The decoded rows, 8-bit RGBA, top row first; empty on failure. Kept apart from DecodePng
+// so that nothing with a destructor lives in the frame that longjmp leaves.
+bool ReadRgba(ReadStruct& s, MemoryReader& reader, std::vector<std::uint8_t>& rgba,
+              std::vector<png_bytep>& rows, png_uint_32& width, png_uint_32& height,
+              std::string& problem) {
+  if (setjmp(png_jmpbuf(s.png))) return false;
+  png_set_read_fn(s.png, &reader, ReadFromMemory);
+  png_read_info(s.png, s.info);
+  width = png_get_image_width(s.png, s.info);
+  height = png_get_image_height(s.png, s.info);
+  const int colourType = png_get_color_type(s.png, s.info);
+
+  png_set_scale_16(s.png);
+  png_set_expand(s.png);  // palettes to RGB, grey below 8 bits to 8, tRNS to alpha
+  if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+    png_set_gray_to_rgb(s.png);
+  }
+  png_set_add_alpha(s.png, 0xFF, PNG_FILLER_AFTER);  // opaque where the file has no alpha
+  png_set_interlace_handling(s.png);
+  png_read_update_info(s.png, s.info);
+
+  const std::uint64_t rowBytes = 4 * std::uint64_t(width);
+  if (png_get_rowbytes(s.png, s.info) != rowBytes ||
+      rowBytes * height > image::kMaxImageBytes) {
+    problem = "the image is too large";
+    return false;
+  }
+  rgba.resize(static_cast<std::size_t>(rowBytes * height));
+  rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + y * rowBytes;
+  png_read_image(s.png, rows.data());
+  png_read_end(s.png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+bool PngSupported() { return true; }
+
+std::string PngLibraryText() { return std::string("libpng ") + png_get_libpng_ver(nullptr); }
+
+PngDecoded DecodePng(const std::vector<std::uint8_t>& bytes) {
+  PngDecoded decoded;
+  std::string problem = "not a PNG file";
+  ReadStruct s;
+  s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &problem, RecordError, IgnoreWarning);
+  if (s.png != nullptr) s.info = png_create_info_struct(s.png);
+  if (s.png == nullptr || s.info == nullptr) {
+    decoded.problem = "out of memory";
+    return decoded;
+  }
+  MemoryReader reader{bytes};
+  std::vector<std::uint8_t> rgba;
+  std::vector<png_bytep> rows;
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  if (!ReadRgba(s, reader, rgba, rows, width, height, problem)) {
+    decoded.problem = "the PNG cannot be read: " + problem;
+    return decoded;
+  }
+
+  // Composited on black: each colour scaled by its alpha, rounded.
+  image::PnmRaster raster;
+  raster.kind[0] = 'P';
+  raster.kind[1] = '6';
+  raster.width = static_cast<std::int32_t>(width);
+  raster.height = static_cast<std::int32_t>(height);
+  raster.maxval = 255;
+  raster.raster.resize(rgba.size() / 4 * 3);
+  for (std::size_t i = 0, o = 0; i < rgba.size(); i += 4, o += 3) {
+    const unsigned alpha = rgba[i + 3];
+    for (int c = 0; c < 3; ++c) {
+      raster.raster[o + c] = static_cast<std::uint8_t>((rgba[i + c] * alpha + 127) / 255);
+    }
+  }
+  decoded.image = image::PnmToImage(std::move(raster));
+  if (!decoded.image) decoded.problem = "out of memory";
+  return decoded;
+}
+
+bool EncodePng(const image::ImageBuffer& source, std::vector<std::uint8_t>& bytes,
+               std::string& problem) {
+  const int width = image::ImageWidth(source);
+  const int height = image::ImageHeight(source);
+  std::vector<std::uint8_t> rgb(std::size_t(width) * std::size_t(height) * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* p = source.data() + image::PixelOffset(source, x, y);
+      std::uint8_t* q = rgb.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
+      q[0] = p[2];
+      q[1] = p[1];
+      q[2] = p[0];
+    }
+  }
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(width);
+  png.height = static_cast<png_uint_32>(height);
+  png.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
+    problem = std::string("the PNG cannot be made: ") + png.message;
+    png_image_free(&png);
+    return false;
+  }
+  bytes.resize(size);
+  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
+    problem = std::string("the PNG cannot be made: ") + png.message;
+    png_image_free(&png);
+    return false;
+  }
+  bytes.resize(size);
+  png_image_free(&png);
+  return true;
+}
+
+#else
+
+namespace {
+constexpr const char kNoPng[] = "PNG is not supported by this build of pixmuta-cli";
+}  // namespace
+
+bool PngSupported() { return false; }
+
+std::string PngLibraryText() { return "not in this build"; }
+
+PngDecoded DecodePng(const std::vector<std::uint8_t>&) {
+  PngDecoded decoded;
+  decoded.problem = kNoPng;
+  return decoded;
+}
+
+bool EncodePng(const image::ImageBuffer&, std::vector<std::uint8_t>&, std::string& problem) {
+  problem = kNoPng;
+  return false;
+}
+
+#endif
+
+}  // namespace pixmuta::cli

@@ -1,0 +1,17 @@
+#pragma once
+// Writing a whole file so that a failure never leaves the old one damaged.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+namespace pixmuta::image {
+
+// Writes count bytes to a new file beside path ("NAME.saving"), flushed to disk, and then
+// moves it over path in one step, keeping an existing target's permissions. false when any
+// step fails (the target is not a writable regular file, the folder refuses the new file,
+// the disk is full); the old file is then as it was.
+bool WriteFileReplacing(const std::filesystem::path& path, const std::uint8_t* bytes,
+                        std::size_t count);
+
+}  // namespace pixmuta::image

@@ -1,0 +1,154 @@
+// pixmuta-cli's batches: many INPUTs into --output-dir, several at a time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cli_process.h"
+#include "image/image_buffer.h"
+#include "image/open_image.h"
+#include "support/temp_dir.h"
+
+namespace pixmuta::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CliOutcome;
+using testing::RunCliIn;
+using ::pixmuta::testing::ReadFileText;
+using ::pixmuta::testing::TempDir;
+using ::pixmuta::testing::WriteFileText;
+
+const fs::path kSamples = fs::path(PIXMUTA_SOURCE_DIR) / "samples";
+
+// Every pixel's red, green and blue, top row first.
+std::vector<int> Pixels(const fs::path& file) {
+  image::OpenedImage opened = image::OpenImageFile(file);
+  EXPECT_NE(opened.image, nullptr) << file;
+  std::vector<int> values;
+  if (!opened.image) return values;
+  const image::ImageBuffer& image = *opened.image;
+  for (int y = 0; y < image::ImageHeight(image); ++y) {
+    for (int x = 0; x < image::ImageWidth(image); ++x) {
+      const std::uint8_t* p = image.data() + image::PixelOffset(image, x, y);
+      values.insert(values.end(), {p[2], p[1], p[0]});
+    }
+  }
+  return values;
+}
+
+std::vector<int> RedInverted(std::vector<int> values) {
+  for (std::size_t i = 0; i < values.size(); i += 3) values[i] = 255 - values[i];
+  return values;
+}
+
+class BatchCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(dir / "in");
+    fs::copy_file(kSamples / "pattern.bmp", dir / "in/pattern.bmp");
+    fs::copy_file(kSamples / "pattern.ppm", dir / "in/photo.ppm");
+    fs::copy_file(kSamples / "gray.pgm", dir / "in/gray.pgm");
+    WriteFileText(dir / "in/broken.bmp", "BM but nothing more\n");
+  }
+  CliOutcome Run(const std::vector<std::string>& arguments) {
+    return RunCliIn(dir.path(), arguments);
+  }
+  TempDir dir;
+};
+
+TEST_F(BatchCli, FiltersEachFileIntoTheFolderAndReportsTheOnesThatFail) {
+  for (const char* jobs : {"1", "3", "16"}) {
+    SCOPED_TRACE(std::string("--jobs ") + jobs);
+    fs::remove_all(dir / "out");
+    const CliOutcome outcome =
+        Run({"-r", "255-r", "--jobs", jobs, "--output-dir", "out", "in/pattern.bmp",
+             "in/broken.bmp", "in/photo.ppm", "in/missing.ppm", "in/gray.pgm"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find(u8"pixmuta-cli: in/broken.bmp: ファイルが開けません\n"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find(u8"pixmuta-cli: in/missing.ppm: ファイルが開けません\n"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 2) << outcome.err;
+    for (const char* name : {"pattern", "photo", "gray"}) {
+      SCOPED_TRACE(name);
+      const fs::path input = *std::find_if(
+          fs::directory_iterator(dir / "in"), fs::directory_iterator(),
+          [&](const fs::directory_entry& e) { return e.path().stem() == name; });
+      EXPECT_EQ(Pixels(dir / "out" / (std::string(name) + ".bmp")), RedInverted(Pixels(input)));
+    }
+    EXPECT_FALSE(fs::exists(dir / "out/broken.bmp"));
+    EXPECT_FALSE(fs::exists(dir / "out/missing.bmp"));
+  }
+}
+
+TEST_F(BatchCli, AllGoodFilesSucceedInTheRequestedFormat) {
+  const CliOutcome outcome = Run({"--format", "ppm", "--output-dir", "new/deeper", "-g", "0",
+                                  "in/pattern.bmp", "in/gray.pgm"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(ReadFileText(dir / "new/deeper/pattern.ppm").substr(0, 3), "P6\n");
+  EXPECT_EQ(ReadFileText(dir / "new/deeper/gray.ppm").substr(0, 3), "P6\n");
+  std::vector<int> expected = Pixels(dir / "in/gray.pgm");
+  for (std::size_t i = 1; i < expected.size(); i += 3) expected[i] = 0;
+  EXPECT_EQ(Pixels(dir / "new/deeper/gray.ppm"), expected);
+}
+
+TEST_F(BatchCli, OutputsThatWouldLandOnAnInputAreRefused) {
+  const std::string pattern = ReadFileText(dir / "in/pattern.bmp");
+  fs::create_directory(dir / "other");
+  fs::copy_file(kSamples / "gray.pgm", dir / "other/pattern.pgm");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string refused;  // the input named in the refusal
+    std::vector<std::string> written;
+  } cases[] = {
+      // Into the input's own folder, in its own format.
+      {{"--output-dir", "in", "in/pattern.bmp"}, "in/pattern.bmp", {}},
+      // The same folder spelt another way.
+      {{"--output-dir", "./in/../in", "in/pattern.bmp", "in/gray.pgm"}, "in/pattern.bmp",
+       {"in/gray.bmp"}},
+      // In PPM, photo.ppm would be written over itself; gray.pgm goes beside it.
+      {{"--format", "ppm", "--output-dir", "in", "in/gray.pgm", "in/photo.ppm"}, "in/photo.ppm",
+       {"in/gray.ppm"}},
+      // Two inputs with one name: the second would overwrite the first's output.
+      {{"--format", "png", "--output-dir", "out", "in/pattern.bmp", "other/pattern.pgm"},
+       "other/pattern.pgm", {"out/pattern.png"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[1] + " " + c.arguments.back());
+    const CliOutcome outcome = Run(c.arguments);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err.rfind("pixmuta-cli: " + c.refused + ": the output ", 0), 0u)
+        << outcome.err;
+    EXPECT_EQ(ReadFileText(dir / "in/pattern.bmp"), pattern);
+    for (const std::string& file : c.written) {
+      EXPECT_TRUE(fs::exists(dir / file)) << file;
+      fs::remove(dir / file);
+    }
+    EXPECT_FALSE(fs::exists(dir / "in/pattern.bmp.saving"));
+  }
+  EXPECT_EQ(Pixels(dir / "other/pattern.pgm"), Pixels(kSamples / "gray.pgm"));
+}
+
+TEST_F(BatchCli, TheSingleFileFormStillWritesOverItsInput) {
+  const std::vector<int> before = Pixels(dir / "in/pattern.bmp");
+  const CliOutcome outcome = Run({"-r", "255-r", "in/pattern.bmp", "in/pattern.bmp"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(Pixels(dir / "in/pattern.bmp"), RedInverted(before));
+  EXPECT_FALSE(fs::exists(dir / "in/pattern.bmp.saving"));
+}
+
+TEST_F(BatchCli, AFilterThatDoesNotCompileStopsTheBatchBeforeAnyFile) {
+  const CliOutcome outcome = Run({"-r", "nosuch", "--output-dir", "out", "in/pattern.bmp"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, u8"式1：名前 nosuch が存在しません\n");
+  EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+}  // namespace
+}  // namespace pixmuta::cli

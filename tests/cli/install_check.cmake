@@ -1,0 +1,29 @@
+# cmake -DBUILD=dir -DPREFIX=dir -P install_check.cmake
+# Installs the build into a fresh prefix and checks that the program and its manual page
+# land where man and the shell look for them, and that the page renders without warnings.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+foreach(file bin/pixmuta-cli share/man/man1/pixmuta-cli.1)
+  if(NOT EXISTS ${PREFIX}/${file})
+    message(FATAL_ERROR "${file} is not installed")
+  endif()
+endforeach()
+find_program(GROFF groff)
+if(GROFF)
+  execute_process(COMMAND ${GROFF} -man -Tutf8 -ww -P-cbou ${PREFIX}/share/man/man1/pixmuta-cli.1
+                  RESULT_VARIABLE result OUTPUT_VARIABLE page ERROR_VARIABLE warnings)
+  if(NOT result EQUAL 0 OR NOT warnings STREQUAL "")
+    message(FATAL_ERROR "the manual page does not render cleanly: ${warnings}")
+  endif()
+  foreach(heading "EXIT STATUS" "THE FILTER LANGUAGE" "EXAMPLES" "--output-dir")
+    string(FIND "${page}" "${heading}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "the manual page has no ${heading}")
+    endif()
+  endforeach()
+endif()
+file(REMOVE_RECURSE ${PREFIX})

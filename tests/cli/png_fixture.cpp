@@ -1,0 +1,113 @@
+#include "png_fixture.h"
+
+#include <png.h>
+
+#include <cstring>
+
+namespace pixmuta::cli::testing {
+namespace {
+
+int ChannelsOf(int colourType) {
+  switch (colourType) {
+    case PNG_COLOR_TYPE_GRAY: return 1;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+    case PNG_COLOR_TYPE_RGB: return 3;
+    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
+    default: return 1;  // palette
+  }
+}
+
+// Samples packed as the PNG row holds them: bits from the high end, 16-bit big-endian.
+std::vector<std::uint8_t> PackRow(const unsigned* samples, std::size_t count, int depth) {
+  std::vector<std::uint8_t> row;
+  if (depth == 16) {
+    for (std::size_t i = 0; i < count; ++i) {
+      row.push_back(static_cast<std::uint8_t>(samples[i] >> 8));
+      row.push_back(static_cast<std::uint8_t>(samples[i]));
+    }
+    return row;
+  }
+  row.assign((count * depth + 7) / 8, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t bit = i * depth;
+    row[bit / 8] |= static_cast<std::uint8_t>(samples[i] << (8 - depth - bit % 8));
+  }
+  return row;
+}
+
+void AppendToString(png_structp png, png_bytep data, png_size_t count) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), count);
+}
+
+void Flush(png_structp) {}
+
+bool Write(png_structp png, png_infop info, const PngSpec& spec,
+           std::vector<std::vector<std::uint8_t>>& rows, std::vector<png_bytep>& pointers,
+           std::string& out) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, &out, AppendToString, Flush);
+  png_set_IHDR(png, info, spec.width, spec.height, spec.depth, spec.colourType,
+               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> palette;
+  for (std::size_t i = 0; i + 2 < spec.palette.size(); i += 3) {
+    palette.push_back(png_color{spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+  }
+  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  if (!spec.paletteAlpha.empty()) {
+    png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()),
+                 nullptr);
+  }
+  if (!spec.transparentColour.empty()) {
+    png_color_16 colour{};
+    if (spec.transparentColour.size() == 1) {
+      colour.gray = static_cast<png_uint_16>(spec.transparentColour[0]);
+    } else {
+      colour.red = static_cast<png_uint_16>(spec.transparentColour[0]);
+      colour.green = static_cast<png_uint_16>(spec.transparentColour[1]);
+      colour.blue = static_cast<png_uint_16>(spec.transparentColour[2]);
+    }
+    png_set_tRNS(png, info, nullptr, 0, &colour);
+  }
+  png_write_info(png, info);
+  png_write_image(png, pointers.data());
+  png_write_end(png, nullptr);
+  (void)rows;
+  return true;
+}
+
+}  // namespace
+
+std::string MakePng(const PngSpec& spec) {
+  const std::size_t perRow = std::size_t(spec.width) * ChannelsOf(spec.colourType);
+  std::vector<std::vector<std::uint8_t>> rows;
+  std::vector<png_bytep> pointers;
+  for (int y = 0; y < spec.height; ++y) {
+    rows.push_back(PackRow(spec.samples.data() + y * perRow, perRow, spec.depth));
+  }
+  for (auto& row : rows) pointers.push_back(row.data());
+
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  std::string out;
+  const bool ok = png && info && Write(png, info, spec, rows, pointers, out);
+  png_destroy_write_struct(&png, &info);
+  return ok ? out : std::string();
+}
+
+bool ReadRgbPng(const std::string& bytes, RgbImage& image) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return false;
+  const bool plainRgb = png.format == PNG_FORMAT_RGB;
+  png.format = PNG_FORMAT_RGB;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.rgb.assign(PNG_IMAGE_SIZE(png), 0);
+  const bool read = png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
+  png_image_free(&png);
+  return plainRgb && read;
+}
+
+}  // namespace pixmuta::cli::testing

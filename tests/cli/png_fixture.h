@@ -1,0 +1,38 @@
+#pragma once
+// PNG files made and read by the tests through libpng itself.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pixmuta::cli::testing {
+
+struct PngSpec {
+  int width = 0;
+  int height = 0;
+  int colourType = 0;  // PNG_COLOR_TYPE_*
+  int depth = 8;
+  bool interlaced = false;
+  // Row by row, pixel by pixel, the samples as the file holds them (palette indices for a
+  // palette image), each 0 .. 2^depth - 1.
+  std::vector<unsigned> samples{};
+  std::vector<std::uint8_t> palette{};  // r, g, b for each entry
+  std::vector<std::uint8_t> paletteAlpha{};  // tRNS of a palette image
+  std::vector<unsigned> transparentColour{};  // tRNS of a grey (1 value) or RGB (3) image
+};
+
+// The file's bytes; empty when libpng refuses the spec.
+std::string MakePng(const PngSpec& spec);
+
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;  // top row first
+};
+
+// An 8-bit PNG read back as RGB without any transformation of its values; false when it
+// is not such a PNG.
+bool ReadRgbPng(const std::string& bytes, RgbImage& image);
+
+}  // namespace pixmuta::cli::testing
