@@ -227,6 +227,13 @@ TEST_F(FormatCli, PipesInBothDirections) {
   EXPECT_EQ(grey.out, "");
   EXPECT_EQ(ReadBack(dir / "piped.pgm").rgb, kGreyRgb);
 
+  // Far more than a pipe holds at once, in both directions.
+  std::string large = "P6\n700 500\n255\n";
+  for (int i = 0; i < 700 * 500 * 3; ++i) large += static_cast<char>(i * 7 % 251);
+  const CliOutcome big = RunWithInput({"--format", "ppm", "-", "-"}, large);
+  ASSERT_EQ(big.status, 0) << big.err;
+  EXPECT_EQ(big.out, large);
+
   // A file to standard output, as BMP by default.
   const CliOutcome toOut = Run({"colour.ppm", "-"});
   ASSERT_EQ(toOut.status, 0) << toOut.err;
