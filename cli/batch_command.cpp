@@ -14,6 +14,7 @@
 #include "cli/image_input.h"
 #include "cli/image_output.h"
 #include "cli/text_encoding.h"
+#include "filter/filter_run.h"
 #include "image/messages.h"
 
 namespace pixmuta::cli {
@@ -118,7 +119,12 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
   };
 
   // Each job takes the next file until none is left; it filters on its own thread, in its
-  // own copy of the machine the codes were compiled in, so N jobs keep N cores busy.
+  // own copy of the machine the codes were compiled in, so N jobs keep N cores busy. The
+  // cores are shared among the jobs unless --threads says how many each may use.
+  const int jobs = JobCount(request, files.size());
+  const int threads = request.threads > 0
+                          ? request.threads
+                          : std::max(1, filter::DefaultThreadCount() / std::max(jobs, 1));
   auto job = [&] {
     NoProgress windows;
     auto machine = std::make_unique<vm::Machine>(*compiled.machine);
@@ -131,8 +137,8 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
       *machine = *compiled.machine;
       std::vector<std::uint8_t> bytes;
       std::string message;
-      if (!FilterToBytes(file.input, request, *compiled.codes, *machine, windows, format, bytes,
-                         message)) {
+      if (!FilterToBytes(file.input, request, *compiled.codes, *machine, windows, format,
+                         threads, bytes, message)) {
         const std::string prefix = "pixmuta-cli: ";
         report(file, message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size())
                                                                      : message);
@@ -142,7 +148,6 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     }
   };
 
-  const int jobs = JobCount(request, files.size());
   std::vector<std::thread> workers;
   for (int j = 1; j < jobs; ++j) {
     try {

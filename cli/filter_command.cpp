@@ -23,7 +23,7 @@ int RunFilterCommand(const ImageRequest& request, std::ostream& err) {
   std::vector<std::uint8_t> bytes;
   std::string message;
   const bool filtered = FilterToBytes(input, request, *compiled.codes, *compiled.machine,
-                                      progress, *format, bytes, message);
+                                      progress, *format, request.threads, bytes, message);
   progress.Finish();
   if (!filtered) {
     err << message << '\n';

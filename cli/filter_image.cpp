@@ -36,7 +36,7 @@ int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled,
 
 bool FilterToBytes(const std::string& input, const ImageRequest& request,
                    const filter::FilterCodes& codes, vm::Machine& machine,
-                   filter::WindowSystem& windows, ImageFormat format,
+                   filter::WindowSystem& windows, ImageFormat format, int threads,
                    std::vector<std::uint8_t>& bytes, std::string& message) {
   InputImage opened = OpenInputImage(input);
   if (!opened.image) {
@@ -59,7 +59,7 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
         filter::ClampSelection(*request.selection, document.imageW, document.imageH);
   }
   document.running.store(true);
-  filter::RunFilter(codes, document, machine, windows);
+  filter::RunFilter(codes, document, machine, windows, threads);
 
   std::string problem;
   if (!EncodeImage(*document.current, format, bytes, problem)) {

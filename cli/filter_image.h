@@ -27,11 +27,12 @@ struct CompiledFilter {
 int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled,
                          std::ostream& err);
 
-// Opens input, runs the codes over the selection (or the whole image) in machine and
-// encodes the result. false, with message (UTF-8, one line), on failure.
+// Opens input, runs the codes over the selection (or the whole image) in machine, on up to
+// threads threads (0: one per core), and encodes the result. false, with message (UTF-8,
+// one line), on failure.
 bool FilterToBytes(const std::string& input, const ImageRequest& request,
                    const filter::FilterCodes& codes, vm::Machine& machine,
-                   filter::WindowSystem& windows, ImageFormat format,
+                   filter::WindowSystem& windows, ImageFormat format, int threads,
                    std::vector<std::uint8_t>& bytes, std::string& message);
 
 }  // namespace pixmuta::cli

@@ -20,9 +20,11 @@ enum Option : unsigned {
   kFormat = 1u << 10,
   kOutputDir = 1u << 11,
   kJobs = 1u << 12,
+  kThreads = 1u << 13,
 };
 
 constexpr int kMaxJobs = 256;
+constexpr int kMaxThreads = 256;
 
 struct OptionRow {
   const char* text;
@@ -44,6 +46,7 @@ constexpr OptionRow kOptions[] = {
     {"--format", kFormat, true},
     {"--output-dir", kOutputDir, true},
     {"--jobs", kJobs, true},
+    {"--threads", kThreads, true},
 };
 
 const OptionRow* FindOption(const std::string& text) {
@@ -62,10 +65,10 @@ struct TaskRule {
 
 constexpr unsigned kExpressionOptions = kRed | kGreen | kBlue;
 constexpr TaskRule kTaskRules[] = {
-    {ImageTask::kFilter, kExpressionOptions | kFilterName | kSelect | kQuiet | kFormat, 2, 2,
+    {ImageTask::kFilter, kExpressionOptions | kFilterName | kSelect | kQuiet | kFormat | kThreads, 2, 2,
      "INPUT OUTPUT"},
     {ImageTask::kBatch, kExpressionOptions | kFilterName | kSelect | kQuiet | kFormat |
-     kOutputDir | kJobs, 1, SIZE_MAX, "one INPUT or more"},
+     kOutputDir | kJobs | kThreads, 1, SIZE_MAX, "one INPUT or more"},
     {ImageTask::kHistogram, kHistogram | kCumulative | kSelect, 1, 1, "INPUT"},
     {ImageTask::kListFilters, kListFilters, 0, 0, "no file"},
     {ImageTask::kSaveFilter, kSaveFilter | kExpressionOptions, 0, 0, "no file"},
@@ -152,6 +155,17 @@ bool ParseImageRequest(const std::vector<std::string>& arguments, ImageRequest& 
             p != value.data() + value.size() || request.jobs < 1 || request.jobs > kMaxJobs) {
           ReportBadInput(err, "--jobs needs a whole number from 1 to " +
                                   std::to_string(kMaxJobs) + ", not '" + value + "'");
+          return false;
+        }
+        break;
+      }
+      case kThreads: {
+        const char* p = value.data();
+        if (!ParseInt(p, value.data() + value.size(), request.threads) ||
+            p != value.data() + value.size() || request.threads < 1 ||
+            request.threads > kMaxThreads) {
+          ReportBadInput(err, "--threads needs a whole number from 1 to " +
+                                  std::to_string(kMaxThreads) + ", not '" + value + "'");
           return false;
         }
         break;

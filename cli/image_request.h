@@ -1,7 +1,7 @@
 #pragma once
 // The image forms of pixmuta-cli:
 //   pixmuta-cli [-r EXPR] [-g EXPR] [-b EXPR] [--filter NAME] [--select X1,Y1,X2,Y2]
-//               [--quiet] [--format bmp|ppm|pgm|png] INPUT OUTPUT
+//               [--quiet] [--format bmp|ppm|pgm|png] [--threads N] INPUT OUTPUT
 //   pixmuta-cli [the same options] [--jobs N] --output-dir DIR INPUT...
 //   pixmuta-cli --histogram [--cumulative] [--select X1,Y1,X2,Y2] INPUT
 //   pixmuta-cli --list-filters
@@ -31,6 +31,7 @@ struct ImageRequest {
   std::optional<ImageFormat> format;     // --format
   std::optional<std::string> outputDir;  // --output-dir (UTF-8): a batch
   int jobs = 0;                          // --jobs; 0 when not given
+  int threads = 0;                       // --threads; 0 when not given
   std::vector<std::string> files;  // INPUT and OUTPUT, or the batch's INPUTs (UTF-8)
 };
 

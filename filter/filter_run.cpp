@@ -1,34 +1,69 @@
 #include "filter/filter_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
-#include "filter/byte_clamp.h"
 #include "filter/filter_pixel_reader.h"
+#include "filter/filter_row.h"
+#include "filter/parallel_run.h"
+#include "filter/pixel_independence.h"
 #include "filter/pixel_rows.h"
 #include "filter/progress_percent.h"
 #include "filter/run_variables.h"
 #include "filter/selection_bounds.h"
-#include "vm/error_text.h"
-#include "vm/run_code.h"
 
 namespace pixmuta::filter {
 namespace {
 
 constexpr int kStatusTextSize = 32;
 
+// The storage of x, y, r, g and b, those of them that are variables of the table.
+StorageSet PerPixelStorage(vm::Machine& machine, const RunVariables& vars) {
+  StorageSet storage;
+  for (const double* variable : {vars.x, vars.y, vars.r, vars.g, vars.b}) {
+    for (int i = 0; i < vm::kNumVarCount; ++i) {
+      if (variable == &machine.numVars[i].value) storage.set(kNumVarBase + i);
+    }
+  }
+  return storage;
+}
+
+// The serial run: rows from top to bottom, the progress after each. false when stopped.
+bool RunRowsInOrder(const FilterCodes& codes, DocumentState& document, vm::Machine& machine,
+                    const RunVariables& vars, const image::PixelRange& range,
+                    WindowSystem& windows) {
+  const image::ImageBuffer& backup = *document.backup;
+  const std::size_t offset = image::ReadU32(backup, image::kBfOffBits);
+  const RowTarget rows{backup.data() + offset, document.current->data() + offset,
+                       image::ImageHeight(backup), image::ImageStride(backup)};
+  FilterPixelReader reader(backup);
+  char status[kStatusTextSize];
+  for (int y = range.top; y <= range.bottom; ++y) {
+    if (!FilterRow(codes, y, range, rows, vars, machine, reader, document.running)) {
+      return false;
+    }
+    std::snprintf(status, sizeof status, "変換中 %d ％", ProgressPercent(y, range));
+    windows.SetStatusText(status);
+  }
+  return true;
+}
+
 }  // namespace
 
+int DefaultThreadCount() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? static_cast<int>(std::min(cores, 256u)) : 1;
+}
+
 void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& machine,
-               WindowSystem& windows) {
+               WindowSystem& windows, int threads) {
   // The random generator belongs to the evaluating thread, which is new for every run.
   machine.randState = 1;
 
   image::ImageBuffer& current = *document.current;
-  const image::ImageBuffer& backup = *document.backup;
   const int width = image::ImageWidth(current);
   const int height = image::ImageHeight(current);
-  const int stride = image::ImageStride(current);
   CopyPixelRows(current, *document.backup);
 
   const image::PixelRange range = SelectedRange(document.selection, width, height);
@@ -41,33 +76,20 @@ void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& m
   *vars.top = range.top;
   *vars.bottom = range.bottom;
 
-  const std::size_t rowsOffset = image::ReadU32(current, image::kBfOffBits);
-  const std::uint8_t* source = backup.data() + rowsOffset;
-  std::uint8_t* target = current.data() + rowsOffset;
-  FilterPixelReader reader(backup);
-  vm::RunResult result;
-  char errorText[vm::kErrorTextSize];
-  char status[kStatusTextSize];
-
-  for (int y = range.top; y <= range.bottom; ++y) {
-    const std::size_t row = std::size_t(height - 1 - y) * std::size_t(stride);
-    for (int x = range.left; x <= range.right; ++x) {
-      if (!document.running.load()) return;
-      const std::size_t p = row + 3 * std::size_t(x);
-      *vars.x = x;
-      *vars.y = y;
-      *vars.r = source[p + 2];
-      *vars.g = source[p + 1];
-      *vars.b = source[p];
-      for (int c = kRedChannel; c <= kBlueChannel; ++c) {
-        result.type = vm::kNumSlotTag;
-        result.number = 0.0;
-        const int ok = vm::RunCode(machine, codes[c], &result, &reader, errorText);
-        target[p + 2 - c] = ok ? Byte(result.number) : 0;
-      }
+  const int rowCount = range.bottom - range.top + 1;
+  const int workers = std::min(threads > 0 ? threads : DefaultThreadCount(), rowCount);
+  ParallelOutcome outcome = ParallelOutcome::kNotStarted;
+  if (workers > 1) {
+    const StorageSet perPixel = PerPixelStorage(machine, vars);
+    const IndependenceAnalysis analysis = AnalyseIndependence(codes, perPixel);
+    if (analysis.independent) {
+      outcome = RunRowsInParallel(codes, document, machine, vars, range,
+                                  analysis.written | perPixel, workers, windows);
     }
-    std::snprintf(status, sizeof status, "変換中 %d ％", ProgressPercent(y, range));
-    windows.SetStatusText(status);
+  }
+  if (outcome == ParallelOutcome::kStopped) return;
+  if (outcome == ParallelOutcome::kNotStarted && !RunRowsInOrder(codes, document, machine, vars, range, windows)) {
+    return;
   }
 
   windows.RepaintImageView();
@@ -77,8 +99,9 @@ void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& m
   document.running.store(false);
 }
 
-FilterRunner::FilterRunner(DocumentState& document, vm::Machine& machine, WindowSystem& windows)
-    : document_(document), machine_(machine), windows_(windows) {}
+FilterRunner::FilterRunner(DocumentState& document, vm::Machine& machine, WindowSystem& windows,
+                           int threads)
+    : document_(document), machine_(machine), windows_(windows), threads_(threads) {}
 
 FilterRunner::~FilterRunner() { Stop(); }
 
@@ -91,7 +114,7 @@ bool FilterRunner::Start(const FilterCodes& codes) {
   if (worker_.joinable()) worker_.join();
   try {
     worker_ = std::thread(
-        [this, &codes] { RunFilter(codes, document_, machine_, windows_); });
+        [this, &codes] { RunFilter(codes, document_, machine_, windows_, threads_); });
   } catch (const std::system_error&) {
     document_.running.store(false);
     return false;

@@ -17,13 +17,24 @@ namespace pixmuta::filter {
 // evaluation), reports "変換中 %d ％" after every row and at the end repaints, reports
 // "変換しました", sets modified and clears running. A cleared running flag ends it before
 // the next pixel, silently. Both images must have one valid geometry.
+//
+// threads: how many threads may evaluate (0: one per core). When the codes are
+// pixel-independent (filter/pixel_independence.h) and more than one row and thread are
+// there, the rows are shared among workers; the image, the variables, the work slots'
+// values, the stacks and the random state end as this serial order leaves them, and the
+// progress texts come in the same order. Otherwise the run is serial on this thread.
 void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& machine,
-               WindowSystem& windows);
+               WindowSystem& windows, int threads = 1);
+
+// One per core the runtime reports, at least 1.
+int DefaultThreadCount();
 
 // Starts and stops runs on the user-interface thread; one worker at a time.
 class FilterRunner {
  public:
-  FilterRunner(DocumentState& document, vm::Machine& machine, WindowSystem& windows);
+  // threads as for RunFilter; by default one per core.
+  FilterRunner(DocumentState& document, vm::Machine& machine, WindowSystem& windows,
+               int threads = 0);
   ~FilterRunner();  // stops a run in progress and waits for its worker
   FilterRunner(const FilterRunner&) = delete;
   FilterRunner& operator=(const FilterRunner&) = delete;
@@ -32,8 +43,8 @@ class FilterRunner {
   // (nothing started) while a run is in progress, when no image is open or when the two
   // images differ in geometry. codes must stay unchanged until the run has ended.
   bool Start(const FilterCodes& codes);
-  // Clears running and waits until the worker has written its last byte, so that Undo may
-  // follow. true when a run was in progress.
+  // Clears running and waits until the worker, and every thread it shares rows with, has
+  // written its last byte, so that Undo may follow. true when a run was in progress.
   bool Stop();
   // Waits for the worker to end by itself.
   void Wait();
@@ -42,6 +53,7 @@ class FilterRunner {
   DocumentState& document_;
   vm::Machine& machine_;
   WindowSystem& windows_;
+  int threads_;
   std::thread worker_;
 };
 

@@ -1,0 +1,30 @@
+#pragma once
+// One row of a filter run: x, y, r, g and b assigned before each pixel, the three codes
+// run and their bytes written. The serial run and each worker of a parallel run use it.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "filter/filter_codes.h"
+#include "filter/filter_pixel_reader.h"
+#include "filter/run_variables.h"
+#include "image/image_buffer.h"
+#include "vm/machine.h"
+
+namespace pixmuta::filter {
+
+struct RowTarget {
+  const std::uint8_t* source;  // the backup's first stored row
+  std::uint8_t* target;        // the current image's first stored row
+  int height;
+  int stride;
+};
+
+// Columns left .. right of row y. false when running was found cleared before a pixel,
+// which is then left unwritten with the rest of the row.
+bool FilterRow(const FilterCodes& codes, int y, const image::PixelRange& range,
+               const RowTarget& rows, const RunVariables& vars, vm::Machine& machine,
+               FilterPixelReader& reader, const std::atomic<bool>& running);
+
+}  // namespace pixmuta::filter

@@ -1,0 +1,256 @@
+#include "filter/parallel_run.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "filter/filter_pixel_reader.h"
+#include "filter/filter_row.h"
+#include "filter/progress_percent.h"
+#include "vm/text_copy.h"
+
+namespace pixmuta::filter {
+namespace {
+
+constexpr int kStatusTextSize = 32;
+
+// What a worker's storage holds until the pixel writes it: a signalling NaN whose payload
+// no arithmetic of the language gives (results are quiet NaNs) and a text field without
+// a terminator, which no string operation leaves. Telling it apart shows what a row wrote.
+constexpr std::uint64_t kUnwrittenNumber = 0x7FF0DEADBEEF0001ULL;
+constexpr unsigned char kUnwrittenByte = 0xFF;
+
+bool IsNumberStorage(int storage) {
+  return storage < kStrSlotBase || (storage >= kNumVarBase && storage < kStrVarBase);
+}
+
+double* NumberAt(vm::Machine& machine, int storage) {
+  if (storage < kStrSlotBase) return &machine.wf[storage - kNumSlotBase];
+  return &machine.numVars[storage - kNumVarBase].value;
+}
+
+char* TextAt(vm::Machine& machine, int storage) {
+  if (storage < kNumVarBase) return machine.ws[storage - kStrSlotBase];
+  return machine.strVars[storage - kStrVarBase].value;
+}
+
+void MarkUnwritten(vm::Machine& machine, int storage) {
+  if (IsNumberStorage(storage)) {
+    std::memcpy(NumberAt(machine, storage), &kUnwrittenNumber, sizeof(double));
+  } else {
+    std::memset(TextAt(machine, storage), kUnwrittenByte, vm::kTextSize);
+  }
+}
+
+bool IsUnwritten(vm::Machine& machine, int storage) {
+  if (IsNumberStorage(storage)) {
+    return std::memcmp(NumberAt(machine, storage), &kUnwrittenNumber, sizeof(double)) == 0;
+  }
+  const char* text = TextAt(machine, storage);
+  for (int i = 0; i < vm::kTextSize; ++i) {
+    if (static_cast<unsigned char>(text[i]) != kUnwrittenByte) return false;
+  }
+  return true;
+}
+
+// The same variable in another machine, or that machine's scratch place.
+double* Mapped(double* variable, vm::Machine& from, vm::Machine& to, double* scratch) {
+  for (int i = 0; i < vm::kNumVarCount; ++i) {
+    if (variable == &from.numVars[i].value) return &to.numVars[i].value;
+  }
+  return scratch;
+}
+
+struct Worker {
+  vm::Machine machine;
+  RunVariables vars;
+  // The last row that wrote each tracked storage (-1: none) and what it left there.
+  std::vector<int> lastRow;
+  vm::Machine latest;
+  std::thread thread;
+};
+
+struct Progress {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int rowsDone = 0;
+  int active = 0;
+};
+
+class ParallelRun {
+ public:
+  ParallelRun(const FilterCodes& codes, DocumentState& document, const image::PixelRange& range,
+              const std::vector<int>& tracked)
+      : codes_(codes),
+        document_(document),
+        range_(range),
+        tracked_(tracked) {
+    const image::ImageBuffer& backup = *document.backup;
+    const std::size_t offset = image::ReadU32(backup, image::kBfOffBits);
+    rows_ = RowTarget{backup.data() + offset, document.current->data() + offset,
+                      image::ImageHeight(backup), image::ImageStride(backup)};
+    rowCount_ = range.bottom - range.top + 1;
+  }
+
+  void Prepare(Worker& worker, vm::Machine& machine, const RunVariables& vars) const {
+    worker.machine = machine;
+    RunVariables& own = worker.vars;
+    double* scratch = &own.scratch;
+    vm::Machine& to = worker.machine;
+    own.width = Mapped(vars.width, machine, to, scratch);
+    own.height = Mapped(vars.height, machine, to, scratch);
+    own.left = Mapped(vars.left, machine, to, scratch);
+    own.right = Mapped(vars.right, machine, to, scratch);
+    own.top = Mapped(vars.top, machine, to, scratch);
+    own.bottom = Mapped(vars.bottom, machine, to, scratch);
+    own.x = Mapped(vars.x, machine, to, scratch);
+    own.y = Mapped(vars.y, machine, to, scratch);
+    own.r = Mapped(vars.r, machine, to, scratch);
+    own.g = Mapped(vars.g, machine, to, scratch);
+    own.b = Mapped(vars.b, machine, to, scratch);
+    worker.lastRow.assign(kStorageCount, -1);
+    for (int storage : tracked_) MarkUnwritten(worker.machine, storage);
+  }
+
+  // Rows are taken one at a time, in order, by whichever worker is free.
+  void Work(Worker& worker) {
+    FilterPixelReader reader(*document_.backup);
+    for (;;) {
+      const int j = nextRow_.fetch_add(1);
+      if (j >= rowCount_) break;
+      const bool whole = FilterRow(codes_, range_.top + j, range_, rows_, worker.vars,
+                                   worker.machine, reader, document_.running);
+      Keep(worker, j);
+      if (!whole) break;
+      std::lock_guard<std::mutex> lock(progress_.mutex);
+      ++progress_.rowsDone;
+      progress_.changed.notify_one();
+    }
+    std::lock_guard<std::mutex> lock(progress_.mutex);
+    --progress_.active;
+    progress_.changed.notify_one();
+  }
+
+  // Reports the progress of each row done, in order, until no worker is left; true when
+  // every row was done.
+  bool Report(WindowSystem& windows) {
+    char status[kStatusTextSize];
+    int reported = 0;
+    for (;;) {
+      int done = 0;
+      bool ended = false;
+      {
+        std::unique_lock<std::mutex> lock(progress_.mutex);
+        progress_.changed.wait(lock, [&] {
+          return progress_.rowsDone > reported || progress_.active == 0;
+        });
+        done = progress_.rowsDone;
+        ended = progress_.active == 0;
+      }
+      for (; reported < done; ++reported) {
+        std::snprintf(status, sizeof status, "変換中 %d ％",
+                      ProgressPercent(range_.top + reported, range_));
+        windows.SetStatusText(status);
+      }
+      if (ended) return done == rowCount_;
+    }
+  }
+
+  // Each tracked storage takes what the last row that wrote it left there, which is what
+  // the serial run leaves; storage no row wrote keeps its value.
+  void Merge(std::vector<std::unique_ptr<Worker>>& workers, vm::Machine& machine) const {
+    for (int storage : tracked_) {
+      Worker* last = nullptr;
+      for (auto& worker : workers) {
+        if (worker->lastRow[storage] >= 0 &&
+            (last == nullptr || worker->lastRow[storage] > last->lastRow[storage])) {
+          last = worker.get();
+        }
+      }
+      if (last == nullptr) continue;
+      if (IsNumberStorage(storage)) {
+        *NumberAt(machine, storage) = *NumberAt(last->latest, storage);
+      } else {
+        vm::CopyText(TextAt(machine, storage), TextAt(last->latest, storage));
+      }
+    }
+  }
+
+  Progress& progress() { return progress_; }
+
+ private:
+  // Keeps what row j wrote and marks it unwritten again for the next row.
+  void Keep(Worker& worker, int j) const {
+    for (int storage : tracked_) {
+      if (IsUnwritten(worker.machine, storage)) continue;
+      worker.lastRow[storage] = j;
+      if (IsNumberStorage(storage)) {
+        *NumberAt(worker.latest, storage) = *NumberAt(worker.machine, storage);
+      } else {
+        std::memcpy(TextAt(worker.latest, storage), TextAt(worker.machine, storage),
+                    vm::kTextSize);
+      }
+      MarkUnwritten(worker.machine, storage);
+    }
+  }
+
+  const FilterCodes& codes_;
+  DocumentState& document_;
+  const image::PixelRange range_;
+  const std::vector<int>& tracked_;
+  RowTarget rows_{};
+  int rowCount_ = 0;
+  std::atomic<int> nextRow_{0};
+  Progress progress_;
+};
+
+}  // namespace
+
+ParallelOutcome RunRowsInParallel(const FilterCodes& codes, DocumentState& document,
+                                  vm::Machine& machine, const RunVariables& vars,
+                                  const image::PixelRange& range, const StorageSet& tracked,
+                                  int threads, WindowSystem& windows) {
+  std::vector<int> trackedList;
+  std::vector<std::unique_ptr<Worker>> workers;
+  try {
+    for (int storage = 0; storage < kStorageCount; ++storage) {
+      if (tracked.test(storage)) trackedList.push_back(storage);
+    }
+    for (int i = 0; i < threads; ++i) workers.push_back(std::make_unique<Worker>());
+  } catch (const std::bad_alloc&) {
+    return ParallelOutcome::kNotStarted;
+  }
+
+  ParallelRun run(codes, document, range, trackedList);
+  for (auto& worker : workers) run.Prepare(*worker, machine, vars);
+  int started = 0;
+  {
+    std::lock_guard<std::mutex> lock(run.progress().mutex);
+    for (auto& worker : workers) {
+      try {
+        Worker* w = worker.get();
+        worker->thread = std::thread([&run, w] { run.Work(*w); });
+      } catch (const std::system_error&) {
+        break;  // the workers already started take every row
+      }
+      ++started;
+    }
+    run.progress().active = started;
+  }
+  if (started == 0) return ParallelOutcome::kNotStarted;
+
+  const bool finished = run.Report(windows);
+  for (auto& worker : workers) {
+    if (worker->thread.joinable()) worker->thread.join();
+  }
+  run.Merge(workers, machine);
+  return finished ? ParallelOutcome::kFinished : ParallelOutcome::kStopped;
+}
+
+}  // namespace pixmuta::filter

@@ -1,0 +1,30 @@
+#pragma once
+// The rows of a pixel-independent filter run shared among worker threads, each with its
+// own machine: its own work slots and its own copy of the variables. The machine of the
+// run ends as the serial run leaves it.
+
+#include "filter/document_state.h"
+#include "filter/filter_codes.h"
+#include "filter/pixel_independence.h"
+#include "filter/run_variables.h"
+#include "filter/window_system.h"
+#include "image/image_buffer.h"
+#include "vm/machine.h"
+
+namespace pixmuta::filter {
+
+enum class ParallelOutcome { kNotStarted, kFinished, kStopped };
+
+// Evaluates every pixel of range into the current image, reading the backup, on up to
+// threads workers; the caller has assigned width .. bottom through vars and copied the
+// rows into the backup. After every row the progress text of the rows done so far is
+// reported, in order, from the calling thread. Every worker has ended when it returns.
+// kNotStarted (nothing evaluated, machine untouched) when no worker could be set up;
+// kStopped when running was cleared before the last pixel.
+// tracked: the storage the codes may write and that of x, y, r, g and b.
+ParallelOutcome RunRowsInParallel(const FilterCodes& codes, DocumentState& document,
+                                  vm::Machine& machine, const RunVariables& vars,
+                                  const image::PixelRange& range, const StorageSet& tracked,
+                                  int threads, WindowSystem& windows);
+
+}  // namespace pixmuta::filter

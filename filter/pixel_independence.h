@@ -1,0 +1,48 @@
+#pragma once
+// Whether the three codes of a filter are pixel-independent: whether the pixels may be
+// evaluated in any order, on several machines, and still give the bytes and the state of
+// one machine going through them in order.
+//
+// A pixel runs the red, the green and the blue code in turn; each may stop at any
+// instruction that can fail, and the next code runs all the same. The codes are
+// independent when
+// - every instruction is one whose effect depends on its operands alone (no random
+//   numbers, no value stacks, no define or defunc, no clock, nothing unknown), and
+// - every work slot or variable that one of the codes writes is, wherever it is read
+//   (an operand, an #if condition, the value at the end), written before on every path
+//   from the start of the pixel, failures included.
+// Storage that no code writes is constant during the run and may be read freely; x, y,
+// r, g and b count as written at the start of each pixel.
+
+#include <bitset>
+
+#include "filter/filter_codes.h"
+#include "vm/machine.h"
+#include "vm/value_ref.h"
+
+namespace pixmuta::filter {
+
+// One bit for every place a ValueRef can name and an instruction can write: the work
+// slots wf and ws, then the numeric and the string variables.
+constexpr int kNumSlotBase = 0;
+constexpr int kStrSlotBase = kNumSlotBase + vm::kNumSlotCount;
+constexpr int kNumVarBase = kStrSlotBase + vm::kStrSlotCount;
+constexpr int kStrVarBase = kNumVarBase + vm::kNumVarCount;
+constexpr int kStorageCount = kStrVarBase + vm::kStrVarCount;
+using StorageSet = std::bitset<kStorageCount>;
+
+// The storage bit a ValueRef names, or -1 for constants, NoOperand and indexes outside
+// the tables.
+int StorageOf(vm::ValueRef ref);
+
+struct IndependenceAnalysis {
+  bool independent = false;
+  // Everything an instruction of the three codes may write, independent or not.
+  StorageSet written;
+};
+
+// assignedPerPixel: the storage of x, y, r, g and b.
+IndependenceAnalysis AnalyseIndependence(const FilterCodes& codes,
+                                         const StorageSet& assignedPerPixel);
+
+}  // namespace pixmuta::filter
