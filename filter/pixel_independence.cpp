@@ -59,6 +59,25 @@ bool IsOperandOnly(std::uint16_t code) {
 
 bool IsPixelRead(std::uint16_t code) { return code >= 30001 && code <= 30003; }
 
+// Operations that succeed whenever their result (and the variable they assign) is
+// storage of the right type.
+bool NeverFails(std::uint16_t code) {
+  using namespace vm;
+  switch (code) {
+    case kUnaryPlusCode: case kNegateCode: case kAssignCode: case kStrAssignCode:
+    case kGreaterCode: case kStrGreaterCode: case kGreaterEqualCode:
+    case kStrGreaterEqualCode: case kLessCode: case kStrLessCode: case kLessEqualCode:
+    case kStrLessEqualCode: case kEqualCode: case kStrEqualCode: case kNotCode:
+    case kStrNotCode: case kNotEqualCode: case kStrNotEqualCode: case kAndAlsoCode:
+    case kOrElseCode: case kCopyNumCode: case kCopyStrCode: case kCopyNothingCode:
+    case kStrcmpCode: case kStrlenCode: case kStrstrCode: case kStrlwrCode:
+    case kStruprCode: case kStrrevCode:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The operand an operation stores into, and whether it reads it first.
 int WrittenOperand(std::uint16_t code, bool& alsoRead) {
   using namespace vm;
@@ -130,6 +149,7 @@ Effect OperationEffect(const Instruction& instruction) {
   const bool numberResult = IsPixelRead(code) || lang::ResultTypeOf(code, unused) == 'f';
   bool alsoRead = true;
   const int written = WrittenOperand(code, alsoRead);
+  bool storesRight = true;
   for (int k = 0; k < vm::kOperandCount; ++k) {
     // A pixel read hands over the operands before the first 0 only.
     if (IsPixelRead(code) && instruction.operands[k] == 0) break;
@@ -138,6 +158,7 @@ Effect OperationEffect(const Instruction& instruction) {
     if (k == written) {
       effect.mayWrite.set(storage);
       if (IsNumericStorage(storage) == numberResult) effect.writes.set(storage);
+      else storesRight = false;
       if (!alsoRead) continue;
     }
     effect.reads.set(storage);
@@ -148,6 +169,10 @@ Effect OperationEffect(const Instruction& instruction) {
     // A value of the other type goes to a scratch place and leaves the slot as it was.
     if (IsNumericStorage(result) == numberResult) effect.writes.set(result);
   }
+  if (written != kNoOperandPosition && StorageOf(instruction.operands[written]) < 0) {
+    storesRight = false;
+  }
+  effect.mayFail = !(NeverFails(code) && result >= 0 && storesRight);
   return effect;
 }
 
@@ -184,6 +209,10 @@ bool FollowCode(const ExecCode& code, const StorageSet& written, const StorageSe
     mayWrite |= effects[i].mayWrite;
   }
   const bool loops = HasLoop(code);
+  bool startIsTarget = false;
+  for (const Effect& effect : effects) {
+    for (int target : effect.next) startIsTarget = startIsTarget || target == 0;
+  }
 
   // Written on every path to each instruction: the greatest solution, from all set.
   std::array<StorageSet, vm::kCodeCount> in;
@@ -217,7 +246,8 @@ bool FollowCode(const ExecCode& code, const StorageSet& written, const StorageSe
     }
     // Storage that a code writes must not be read before the pixel has written it.
     if (((effects[i].reads & written) & ~in[i]).any()) return false;
-    if (loops || effects[i].mayFail) exitState &= in[i];
+    // The step limit stops a looping code before any instruction it has come to by a step.
+    if ((loops && (i > 0 || startIsTarget)) || effects[i].mayFail) exitState &= in[i];
   }
   // The value of the code is read at its end.
   if (code.code[0].code != 0) {

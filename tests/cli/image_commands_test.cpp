@@ -245,6 +245,29 @@ TEST_F(ImageCli, FilterNeedsItsLibrary) {
   EXPECT_FALSE(std::filesystem::exists(dir / "out.bmp"));
 }
 
+TEST_F(ImageCli, EveryThreadCountWritesTheSameImage) {
+  const std::string pattern = (kSamples / "pattern.ppm").string();
+  const std::vector<std::string> filters[] = {
+      {"-r", "(R(x-1,y)+R(x+1,y)+r)/3", "-g", "255-g", "-b", "x*y"},  // shared among threads
+      {"-r", "t=t+r", "-g", "g", "-b", "b"},                          // carried: kept serial
+  };
+  for (const std::vector<std::string>& filter : filters) {
+    SCOPED_TRACE(filter[1]);
+    std::vector<std::string> serial = filter;
+    serial.insert(serial.end(), {"--threads", "1", pattern, "out.bmp"});
+    ASSERT_EQ(Run(serial).status, 0);
+    const std::string expected = ReadFileText(dir / "out.bmp");
+    // No --threads: one per core.
+    for (const char* threads : {"2", "5", "64", ""}) {
+      std::vector<std::string> arguments = filter;
+      if (*threads != '\0') arguments.insert(arguments.end(), {"--threads", threads});
+      arguments.insert(arguments.end(), {pattern, "out.bmp"});
+      ASSERT_EQ(Run(arguments).status, 0) << threads;
+      EXPECT_EQ(ReadFileText(dir / "out.bmp"), expected) << threads << " threads";
+    }
+  }
+}
+
 TEST_F(ImageCli, BadUsageExitsWithTwo) {
   const std::string gray = (kSamples / "gray.pgm").string();
   const std::vector<std::string> cases[] = {
@@ -265,6 +288,10 @@ TEST_F(ImageCli, BadUsageExitsWithTwo) {
       {"-r", "\xff", gray, "out.bmp"},               // not UTF-8
       {"-r", u8"\"\u00e9\"", gray, "out.bmp"},       // UTF-8 that Shift-JIS cannot hold
       {"--save-filter", "two\nlines"},               // would break the library apart
+      {"--threads", "0", gray, "out.bmp"},           // at least one thread
+      {"--threads", "257", gray, "out.bmp"},         // at most 256
+      {"--threads", "2x", gray, "out.bmp"},          // not a number
+      {"--threads", "2", "--histogram", gray},       // belongs with a filter
   };
   for (const std::vector<std::string>& arguments : cases) {
     SCOPED_TRACE(arguments[0]);
