@@ -1,5 +1,6 @@
 #include "filter/parallel_run.h"
 
+#include <array>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -71,7 +72,7 @@ struct Worker {
   vm::Machine machine;
   RunVariables vars;
   // The last row that wrote each tracked storage (-1: none) and what it left there.
-  std::vector<int> lastRow;
+  std::array<int, kStorageCount> lastRow;
   vm::Machine latest;
   std::thread thread;
 };
@@ -114,7 +115,7 @@ class ParallelRun {
     own.r = Mapped(vars.r, machine, to, scratch);
     own.g = Mapped(vars.g, machine, to, scratch);
     own.b = Mapped(vars.b, machine, to, scratch);
-    worker.lastRow.assign(kStorageCount, -1);
+    worker.lastRow.fill(-1);
     for (int storage : tracked_) MarkUnwritten(worker.machine, storage);
   }
 
