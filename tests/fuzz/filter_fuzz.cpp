@@ -1,0 +1,69 @@
+// Compiles the first three lines as the red, green and blue expressions of a filter and
+// runs it over a small image with a selection, as the program's Run does.
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "filter/compile_filter.h"
+#include "filter/filter_run.h"
+#include "fuzz_support.h"
+#include "lang/predefined_variables.h"
+
+using namespace pixmuta;
+
+namespace {
+
+class QuietWindows final : public filter::WindowSystem {
+ public:
+  void SetStatusText(const char*) override {}
+  void RepaintImageView() override {}
+  void RepaintHistogram() override {}
+};
+
+image::ImagePtr SmallImage(int width, int height) {
+  const int stride = (3 * width + 3) / 4 * 4;
+  image::ImagePtr image = image::NewImage(image::kHeadersSize + stride * height);
+  image->bytes[0] = 'B';
+  image->bytes[1] = 'M';
+  image::WriteU32(*image, image::kBfSize, static_cast<std::uint32_t>(image->size()));
+  image::WriteU32(*image, image::kBfOffBits, image::kHeadersSize);
+  image::WriteU32(*image, image::kBiSize, image::kInfoHeaderSize);
+  image::WriteU32(*image, image::kBiWidth, width);
+  image::WriteU32(*image, image::kBiHeight, height);
+  image::WriteU16(*image, image::kBiPlanes, 1);
+  image::WriteU16(*image, image::kBiBitCount, 24);
+  for (std::size_t i = image::kHeadersSize; i < image->size(); ++i) {
+    image->bytes[i] = static_cast<std::uint8_t>(i * 37);
+  }
+  return image;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> lines = fuzz::SplitLines(data, size, 3);
+  lines.resize(3);
+  auto machine = std::make_unique<vm::Machine>();
+  lang::DefinePredefinedVariables(*machine);
+  filter::FilterCodes codes;
+  filter::ExpressionBuffers buffers{};
+  char message[filter::kCompileMessageSize] = {};
+  if (!filter::CompileFilter(*machine, {lines[0].c_str(), lines[1].c_str(), lines[2].c_str()},
+                             buffers, codes, message)) {
+    if (message[0] == 0) std::abort();  // a failed compile always says why
+    return 0;
+  }
+  filter::DocumentState document;
+  document.current = SmallImage(3, 2);
+  document.backup = image::DuplicateImage(*document.current);
+  document.imageW = 3;
+  document.imageH = 2;
+  document.stride = image::ImageStride(*document.current);
+  document.selection = image::SelectionRect{0, 0, 2, 2};
+  QuietWindows windows;
+  document.running = true;
+  filter::RunFilter(codes, document, *machine, windows);
+  if (document.running || !document.modified) std::abort();
+  return 0;
+}
