@@ -45,6 +45,7 @@ ImagePtr ConvertTo24Bit(ImagePtr image) {
   WriteU32(*wide, kBfOffBits, static_cast<std::uint32_t>(headers));
   WriteU32(*wide, kBiHeight, static_cast<std::uint32_t>(layout.height));
   WriteU16(*wide, kBiBitCount, 24);
+  WriteU32(*wide, kBiCompression, 0);  // bit fields are gone with the 16 or 32 bits
   WriteU32(*wide, kBiClrUsed, 0);
 
   for (int i = 0; i < layout.height; ++i) {

@@ -15,6 +15,29 @@ std::uint64_t StrideFor(std::uint64_t width, std::uint64_t bits) {
   return (width * bits + 31) / 32 * 4;
 }
 
+constexpr std::size_t kMasksInHeader = 52;  // a V2 information header holds the three masks
+constexpr std::size_t kMasksOffset = kFileHeaderSize + kInfoHeaderSize;
+
+// The masks of a 16- or 32-bit image; false when bit fields are given but lie beyond the
+// headers and before the rows.
+bool FindMasks(const ImageBuffer& image, std::uint64_t infoSize, std::uint64_t offBits,
+               int bits, BmpLayout& layout) {
+  if (ReadU32(image, kBiCompression) != kBitFields) {
+    if (bits == 16) {
+      layout.redMask = 0x7C00, layout.greenMask = 0x03E0, layout.blueMask = 0x001F;
+    } else {
+      layout.redMask = 0xFF0000, layout.greenMask = 0xFF00, layout.blueMask = 0xFF;
+    }
+    return true;
+  }
+  const std::uint64_t masksAt = infoSize >= kMasksInHeader ? kMasksOffset : kFileHeaderSize + infoSize;
+  if (infoSize < kMasksInHeader && masksAt + 12 > offBits) return false;
+  layout.redMask = ReadU32(image, masksAt);
+  layout.greenMask = ReadU32(image, masksAt + 4);
+  layout.blueMask = ReadU32(image, masksAt + 8);
+  return true;
+}
+
 }  // namespace
 
 LayoutStatus CheckBmpLayout(const ImageBuffer& image, BmpLayout& layout) {
@@ -43,6 +66,9 @@ LayoutStatus CheckBmpLayout(const ImageBuffer& image, BmpLayout& layout) {
   // The block itself is no larger than kMaxImageBytes, so rows inside it are too.
   const std::uint64_t rasterEnd = offBits + stride * height;
   if (offBits < paletteStart || rasterEnd > blockSize) return LayoutStatus::kMalformed;
+  if ((bits == 16 || bits == 32) && !FindMasks(image, infoSize, offBits, bits, layout)) {
+    return LayoutStatus::kMalformed;
+  }
 
   layout.width = static_cast<int>(width);
   layout.height = static_cast<int>(height);

@@ -26,9 +26,13 @@ struct BmpLayout {
   std::size_t paletteStart = 0;    // 14 + biSize
   std::size_t paletteEntries = 0;  // entries stored between the palette start and the rows
   std::size_t entrySize = 4;       // 3 for a file with the 12-byte core header
+  // 16 and 32 bits: where red, green and blue lie in a pixel (5-5-5 and 8-8-8 unless the
+  // file gives bit fields).
+  std::uint32_t redMask = 0, greenMask = 0, blueMask = 0;
 };
 
-// Accepted bit counts: 1, 4, 8 (palette), 16 (5-5-5), 24, 32 (blue, green, red, unused).
+// Accepted bit counts: 1, 4, 8 (palette), 16 (5-5-5 or bit fields), 24, 32 (blue, green,
+// red, unused, or bit fields).
 LayoutStatus CheckBmpLayout(const ImageBuffer& image, BmpLayout& layout);
 
 }  // namespace pixmuta::image

@@ -42,7 +42,14 @@ int ImageStride(const ImageBuffer& image) {
   return static_cast<int>(bits / 8);
 }
 
-bool IsCompressed(const ImageBuffer& image) { return ReadU32(image, kBiCompression) != 0; }
+bool IsCompressed(const ImageBuffer& image) {
+  const std::uint32_t compression = ReadU32(image, kBiCompression);
+  if (compression == kBitFields) {
+    const int bits = ReadU16(image, kBiBitCount);
+    return bits != 16 && bits != 32;  // bit fields store 16- and 32-bit pixels uncompressed
+  }
+  return compression != 0;
+}
 
 ImagePtr NewImage(std::size_t size) {
   if (size > kMaxImageBytes) return nullptr;

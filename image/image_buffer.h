@@ -31,6 +31,9 @@ enum HeaderField : std::size_t {
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::size_t kHeadersSize = kFileHeaderSize + kInfoHeaderSize;  // 54
+// biCompression of 16- and 32-bit files whose red, green and blue masks are given: in the
+// information header when it is a V2 (52 bytes) or later one, else right after it.
+constexpr std::uint32_t kBitFields = 3;
 
 // The largest block an image may occupy: offsets inside it are ints, and bfSize is 32 bits.
 constexpr std::size_t kMaxImageBytes = 0x7FFFFFFF;
@@ -60,6 +63,7 @@ int ImageWidth(const ImageBuffer& image);   // biWidth
 int ImageHeight(const ImageBuffer& image);  // biHeight
 // Bytes per stored row, from biWidth and biBitCount (any bit count).
 int ImageStride(const ImageBuffer& image);
+// biCompression is neither 0 nor BI_BITFIELDS at 16 or 32 bits (masked, not compressed).
 bool IsCompressed(const ImageBuffer& image);
 
 // A new zero-filled block of size bytes; nullptr when memory is short or size > kMaxImageBytes.

@@ -14,13 +14,15 @@ struct PnmRaster {
   char kind[3] = {0, 0, 0};  // "P6", "P3", "P5" or "P2"
   std::int32_t width = 0;
   std::int32_t height = 0;
-  std::int32_t maxval = 0;  // read, not used
+  std::int32_t maxval = 0;  // 1..65535: samples are scaled from 0..maxval to 0..255
   std::vector<std::uint8_t> raster;  // every byte after the header
 };
 
 bool IsPnmFile(const std::filesystem::path& path);
+// The header and the raster after it; none when the file cannot be read, its header is not
+// one of the format, or it holds fewer samples than the header promises.
 std::optional<PnmRaster> ReadPnm(const std::filesystem::path& path);
-// A 24-bit image from the raster; nullptr when memory is short.
+// A 24-bit image from the raster (samples missing from it are 0); nullptr when memory is short.
 ImagePtr PnmToImage(PnmRaster raster);
 
 }  // namespace pixmuta::image

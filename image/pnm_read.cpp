@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -6,72 +5,77 @@
 #include "image/file_handle.h"
 #include "image/pnm_file.h"
 #include "image/pnm_kind.h"
+#include "image/pnm_samples.h"
 
 namespace pixmuta::image {
 
 namespace {
 
-constexpr std::size_t kFirstLineLimit = 9;
+constexpr std::int64_t kLargestMaxval = 65535;
 
-// Reads the header from the file's bytes, never past their end.
+bool IsSpace(std::uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+
+// Reads the header from the file's bytes, never past their end: the kind, then width, height
+// and maxval as decimal numbers, with white space and comments ("#" to the end of its line)
+// between them.
 class HeaderCursor {
  public:
   explicit HeaderCursor(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
 
   std::size_t position() const { return position_; }
+  void Skip(std::size_t count) { position_ += count; }
 
-  // The first line: up to and including its newline if that is among the first 9 bytes,
-  // else just the first 9 bytes.
-  void SkipFirstLine() {
-    const std::size_t limit = std::min(kFirstLineLimit, bytes_.size());
-    position_ = limit;
-    for (std::size_t i = 0; i < limit; ++i) {
-      if (bytes_[i] == '\n') {
-        position_ = i + 1;
+  // White space and comments; false when there is none before the next field.
+  bool SkipSeparator() {
+    const std::size_t start = position_;
+    while (position_ < bytes_.size()) {
+      if (IsSpace(bytes_[position_])) {
+        ++position_;
+      } else if (bytes_[position_] == '#') {
+        SkipComment();
+      } else {
         break;
       }
     }
+    return position_ > start;
   }
 
-  // One comment line, only when it starts right here.
+  // A comment up to and including the byte that ends its line.
   void SkipComment() {
-    if (position_ < bytes_.size() && bytes_[position_] == '#') SkipLine();
-  }
-
-  // Up to and including the next newline; false when the data ends first.
-  bool SkipLine() {
     while (position_ < bytes_.size()) {
-      if (bytes_[position_++] == '\n') return true;
+      const std::uint8_t c = bytes_[position_++];
+      if (c == '\n' || c == '\r') return;
     }
-    return false;
   }
 
-  // A decimal integer after optional white space, as "%d" reads it; false when there is
-  // none or it does not fit 32 bits.
-  bool ReadInt(std::int32_t& value) {
-    while (position_ < bytes_.size() && IsSpace(bytes_[position_])) ++position_;
-    bool negative = false;
-    if (position_ < bytes_.size() && (bytes_[position_] == '+' || bytes_[position_] == '-')) {
-      negative = bytes_[position_] == '-';
-      ++position_;
-    }
-    std::int64_t magnitude = 0;
+  // A decimal number from 1 to limit; false when there is none or it is out of range.
+  bool ReadNumber(std::int64_t limit, std::int32_t& value) {
+    std::int64_t number = 0;
     std::size_t digits = 0;
     while (position_ < bytes_.size() && IsDigit(bytes_[position_])) {
-      magnitude = magnitude * 10 + (bytes_[position_++] - '0');
-      if (magnitude > std::int64_t{INT32_MAX} + 1) return false;
+      number = number * 10 + (bytes_[position_++] - '0');
+      if (number > limit) return false;
       ++digits;
     }
-    const std::int64_t result = negative ? -magnitude : magnitude;
-    if (digits == 0 || result > INT32_MAX || result < INT32_MIN) return false;
-    value = static_cast<std::int32_t>(result);
+    if (digits == 0 || number == 0) return false;
+    value = static_cast<std::int32_t>(number);
+    return true;
+  }
+
+  // The one white-space byte (or the comment) that ends the header.
+  bool SkipHeaderEnd() {
+    if (position_ >= bytes_.size()) return false;
+    if (bytes_[position_] == '#') {
+      SkipComment();
+      return true;
+    }
+    if (!IsSpace(bytes_[position_])) return false;
+    ++position_;
     return true;
   }
 
  private:
-  static bool IsSpace(std::uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-  static bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
-
   const std::vector<std::uint8_t>& bytes_;
   std::size_t position_ = 0;
 };
@@ -98,19 +102,38 @@ std::optional<PnmRaster> ReadPnm(const std::filesystem::path& path) {
   PnmRaster result;
   result.kind[0] = static_cast<char>(bytes[0]);
   result.kind[1] = static_cast<char>(bytes[1]);
-  if (PnmKindOf(result.kind[0], result.kind[1]) == PnmKind::kUnknown) return std::nullopt;
+  const PnmKind kind = PnmKindOf(result.kind[0], result.kind[1]);
+  if (kind == PnmKind::kUnknown) return std::nullopt;
 
   HeaderCursor cursor(bytes);
-  cursor.SkipFirstLine();
-  cursor.SkipComment();
-  if (!cursor.ReadInt(result.width) || !cursor.ReadInt(result.height) ||
-      !cursor.ReadInt(result.maxval) || !cursor.SkipLine()) {
+  cursor.Skip(2);
+  if (!cursor.SkipSeparator() || !cursor.ReadNumber(INT32_MAX, result.width) ||
+      !cursor.SkipSeparator() || !cursor.ReadNumber(INT32_MAX, result.height) ||
+      !cursor.SkipSeparator() || !cursor.ReadNumber(kLargestMaxval, result.maxval) ||
+      !cursor.SkipHeaderEnd()) {
     return std::nullopt;
   }
-  if (result.width <= 0 || result.height <= 0) return std::nullopt;
+  std::size_t start = cursor.position();
+
+  // A file must hold every sample its header promises: this is known before any image is
+  // allocated, so that a few bytes of header cannot ask for gigabytes.
+  const std::uint64_t samples = static_cast<std::uint64_t>(result.width) *
+                                static_cast<std::uint64_t>(result.height) *
+                                (IsColour(kind) ? 3u : 1u);
+  const std::size_t rasterSize = bytes.size() - start;
+  if (IsPlainText(kind)) {
+    if (CountPlainSamples(bytes.data() + start, rasterSize, samples) < samples) return std::nullopt;
+  } else {
+    const std::uint64_t width = SampleWidth(result.maxval);
+    if (samples > rasterSize / width) return std::nullopt;
+    // A header ended by CR LF, as written on Windows, has its raster after the LF.
+    if (bytes[start - 1] == '\r' && bytes[start] == '\n' && rasterSize == samples * width + 1) {
+      ++start;
+    }
+  }
 
   // The raster is what follows the header; the file's bytes are reused for it.
-  bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cursor.position()));
+  bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(start));
   result.raster = std::move(bytes);
   return result;
 }

@@ -2,40 +2,9 @@
 
 #include "image/pnm_file.h"
 #include "image/pnm_kind.h"
+#include "image/pnm_samples.h"
 
 namespace pixmuta::image {
-
-namespace {
-
-// Hands out the samples of the raster in file order; 0 once the data has run out.
-class SampleReader {
- public:
-  SampleReader(const std::vector<std::uint8_t>& raster, bool plainText)
-      : raster_(raster), plainText_(plainText) {}
-
-  std::uint8_t Next() { return plainText_ ? NextNumber() : NextByte(); }
-
- private:
-  std::uint8_t NextByte() { return position_ < raster_.size() ? raster_[position_++] : 0; }
-
-  // Skips to the next run of digits and keeps the low 8 bits of its value.
-  std::uint8_t NextNumber() {
-    while (position_ < raster_.size() && !IsDigit(raster_[position_])) ++position_;
-    unsigned value = 0;
-    while (position_ < raster_.size() && IsDigit(raster_[position_])) {
-      value = (value * 10 + (raster_[position_++] - '0')) & 0xFFu;
-    }
-    return static_cast<std::uint8_t>(value);
-  }
-
-  static bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
-
-  const std::vector<std::uint8_t>& raster_;
-  bool plainText_;
-  std::size_t position_ = 0;
-};
-
-}  // namespace
 
 ImagePtr PnmToImage(PnmRaster raster) {
   const PnmKind kind = PnmKindOf(raster.kind[0], raster.kind[1]);
@@ -58,7 +27,7 @@ ImagePtr PnmToImage(PnmRaster raster) {
   WriteU16(*image, kBiBitCount, 24);
 
   // The file's first row is the top of the image: the last stored row.
-  SampleReader samples(raster.raster, IsPlainText(kind));
+  SampleReader samples(raster.raster, IsPlainText(kind), raster.maxval);
   const bool colour = IsColour(kind);
   for (std::uint64_t row = height; row-- > 0;) {
     std::uint8_t* pixel = image->data() + kHeadersSize + row * stride;

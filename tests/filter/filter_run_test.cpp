@@ -210,6 +210,37 @@ TEST_F(FilterRunTest, StopEndsTheRunAndUndoRestoresEveryByte) {
   EXPECT_FALSE(runner.Stop());  // nothing left to stop
 }
 
+// Runs stopped and undone one after another, as a user who keeps pressing Run and Stop, then
+// a run to its end: every stop leaves the pixels Undo can restore, and the last run's result
+// is complete. The ThreadSanitizer build runs this too.
+TEST_F(FilterRunTest, RepeatedStartStopAndUndoThenARunToTheEnd) {
+  Open(MakeImage(30, 30, Gradient));
+  Compile(kSlowInvert, "g", "b");
+  for (int round = 0; round < 8; ++round) {
+    const std::size_t before = windows.statusTexts().size();
+    ASSERT_TRUE(runner.Start(codes)) << round;
+    EXPECT_FALSE(UndoFilter(document)) << round;  // refused while running
+    windows.WaitForStatusCount(before + 1);
+    EXPECT_TRUE(runner.Stop()) << round;
+    EXPECT_FALSE(document.running.load()) << round;
+    ASSERT_TRUE(UndoFilter(document)) << round;
+    EXPECT_EQ(document.current->bytes, original) << round;
+  }
+  EXPECT_FALSE(document.modified.load());
+  Compile("255-r", "g", "b");
+  ASSERT_TRUE(runner.Start(codes));
+  runner.Wait();
+  EXPECT_EQ(windows.statusTexts().back(), "変換しました");
+  EXPECT_TRUE(document.modified.load());
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 30; ++x) {
+      Rgb expected = Gradient(x, y);
+      expected.red = static_cast<std::uint8_t>(255 - expected.red);
+      ASSERT_EQ(Pixel(x, y), expected) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(FilterRunTest, SecondStartWhileRunningIsRefused) {
   Open(MakeImage(40, 40, Gradient));
   Compile(kSlowInvert, "g", "b");

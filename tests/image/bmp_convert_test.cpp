@@ -59,6 +59,17 @@ TestBmp Bmp(std::int32_t width, std::int32_t height, std::uint16_t bits,
   return bmp;
 }
 
+// A 16- or 32-bit file with bit fields: masks red, green, blue (and alpha) in a header of
+// infoSize bytes, or after the 40-byte one.
+TestBmp Masked(std::int32_t width, std::uint16_t bits, std::vector<std::uint32_t> masks,
+               std::uint32_t infoSize, std::vector<std::uint8_t> row) {
+  TestBmp bmp = Bmp(width, 1, bits, {}, {std::move(row)});
+  bmp.compression = 3;
+  bmp.masks = std::move(masks);
+  bmp.infoSize = infoSize;
+  return bmp;
+}
+
 constexpr Rgb K = kBlack;
 constexpr Rgb W = kWhite;
 
@@ -83,6 +94,28 @@ TEST(ConvertTo24Bit, DecodesThePixelsOfEveryDepth) {
        {{kRed, kGreen, kBlue, W, Rgb{8, 8, 8}}}},
       {"32 bits: blue, green, red, unused", Bmp(2, 1, 32, {}, {{10, 20, 30, 99, 40, 50, 60, 99}}),
        {{Rgb{30, 20, 10}, Rgb{60, 50, 40}}}},
+      // One step of red and blue is 8 at five bits, of green 4 at six.
+      {"16 bits: 5-6-5 bit fields after the 40-byte header",
+       Masked(5, 16, {0xF800, 0x07E0, 0x001F}, 40,
+              {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF, 0x21, 0x08}),
+       {{kRed, kGreen, kBlue, W, Rgb{8, 4, 8}}}},
+      {"16 bits: X1-5-5-5 in a V5 header, the unused bit ignored",
+       Masked(2, 16, {0x7C00, 0x03E0, 0x001F, 0}, 124, {0x00, 0xFC, 0x1F, 0x80}),
+       {{kRed, kBlue}}},
+      {"16 bits: 4-4-4-4 in a V4 header, alpha ignored",
+       Masked(2, 16, {0x0F00, 0x00F0, 0x000F, 0xF000}, 108, {0x00, 0xFF, 0x70, 0x00}),
+       {{kRed, Rgb{0, 119, 0}}}},
+      {"32 bits: B-G-R-A in a V5 header",
+       Masked(2, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 124, {10, 20, 30, 99, 40, 50, 60, 0}),
+       {{Rgb{30, 20, 10}, Rgb{60, 50, 40}}}},
+      {"32 bits: R-G-B-X after the 40-byte header",
+       Masked(1, 32, {0xFF, 0xFF00, 0xFF0000}, 40, {10, 20, 30, 0}), {{Rgb{10, 20, 30}}}},
+      {"32 bits: 10-10-10 fields keep their eight highest bits",
+       Masked(2, 32, {0x3FF00000, 0x000FFC00, 0x000003FF}, 40,
+              {0x00, 0x00, 0xF0, 0x3F, 0x00, 0x02, 0x00, 0x00}),
+       {{kRed, Rgb{0, 0, 128}}}},
+      {"a mask of 0 gives 0", Masked(1, 16, {0x7C00, 0x03E0, 0}, 40, {0xFF, 0x7F}),
+       {{Rgb{255, 255, 0}}}},
       {"entries beyond the stored palette are black",
        Bmp(4, 1, 8, {{255, 255, 255}, {0, 0, 255}}, {{0, 1, 2, 255}}), {{W, kRed, K, K}}},
       {"a file without palette gives black", Bmp(2, 1, 4, {}, {{0x10}}), {{K, K}}},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "bmp_builder.h"
 
 namespace pixmuta::image {
@@ -45,6 +47,12 @@ TEST(ImageAccessors, ReadTheInformationHeader) {
   EXPECT_TRUE(IsCompressed(image));
   bmp.compression = 0;
   EXPECT_FALSE(IsCompressed(BufferOf(BuildBmp(bmp))));
+  // Bit fields are masks of uncompressed 16- and 32-bit pixels, at other depths unknown.
+  bmp.compression = 3;
+  for (const auto& [bits, compressed] : {std::pair{16, false}, {32, false}, {24, true}, {8, true}}) {
+    bmp.bitCount = static_cast<std::uint16_t>(bits);
+    EXPECT_EQ(IsCompressed(BufferOf(BuildBmp(bmp))), compressed) << bits;
+  }
 }
 
 TEST(PixelOffset, TopLeftPixelLiesInTheLastStoredRow) {

@@ -32,8 +32,8 @@ TEST(OpenImageFile, ChoosesTheReaderByProbe) {
       {"PPM under a .bmp name", dir.Write("b.bmp", ppm + std::string(30, 'x')), kCannotOpenMessage},
       {"P4 bitmap", dir.Write("c.ppm", std::string("P4\n1 1\n\x80")), kCannotOpenMessage},
       {"PPM with a broken header", dir.Write("d.ppm", std::string("P6\n1\n")), kCannotOpenMessage},
-      {"PPM too large to hold", dir.Write("e.ppm", std::string("P6\n100000 100000\n255\n")),
-       kOutOfMemoryMessage},
+      {"PPM with fewer samples than its header promises",
+       dir.Write("e.ppm", std::string("P6\n100000 100000\n255\n")), kCannotOpenMessage},
       {"missing file", dir / "missing.bmp", kCannotOpenMessage},
   };
   for (const Case& c : cases) {

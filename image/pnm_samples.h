@@ -1,0 +1,36 @@
+#pragma once
+// The samples of a PPM/PGM raster: counting them, and reading them scaled to 0..255.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace pixmuta::image {
+
+// Bytes per sample of a binary raster: two (most significant first) above maxval 255.
+constexpr std::uint64_t SampleWidth(std::int32_t maxval) { return maxval > 255 ? 2 : 1; }
+
+// How many plain-text samples (runs of decimal digits) the bytes hold, counting no further
+// than enough.
+std::uint64_t CountPlainSamples(const std::uint8_t* bytes, std::size_t size, std::uint64_t enough);
+
+// Hands out the samples of a raster in file order, each scaled from 0..maxval to 0..255
+// ((v * 255 + maxval / 2) / maxval, a sample above maxval counting as maxval); 0 once the
+// data has run out.
+class SampleReader {
+ public:
+  SampleReader(const std::vector<std::uint8_t>& raster, bool plainText, std::int32_t maxval);
+
+  std::uint8_t Next();
+
+ private:
+  std::uint32_t NextBinary();
+  std::uint32_t NextNumber();
+
+  const std::vector<std::uint8_t>& raster_;
+  bool plainText_;
+  std::uint32_t maxval_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace pixmuta::image
