@@ -1,5 +1,6 @@
 // Compiles the first three lines as the red, green and blue expressions of a filter and
-// runs it over a small image with a selection, as the program's Run does.
+// runs it over a small image with a selection, as the program's Run does: serially, and
+// again with the rows shared among threads.
 
 #include <cstdint>
 #include <cstdlib>
@@ -39,11 +40,8 @@ image::ImagePtr SmallImage(int width, int height) {
   return image;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> lines = fuzz::SplitLines(data, size, 3);
-  lines.resize(3);
+// One run of the three texts on a fresh machine and image; false when they do not compile.
+bool RunOnce(const std::vector<std::string>& lines, int threads, std::vector<std::uint8_t>& pixels) {
   auto machine = std::make_unique<vm::Machine>();
   lang::DefinePredefinedVariables(*machine);
   filter::FilterCodes codes;
@@ -52,18 +50,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!filter::CompileFilter(*machine, {lines[0].c_str(), lines[1].c_str(), lines[2].c_str()},
                              buffers, codes, message)) {
     if (message[0] == 0) std::abort();  // a failed compile always says why
-    return 0;
+    return false;
   }
   filter::DocumentState document;
-  document.current = SmallImage(3, 2);
+  document.current = SmallImage(3, 4);
   document.backup = image::DuplicateImage(*document.current);
   document.imageW = 3;
-  document.imageH = 2;
+  document.imageH = 4;
   document.stride = image::ImageStride(*document.current);
-  document.selection = image::SelectionRect{0, 0, 2, 2};
+  document.selection = image::SelectionRect{0, 0, 3, 3};
   QuietWindows windows;
   document.running = true;
-  filter::RunFilter(codes, document, *machine, windows);
+  filter::RunFilter(codes, document, *machine, windows, threads);
   if (document.running || !document.modified) std::abort();
+  pixels = document.current->bytes;
+  return true;
+}
+
+}  // namespace
+
+// The serial run, then the same filter with rows shared among threads where the filter
+// allows it: both must leave the same pixels.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> lines = fuzz::SplitLines(data, size, 3);
+  lines.resize(3);
+  std::vector<std::uint8_t> serial, parallel;
+  if (!RunOnce(lines, 1, serial)) return 0;
+  if (!RunOnce(lines, 3, parallel) || parallel != serial) std::abort();
   return 0;
 }
