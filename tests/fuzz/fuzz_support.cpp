@@ -7,14 +7,25 @@
 
 namespace pixmuta::fuzz {
 
+namespace {
+
+void RemoveScratchFolder() {
+  std::error_code error;
+  std::filesystem::remove_all(ScratchFolder(), error);
+}
+
+}  // namespace
+
 const std::filesystem::path& ScratchFolder() {
-  static const std::filesystem::path folder = [] {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("pixmuta-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(path);
+  // Never destroyed, so that it outlives the exit handler that removes the folder.
+  static const std::filesystem::path* const folder = [] {
+    auto* path = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                           ("pixmuta-fuzz-" + std::to_string(getpid())));
+    std::filesystem::create_directories(*path);
+    std::atexit(RemoveScratchFolder);
     return path;
   }();
-  return folder;
+  return *folder;
 }
 
 std::filesystem::path WriteScratch(const std::string& name, const std::uint8_t* data,

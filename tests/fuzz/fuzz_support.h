@@ -10,7 +10,8 @@
 
 namespace pixmuta::fuzz {
 
-// A folder of this process under the temporary folder, made on first use.
+// A folder of this process under the temporary folder, made on first use and removed when
+// the process exits normally.
 const std::filesystem::path& ScratchFolder();
 // Writes bytes to name in the scratch folder and returns its path.
 std::filesystem::path WriteScratch(const std::string& name, const std::uint8_t* data,
