@@ -74,8 +74,11 @@ const FilterCase kSerial[] = {
     {"r", "width", "width=b, 0"},                 // width is assigned only once per run
     {"if(y==1, label=\"one\", label), r", "g", "b"},  // label read where not written
     {"for(i=0, i<3, i++, h=h+1), h", "g", "b"},
-    {"strlen(gettime())", "g", "b"},
 };
+
+// Reads the clock: kept serial, but two runs of it leave different texts in the work slots
+// whenever a second ends between them, so it is not compared run against run.
+const FilterCase kClock = {"strlen(gettime())", "g", "b"};
 
 void Define(vm::Machine& machine) {
   char errorText[vm::kErrorTextSize];
@@ -189,6 +192,7 @@ TEST(PixelIndependence, KeepsSerialWhatCarriesFromPixelToPixel) {
   for (const FilterCase& filter : kSerial) {
     EXPECT_FALSE(Independent(filter)) << Describe(filter);
   }
+  EXPECT_FALSE(Independent(kClock)) << Describe(kClock);
 }
 
 struct Geometry {
