@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CliOutcome;
 using testing::MakePng;
-using testing::PngSpec;
+using testing::PngLayout;
 using testing::ReadRgbPng;
 using testing::RgbImage;
 using testing::RunCliIn;
@@ -278,7 +278,7 @@ TEST_F(FormatCli, PngInputsOfEveryColourTypeAndDepth) {
   const std::vector<std::uint8_t> palette = {255, 0, 0, 0, 0, 255, 50, 100, 150, 9, 8, 7};
   struct Case {
     const char* what;
-    PngSpec spec;
+    PngLayout layout;
     std::vector<std::uint8_t> rgb;  // what the image holds, top row first
   } cases[] = {
       {"grey 1", {4, 1, kGrey, 1, false, {0, 1, 1, 0}}, {0, 0, 0, 255, 255, 255, 255, 255, 255, 0, 0, 0}},
@@ -320,13 +320,13 @@ TEST_F(FormatCli, PngInputsOfEveryColourTypeAndDepth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string png = MakePng(c.spec);
+    const std::string png = MakePng(c.layout);
     ASSERT_FALSE(png.empty());
     WriteFileText(dir / "in.png", png);
     const CliOutcome outcome = Run({"in.png", "out.ppm"});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    const std::string header = "P6\n" + std::to_string(c.spec.width) + " " +
-                               std::to_string(c.spec.height) + "\n255\n";
+    const std::string header = "P6\n" + std::to_string(c.layout.width) + " " +
+                               std::to_string(c.layout.height) + "\n255\n";
     EXPECT_EQ(ReadFileText(dir / "out.ppm"), header + std::string(c.rgb.begin(), c.rgb.end()));
   }
 }

@@ -41,31 +41,31 @@ void AppendToString(png_structp png, png_bytep data, png_size_t count) {
 
 void Flush(png_structp) {}
 
-bool Write(png_structp png, png_infop info, const PngSpec& spec,
+bool Write(png_structp png, png_infop info, const PngLayout& layout,
            std::vector<std::vector<std::uint8_t>>& rows, std::vector<png_bytep>& pointers,
            std::string& out) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, &out, AppendToString, Flush);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.depth, spec.colourType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, layout.width, layout.height, layout.depth, layout.colourType,
+               layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
-  for (std::size_t i = 0; i + 2 < spec.palette.size(); i += 3) {
-    palette.push_back(png_color{spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+  for (std::size_t i = 0; i + 2 < layout.palette.size(); i += 3) {
+    palette.push_back(png_color{layout.palette[i], layout.palette[i + 1], layout.palette[i + 2]});
   }
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  if (!spec.paletteAlpha.empty()) {
-    png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()),
+  if (!layout.paletteAlpha.empty()) {
+    png_set_tRNS(png, info, layout.paletteAlpha.data(), static_cast<int>(layout.paletteAlpha.size()),
                  nullptr);
   }
-  if (!spec.transparentColour.empty()) {
+  if (!layout.transparentColour.empty()) {
     png_color_16 colour{};
-    if (spec.transparentColour.size() == 1) {
-      colour.gray = static_cast<png_uint_16>(spec.transparentColour[0]);
+    if (layout.transparentColour.size() == 1) {
+      colour.gray = static_cast<png_uint_16>(layout.transparentColour[0]);
     } else {
-      colour.red = static_cast<png_uint_16>(spec.transparentColour[0]);
-      colour.green = static_cast<png_uint_16>(spec.transparentColour[1]);
-      colour.blue = static_cast<png_uint_16>(spec.transparentColour[2]);
+      colour.red = static_cast<png_uint_16>(layout.transparentColour[0]);
+      colour.green = static_cast<png_uint_16>(layout.transparentColour[1]);
+      colour.blue = static_cast<png_uint_16>(layout.transparentColour[2]);
     }
     png_set_tRNS(png, info, nullptr, 0, &colour);
   }
@@ -78,19 +78,19 @@ bool Write(png_structp png, png_infop info, const PngSpec& spec,
 
 }  // namespace
 
-std::string MakePng(const PngSpec& spec) {
-  const std::size_t perRow = std::size_t(spec.width) * ChannelsOf(spec.colourType);
+std::string MakePng(const PngLayout& layout) {
+  const std::size_t perRow = std::size_t(layout.width) * ChannelsOf(layout.colourType);
   std::vector<std::vector<std::uint8_t>> rows;
   std::vector<png_bytep> pointers;
-  for (int y = 0; y < spec.height; ++y) {
-    rows.push_back(PackRow(spec.samples.data() + y * perRow, perRow, spec.depth));
+  for (int y = 0; y < layout.height; ++y) {
+    rows.push_back(PackRow(layout.samples.data() + y * perRow, perRow, layout.depth));
   }
   for (auto& row : rows) pointers.push_back(row.data());
 
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::string out;
-  const bool ok = png && info && Write(png, info, spec, rows, pointers, out);
+  const bool ok = png && info && Write(png, info, layout, rows, pointers, out);
   png_destroy_write_struct(&png, &info);
   return ok ? out : std::string();
 }

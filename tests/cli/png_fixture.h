@@ -8,7 +8,7 @@
 
 namespace pixmuta::cli::testing {
 
-struct PngSpec {
+struct PngLayout {
   int width = 0;
   int height = 0;
   int colourType = 0;  // PNG_COLOR_TYPE_*
@@ -22,8 +22,8 @@ struct PngSpec {
   std::vector<unsigned> transparentColour{};  // tRNS of a grey (1 value) or RGB (3) image
 };
 
-// The file's bytes; empty when libpng refuses the spec.
-std::string MakePng(const PngSpec& spec);
+// The file's bytes; empty when libpng refuses the layout.
+std::string MakePng(const PngLayout& layout);
 
 struct RgbImage {
   int width = 0;
