@@ -28,11 +28,18 @@ std::string SjisFromWide(const wchar_t* text, std::size_t maxBytes) {
   return bytes;
 }
 
-std::string WindowTextSjis(HWND window, std::size_t maxBytes) {
+bool SjisCanSpell(const wchar_t* text) {
+  if (!*text) return true;
+  BOOL lossy = FALSE;
+  WideCharToMultiByte(kShiftJis, WC_NO_BEST_FIT_CHARS, text, -1, nullptr, 0, nullptr, &lossy);
+  return !lossy;
+}
+
+std::wstring WindowTextWide(HWND window) {
   const int length = GetWindowTextLengthW(window);
   std::vector<wchar_t> wide(static_cast<std::size_t>(length) + 1, L'\0');
   GetWindowTextW(window, wide.data(), length + 1);
-  return SjisFromWide(wide.data(), maxBytes);
+  return std::wstring(wide.data());
 }
 
 void SetWindowTextSjis(HWND window, const char* text) {

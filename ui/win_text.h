@@ -14,8 +14,11 @@ std::wstring WideFromSjis(const char* text);
 // so it may fall inside a two-byte character.
 std::string SjisFromWide(const wchar_t* text, std::size_t maxBytes = std::string::npos);
 
-// The text of a window or dialog control as Shift-JIS, cut to maxBytes bytes.
-std::string WindowTextSjis(HWND window, std::size_t maxBytes = std::string::npos);
+// Whether every character of text has a Shift-JIS spelling (no stand-in character).
+bool SjisCanSpell(const wchar_t* text);
+
+// The text of a window or dialog control.
+std::wstring WindowTextWide(HWND window);
 void SetWindowTextSjis(HWND window, const char* text);
 void SetDlgItemTextSjis(HWND dialog, int id, const char* text);
 
