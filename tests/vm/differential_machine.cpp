@@ -1,0 +1,100 @@
+#include "differential_machine.h"
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "expression_generator.h"
+#include "lang/macro_definition.h"
+#include "lang/names.h"
+#include "lang/predefined_variables.h"
+#include "table_pixel_reader.h"
+#include "vm/error_text.h"
+
+namespace pixmuta::vm::test {
+
+namespace {
+
+double RandomNumber(SeededRandom& random) {
+  static constexpr double kValues[] = {0.0,
+                                       -0.0,
+                                       1.0,
+                                       -1.0,
+                                       0.5,
+                                       255.0,
+                                       1e19,
+                                       -1e19,
+                                       1e-20,
+                                       std::numeric_limits<double>::quiet_NaN(),
+                                       std::numeric_limits<double>::infinity()};
+  if (random.Percent(50)) return random.Pick(kValues);
+  return static_cast<double>(static_cast<std::int32_t>(random.Bits())) / 1024.0;
+}
+
+// A short text, followed by random bytes up to the end of the buffer.
+void RandomText(SeededRandom& random, char* text) {
+  std::uint32_t bytes = random.Bits();
+  for (int i = 0; i < kTextSize; ++i) {
+    bytes = bytes * 1664525u + 1013904223u;
+    text[i] = static_cast<char>(bytes >> 24);
+  }
+  static constexpr const char* kTexts[] = {"", "old", "stale text", "ws", "0.5"};
+  const char* chosen = random.Pick(kTexts);
+  std::memcpy(text, chosen, std::strlen(chosen) + 1);
+  text[kMaxText] = '\0';
+}
+
+}  // namespace
+
+void StartMachine(Machine& machine, SeededRandom& random) {
+  char errorText[kErrorTextSize];
+  lang::DefinePredefinedVariables(machine);
+  const double extras[] = {1e19, std::numeric_limits<double>::quiet_NaN(), -0.0, 4e9};
+  static_assert(sizeof extras / sizeof extras[0] == sizeof kExtraNumVars / sizeof kExtraNumVars[0]);
+  for (std::size_t i = 0; i < sizeof extras / sizeof extras[0]; ++i) {
+    lang::DefineNumVar(machine, kExtraNumVars[i], extras[i], errorText);
+  }
+  const std::string longText(150, 'L');
+  const char* texts[] = {"Pix", longText.c_str(), "日本語"};
+  static_assert(sizeof texts / sizeof texts[0] == sizeof kStrVars / sizeof kStrVars[0]);
+  for (std::size_t i = 0; i < sizeof texts / sizeof texts[0]; ++i) {
+    lang::DefineStrVar(machine, kStrVars[i], texts[i], errorText);
+  }
+  for (const MacroPreset& macro : kMacros) {
+    lang::DefineMacro(machine, macro.name, macro.body, errorText);
+  }
+
+  for (double& slot : machine.wf) slot = RandomNumber(random);
+  for (char* slot : machine.ws) RandomText(random, slot);
+  machine.numStackCount = random.Below(kNumStackSize);
+  for (double& entry : machine.numStack) entry = RandomNumber(random);
+  machine.strStackCount = random.Below(kStrStackSize);
+  for (char* entry : machine.strStack) RandomText(random, entry);
+  machine.randState = random.Bits();
+}
+
+void SetPixelVariables(Machine& machine, int pixel) {
+  const int count = kTableWidth * kTableHeight;
+  const int index = ((pixel % count) + count) % count;
+  const TablePixel& p = kPixelTable[index];
+  const struct {
+    const char* name;
+    double value;
+  } values[] = {
+      {"x", static_cast<double>(index % kTableWidth)},
+      {"y", static_cast<double>(index / kTableWidth)},
+      {"r", static_cast<double>(p.r)},
+      {"g", static_cast<double>(p.g)},
+      {"b", static_cast<double>(p.b)},
+      {"width", kTableWidth},
+      {"height", kTableHeight},
+      {"left", 0},
+      {"right", kTableWidth - 1},
+      {"top", 0},
+      {"bottom", kTableHeight - 1},
+  };
+  char errorText[kErrorTextSize];
+  for (const auto& v : values) lang::DefineNumVar(machine, v.name, v.value, errorText);
+}
+
+}  // namespace pixmuta::vm::test

@@ -1,0 +1,97 @@
+#include "differential_run.h"
+
+#include <cstring>
+#include <memory>
+
+#include "machine_difference.h"
+#include "table_pixel_reader.h"
+#include "vm/error_text.h"
+#include "vm/prepared_code.h"
+#include "vm/run_code.h"
+
+namespace pixmuta::vm::test {
+
+namespace {
+
+// What a run was handed before it started, the same for both ways, so that a field the
+// run leaves alone compares equal only if both leave it alone.
+void Prefill(RunResult& result, char* errorText) {
+  result.type = 0x7A7A;
+  const double marker = -12345.6789;
+  result.number = marker;
+  std::memset(result.text, 'Q', sizeof result.text);
+  result.text[kMaxText] = '\0';
+  std::memset(errorText, 'E', kErrorTextSize);
+  std::strcpy(errorText, "(no message)");
+}
+
+struct Side {
+  std::unique_ptr<Machine> machine;
+  TablePixelReader reader;
+  RunResult result;
+  char errorText[kErrorTextSize];
+  int ok = 0;
+};
+
+std::string Where(int pass, int code) {
+  return "pass " + std::to_string(pass + 1) + ", code " + std::to_string(code + 1) + ": ";
+}
+
+}  // namespace
+
+DiffOutcome RunBothWays(const Machine& start, const DiffCase& diffCase) {
+  DiffOutcome outcome;
+  auto reference = std::make_unique<Side>();
+  auto prepared = std::make_unique<Side>();
+  reference->machine = std::make_unique<Machine>(start);
+  prepared->machine = std::make_unique<Machine>(start);
+
+  std::vector<PreparedCode> forms(diffCase.codes.size());
+  for (std::size_t k = 0; k < diffCase.codes.size(); ++k) {
+    PrepareCode(*prepared->machine, *diffCase.codes[k], forms[k]);
+  }
+
+  for (int pass = 0; pass < diffCase.passes; ++pass) {
+    if (diffCase.beforePass) {
+      diffCase.beforePass(*reference->machine, pass);
+      diffCase.beforePass(*prepared->machine, pass);
+    }
+    for (std::size_t k = 0; k < diffCase.codes.size(); ++k) {
+      const std::string where = Where(pass, static_cast<int>(k));
+      for (Side* side : {reference.get(), prepared.get()}) Prefill(side->result, side->errorText);
+      RunResult* refResult = diffCase.withResult ? &reference->result : nullptr;
+      RunResult* prepResult = diffCase.withResult ? &prepared->result : nullptr;
+      PixelReader* refReader = diffCase.withReader ? &reference->reader : nullptr;
+      PixelReader* prepReader = diffCase.withReader ? &prepared->reader : nullptr;
+
+      reference->ok = RunCode(*reference->machine, *diffCase.codes[k], refResult, refReader,
+                              reference->errorText);
+      prepared->ok = RunPrepared(forms[k], prepResult, prepReader, prepared->errorText);
+      ++outcome.runs;
+      if (!reference->ok) outcome.failures.emplace_back(reference->errorText);
+
+      std::string differences;
+      if (reference->ok != prepared->ok) {
+        differences += "success flag: " + std::to_string(reference->ok) + " against " +
+                       std::to_string(prepared->ok) + "\n";
+      }
+      if (std::memcmp(reference->errorText, prepared->errorText, kErrorTextSize) != 0) {
+        differences += std::string("message: \"") + reference->errorText + "\" against \"" +
+                       prepared->errorText + "\"\n";
+      }
+      differences += ResultDifference(reference->result, prepared->result);
+      if (reference->reader.log != prepared->reader.log) {
+        differences +=
+            "pixel reads:\n" + reference->reader.log + "against\n" + prepared->reader.log;
+      }
+      differences += MachineDifference(*reference->machine, *prepared->machine);
+      if (!differences.empty()) {
+        outcome.mismatch = where + "RunCode against RunPrepared\n" + differences;
+        return outcome;
+      }
+    }
+  }
+  return outcome;
+}
+
+}  // namespace pixmuta::vm::test

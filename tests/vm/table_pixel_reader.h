@@ -1,0 +1,31 @@
+#pragma once
+// A PixelReader that answers R, G and B from a small table of pixels, fails outside it, and
+// keeps a log of every call, so that two runs can be compared call by call.
+
+#include <cstdint>
+#include <string>
+
+#include "vm/exec_code.h"
+
+namespace pixmuta::vm::test {
+
+constexpr int kTableWidth = 4;
+constexpr int kTableHeight = 3;
+
+struct TablePixel {
+  int r, g, b;
+};
+
+// Row by row from the top left.
+extern const TablePixel kPixelTable[kTableWidth * kTableHeight];
+
+class TablePixelReader : public PixelReader {
+ public:
+  int Read(std::uint32_t code, const void* const* args, double* result, char* errorText) override;
+
+  // One line per call: the code, the first eight bytes behind each argument pointer in hex
+  // (a number's bits, or the start of a text) and what the call answered.
+  std::string log;
+};
+
+}  // namespace pixmuta::vm::test
