@@ -1,5 +1,6 @@
 #include "expression_generator.h"
 
+#include <initializer_list>
 #include <utility>
 
 namespace pixmuta::vm::test {
@@ -14,6 +15,9 @@ constexpr const char* kNumbers[] = {
     "100", "10000", "9999.5", "1.0000001", "4000000000", "10000000000000000000",
     "0.0000000001", "0.0000000000000000001", "0.00000000000000000001", "3.141592653589793",
     "123456789.125", "0.1", "(-2)", "(-0.5)", "(-10000000000000000000)",
+    // 1e182: its fcvt text is longer than a string holds.
+    "1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+    "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000",
 };
 
 constexpr const char* kPredefined[] = {
@@ -62,11 +66,23 @@ constexpr const char* kBrokenTexts[] = {
     "- -a", "dangling(1)", "sq(1,2)", "for(1,2)", "while(1)", "if(1,2,\"s\")", "konst(1,2)",
     "sum3(1,2,3,4,5,6,7,8,9,10,11)", "mf1(2)", "x\ty", "let(1,2,3,4,5,6,7,8,9,10,11)",
     "R(1)", "pop(1)", "strlen(1)", "abs(\"a\")", "a'b", "sin(1,2,3,4,5,6,7)", "name+1",
+    // A literal of 201 bytes.
+    "\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaaaaaaaaaaa\"",
 };
 constexpr const char* kInserted[] = {
     "(", ")", ",", "+", "-", "=", "!", "@", "\"", "[", "]", "$1", "x", "1", "sin", "if",
     "for", "&", ".", "foo", "#", "\\", "++", "name", "日本", " ", "sq", "0",
 };
+
+// Joins the parts. The parts of a braced list are made from left to right, which is what
+// keeps the random draws in the same order with every compiler (the operands of + are not).
+std::string Cat(std::initializer_list<std::string> parts) {
+  std::string text;
+  for (const std::string& part : parts) text += part;
+  return text;
+}
 
 }  // namespace
 
@@ -138,17 +154,16 @@ std::string ExpressionGenerator::Num(int depth) {
   const int kind = random_.Below(100);
   if (kind < 25) return NumOperator(depth);
   if (kind < 43) return NumFunction(depth);
-  if (kind < 50) return "if(" + Condition(d) + ", " + Num(d) + ", " + Num(d) + ")";
+  if (kind < 50) return Cat({"if(", Condition(d), ", ", Num(d), ", ", Num(d), ")"});
   if (kind < 56 && loopLevel_ < 2) return Loop(depth, false);
-  if (kind < 60) return "let(" + Any(d) + ", " + Num(d) + ")";
+  if (kind < 60) return Cat({"let(", Any(d), ", ", Num(d), ")"});
   if (kind < 67) {
     switch (random_.Below(5)) {
       case 0: return "strlen(" + Str(d) + ")";
-      case 1: return "strcmp(" + Str(d) + ", " + Str(d) + ")";
-      case 2: return "strstr(" + Str(d) + ", " + Str(d) + ")";
+      case 1: return Cat({"strcmp(", Str(d), ", ", Str(d), ")"});
+      case 2: return Cat({"strstr(", Str(d), ", ", Str(d), ")"});
       case 3: return "atof(" + Str(d) + ")";
-      default:
-        return "(" + Str(d) + " " + random_.Pick(kComparisons) + " " + Str(d) + ")";
+      default: return Cat({"(", Str(d), " ", random_.Pick(kComparisons), " ", Str(d), ")"});
     }
   }
   if (kind < 72) return Definition(depth);
@@ -162,20 +177,19 @@ std::string ExpressionGenerator::Num(int depth) {
   if (kind < 82) {
     const std::string xs[] = {"x", "x-1", "x+1", Num(d)};
     const std::string ys[] = {"y", "y+1", "y-1", Num(d)};
-    return std::string(random_.Pick(kPixels)) + "(" + random_.Pick(xs) + ", " +
-           random_.Pick(ys) + ")";
+    return Cat({random_.Pick(kPixels), "(", random_.Pick(xs), ", ", random_.Pick(ys), ")"});
   }
   if (kind < 86) {
     switch (random_.Below(4)) {
       case 0: return "sq(" + Num(d) + ")";
-      case 1: return "sum3(" + Num(d) + ", " + Num(d) + ", " + Num(d) + ")";
+      case 1: return Cat({"sum3(", Num(d), ", ", Num(d), ", ", Num(d), ")"});
       case 2: return random_.Percent(50) ? "konst()" : "konst(" + Num(d) + ")";
       default: return "twice(" + Num(d) + ")";
     }
   }
   if (kind < 90) return random_.Percent(60) ? "rand()" : "srand(" + Num(d) + ")";
   if (kind < 93) return "(" + Num(d) + "@)";
-  if (kind < 98) {
+  if (kind < 96) {
     // Operators without parentheses, so that levels and left-to-right order decide.
     std::string chain = random_.Percent(20) ? "-" : "";
     const int count = random_.Between(3, 7);
@@ -189,7 +203,31 @@ std::string ExpressionGenerator::Num(int depth) {
     }
     return "(" + chain + ")";
   }
+  if (kind < 98) return Edge();
   return Stress();
+}
+
+std::string ExpressionGenerator::Edge() {
+  // Each fails with its own message unless the atom is not a number.
+  static constexpr const char* kEdges[][2] = {
+      {"sqrt(-1-abs(", "))"},
+      {"((-1-abs(", "))^0.5)"},
+      {"((-huge)-huge-abs(", "))"},
+      {"(huge+huge+abs(", "))"},
+      {"(huge*10*(1+abs(", ")))"},
+      {"(", "/0)"},
+      {"(", "%0)"},
+      {"(2^(64+abs(", ")))"},
+      {"cosh(45+abs(", "))"},
+      {"log(0*", ")"},
+      {"acos(2+abs(", "))"},
+      {"asin(-2-abs(", "))"},
+      {"srand(10000+abs(", "))"},
+      {"strlen(fcvt(", ", 21))"},
+      {"(", "+strlen(getstr(\"\", 0, 0)))"},
+  };
+  const auto& edge = random_.Pick(kEdges);
+  return Cat({edge[0], NumAtom(), edge[1]});
 }
 
 std::string ExpressionGenerator::NumOperator(int depth) {
@@ -197,13 +235,13 @@ std::string ExpressionGenerator::NumOperator(int depth) {
   switch (random_.Below(8)) {
     case 0:
     case 1:
-      return "(" + Num(d) + " " + random_.Pick(kArithmetic) + " " + Num(d) + ")";
+      return Cat({"(", Num(d), " ", random_.Pick(kArithmetic), " ", Num(d), ")"});
     case 2:
-      return "(" + Num(d) + " " + random_.Pick(kComparisons) + " " + Num(d) + ")";
+      return Cat({"(", Num(d), " ", random_.Pick(kComparisons), " ", Num(d), ")"});
     case 3:
-      return "(" + Num(d) + (random_.Percent(50) ? " && " : " || ") + Num(d) + ")";
+      return Cat({"(", Num(d), random_.Percent(50) ? " && " : " || ", Num(d), ")"});
     case 4:
-      return "(" + Assignable() + " " + random_.Pick(kAssignments) + " " + Num(d) + ")";
+      return Cat({"(", Assignable(), " ", random_.Pick(kAssignments), " ", Num(d), ")"});
     case 5: {
       const std::string v = Assignable();
       const std::string forms[] = {"++" + v, "--" + v, v + "++", v + "--"};
@@ -225,9 +263,9 @@ std::string ExpressionGenerator::NumFunction(int depth) {
   switch (random_.Below(4)) {
     case 0:
     case 1:
-      return std::string(random_.Pick(kNumFunctions1)) + "(" + Num(d) + ")";
+      return Cat({random_.Pick(kNumFunctions1), "(", Num(d), ")"});
     case 2:
-      return std::string(random_.Pick(kNumFunctions2)) + "(" + Num(d) + ", " + Num(d) + ")";
+      return Cat({random_.Pick(kNumFunctions2), "(", Num(d), ", ", Num(d), ")"});
     default: {
       std::string call = random_.Percent(50) ? "max(" : "min(";
       const int count = random_.Between(1, 5);
@@ -240,11 +278,10 @@ std::string ExpressionGenerator::NumFunction(int depth) {
 std::string ExpressionGenerator::Definition(int depth) {
   const int d = depth - 1;
   switch (random_.Below(3)) {
-    case 0: return "define(" + std::string(random_.Pick(kNumNames)) + ", " + Num(d) + ")";
-    case 1: return "define(" + std::string(random_.Pick(kStrNames)) + ", " + Str(d) + ")";
+    case 0: return Cat({"define(", random_.Pick(kNumNames), ", ", Num(d), ")"});
+    case 1: return Cat({"define(", random_.Pick(kStrNames), ", ", Str(d), ")"});
     default:
-      return "defunc(" + std::string(random_.Pick(kMacroNames)) + ", " +
-             random_.Pick(kMacroBodies) + ")";
+      return Cat({"defunc(", random_.Pick(kMacroNames), ", ", random_.Pick(kMacroBodies), ")"});
   }
 }
 
@@ -275,7 +312,7 @@ std::string ExpressionGenerator::Stress() {
       // Only lengths: the clock moves between the two runs.
       return std::string("strlen(") + random_.Pick(kDates) + ")";
     }
-    case 1: return "(" + std::string(random_.Pick(kStrVars)) + " < " + random_.Pick(kTexts) + ")";
+    case 1: return Cat({"(", random_.Pick(kStrVars), " < ", random_.Pick(kTexts), ")"});
     case 2: return "for(i=0, i<70, i++, define(\"v\"+fcvt(i,0), i))";
     case 3: return "for(i=0, i<50, i++, define(\"w\"+fcvt(i,0), \"t\"))";
     case 4: return "for(i=0, i<50, i++, defunc(\"m\"+fcvt(i,0), [1]))";
@@ -292,26 +329,25 @@ std::string ExpressionGenerator::Str(int depth) {
   const int kind = random_.Below(100);
   if (kind < 22) {
     static constexpr const char* kJoins[] = {"+", "-", "add", "sub"};
-    return "(" + Str(d) + " " + random_.Pick(kJoins) + " " + Str(d) + ")";
+    return Cat({"(", Str(d), " ", random_.Pick(kJoins), " ", Str(d), ")"});
   }
   if (kind < 36) {
     const std::string v = random_.Pick(kStrVars);
     switch (random_.Below(3)) {
-      case 0: return "(" + v + " " + random_.Pick(kStrAssignments) + " " + Str(d) + ")";
+      case 0: return Cat({"(", v, " ", random_.Pick(kStrAssignments), " ", Str(d), ")"});
       case 1: return "strcpy(" + v + ", " + Str(d) + ")";
       default: return "strcat(" + v + ", " + Str(d) + ")";
     }
   }
-  if (kind < 44) return std::string(random_.Pick(kStrFunctions1)) + "(" + Str(d) + ")";
+  if (kind < 44) return Cat({random_.Pick(kStrFunctions1), "(", Str(d), ")"});
   if (kind < 52) {
     if (random_.Percent(40)) return "fcvt(" + Num(d) + ")";
     const std::string digits[] = {"0", "1", "2", "5", "20", "21", "-1", Num(d)};
-    return "fcvt(" + Num(d) + ", " + random_.Pick(digits) + ")";
+    return Cat({"fcvt(", Num(d), ", ", random_.Pick(digits), ")"});
   }
   if (kind < 61) {
     const std::string places[] = {"0", "1", "2", "3", "5", "-1", "200", Num(d)};
-    return "getstr(" + Str(d) + ", " + random_.Pick(places) + ", " + random_.Pick(places) +
-           ")";
+    return Cat({"getstr(", Str(d), ", ", random_.Pick(places), ", ", random_.Pick(places), ")"});
   }
   if (kind < 68) {
     switch (random_.Below(3)) {
@@ -320,8 +356,8 @@ std::string ExpressionGenerator::Str(int depth) {
       default: return std::string("pop(") + random_.Pick(kStrVars) + ")";
     }
   }
-  if (kind < 77) return "if(" + Condition(d) + ", " + Str(d) + ", " + Str(d) + ")";
-  if (kind < 83) return "let(" + Any(d) + ", " + Str(d) + ")";
+  if (kind < 77) return Cat({"if(", Condition(d), ", ", Str(d), ", ", Str(d), ")"});
+  if (kind < 83) return Cat({"let(", Any(d), ", ", Str(d), ")"});
   if (kind < 88 && loopLevel_ < 2) return Loop(depth, true);
   if (kind < 93) return "twice(" + Str(d) + ")";
   return "(" + Str(d) + "@)";

@@ -54,6 +54,7 @@ class ExpressionGenerator {
   std::string NumFunction(int depth);
   std::string NumOperator(int depth);
   std::string Definition(int depth);
+  std::string Edge();
   std::string Stress();
   std::string FullCode();
   std::string Break(std::string text);

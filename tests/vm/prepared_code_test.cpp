@@ -173,7 +173,8 @@ TEST(PreparedCodeTest, RandomHandBuiltCodesGiveWhatRunCodeGives) {
     auto start = std::make_unique<Machine>();
     StartMachine(*start, random);
     MakeRandomCode(random, *code);
-    DiffCase diffCase = PixelCase({code.get()}, random.Between(2, 3), random.Below(100));
+    const int passes = random.Between(2, 3);
+    DiffCase diffCase = PixelCase({code.get()}, passes, random.Below(100));
     diffCase.withReader = random.Percent(70);
     diffCase.withResult = random.Percent(85);
     const DiffOutcome outcome = RunSteadily(*start, diffCase);

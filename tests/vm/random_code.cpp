@@ -82,8 +82,8 @@ ValueRef RandomRef(SeededRandom& random) {
 
 ValueRef RandomResult(SeededRandom& random) {
   if (random.Percent(80)) {
-    return static_cast<ValueRef>((random.Percent(65) ? kNumSlotTag : kStrSlotTag) |
-                                 random.Between(1, 6));
+    const std::uint16_t tag = random.Percent(65) ? kNumSlotTag : kStrSlotTag;
+    return static_cast<ValueRef>(tag | random.Between(1, 6));
   }
   return RandomRef(random);
 }
