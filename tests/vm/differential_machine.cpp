@@ -1,6 +1,8 @@
 #include "differential_machine.h"
 
+#include <array>
 #include <cstring>
+#include <memory>
 #include <limits>
 #include <string>
 
@@ -74,27 +76,34 @@ void StartMachine(Machine& machine, SeededRandom& random) {
 }
 
 void SetPixelVariables(Machine& machine, int pixel) {
+  // The predefined variables keep the entries they were given first.
+  static const std::array<int, 11> kEntries = [] {
+    static constexpr const char* kNames[] = {"x",      "y",    "r",     "g",   "b",     "width",
+                                             "height", "left", "right", "top", "bottom"};
+    auto fresh = std::make_unique<Machine>();
+    lang::DefinePredefinedVariables(*fresh);
+    std::array<int, 11> entries{};
+    char errorText[kErrorTextSize];
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      entries[i] = IndexOf(lang::FindNumVar(*fresh, kNames[i], errorText));
+    }
+    return entries;
+  }();
   const int count = kTableWidth * kTableHeight;
   const int index = ((pixel % count) + count) % count;
   const TablePixel& p = kPixelTable[index];
-  const struct {
-    const char* name;
-    double value;
-  } values[] = {
-      {"x", static_cast<double>(index % kTableWidth)},
-      {"y", static_cast<double>(index / kTableWidth)},
-      {"r", static_cast<double>(p.r)},
-      {"g", static_cast<double>(p.g)},
-      {"b", static_cast<double>(p.b)},
-      {"width", kTableWidth},
-      {"height", kTableHeight},
-      {"left", 0},
-      {"right", kTableWidth - 1},
-      {"top", 0},
-      {"bottom", kTableHeight - 1},
-  };
-  char errorText[kErrorTextSize];
-  for (const auto& v : values) lang::DefineNumVar(machine, v.name, v.value, errorText);
+  const double values[11] = {static_cast<double>(index % kTableWidth),
+                             static_cast<double>(index / kTableWidth),
+                             static_cast<double>(p.r),
+                             static_cast<double>(p.g),
+                             static_cast<double>(p.b),
+                             kTableWidth,
+                             kTableHeight,
+                             0,
+                             kTableWidth - 1,
+                             0,
+                             kTableHeight - 1};
+  for (std::size_t i = 0; i < kEntries.size(); ++i) machine.numVars[kEntries[i]].value = values[i];
 }
 
 }  // namespace pixmuta::vm::test

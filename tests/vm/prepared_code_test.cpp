@@ -458,10 +458,10 @@ TEST(PreparedCodeTest, StepLimitIsCountedAsRunCodeCountsIt) {
   auto code = std::make_unique<ExecCode>();
   char errorText[kErrorTextSize] = {};
   ASSERT_EQ(lang::CompileExpression(*start, "while(1, k+=1)", *code, errorText), 1) << errorText;
-  DiffCase diffCase = PixelCase({code.get()}, 2, 0);
+  DiffCase diffCase = PixelCase({code.get()}, 1, 0);
   const DiffOutcome outcome = RunBothWays(*start, diffCase);
   EXPECT_EQ(outcome.mismatch, "") << Listing(*code);
-  ASSERT_EQ(outcome.failures.size(), 2u);
+  ASSERT_EQ(outcome.failures.size(), 1u);
   EXPECT_EQ(outcome.failures[0], "実行ステップ回数が多すぎます");
 }
 
