@@ -13,7 +13,7 @@
 #include "lang/predefined_variables.h"
 #include "vm/code_listing.h"
 #include "vm/error_text.h"
-#include "vm/run_code.h"
+#include "vm/prepared_code.h"
 
 namespace pixmuta::cli {
 namespace {
@@ -94,6 +94,7 @@ int RunEvalCommand(const std::vector<std::string>& arguments, std::ostream& out,
   lang::DefinePredefinedVariables(*machine);
   auto code = std::make_unique<vm::ExecCode>();
   auto listed = std::make_unique<vm::ExecCode>();
+  auto prepared = std::make_unique<vm::PreparedCode>();
   bool compiledAny = false;
   int status = kExitSuccess;
 
@@ -108,7 +109,8 @@ int RunEvalCommand(const std::vector<std::string>& arguments, std::ostream& out,
     *listed = *code;
     compiledAny = true;
     vm::RunResult result;
-    if (!vm::RunCode(*machine, *code, &result, nullptr, errorText)) {
+    vm::PrepareCode(*machine, *code, *prepared);
+    if (!vm::RunPrepared(*prepared, &result, nullptr, errorText)) {
       PrintSystemMessage(err, errorText);
       status = std::max(status, static_cast<int>(kExitFailed));
       continue;

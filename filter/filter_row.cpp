@@ -2,13 +2,16 @@
 
 #include "filter/byte_clamp.h"
 #include "vm/error_text.h"
-#include "vm/run_code.h"
 
 namespace pixmuta::filter {
 
-bool FilterRow(const FilterCodes& codes, int y, const image::PixelRange& range,
-               const RowTarget& rows, const RunVariables& vars, vm::Machine& machine,
-               FilterPixelReader& reader, const std::atomic<bool>& running) {
+void PrepareCodes(const FilterCodes& codes, vm::Machine& machine, PreparedCodes& prepared) {
+  for (int c = kRedChannel; c <= kBlueChannel; ++c) vm::PrepareCode(machine, codes[c], prepared[c]);
+}
+
+bool FilterRow(const PreparedCodes& codes, int y, const image::PixelRange& range,
+               const RowTarget& rows, const RunVariables& vars, FilterPixelReader& reader,
+               const std::atomic<bool>& running) {
   const std::size_t row = std::size_t(rows.height - 1 - y) * std::size_t(rows.stride);
   const std::uint8_t* source = rows.source;
   std::uint8_t* target = rows.target;
@@ -25,7 +28,7 @@ bool FilterRow(const FilterCodes& codes, int y, const image::PixelRange& range,
     for (int c = kRedChannel; c <= kBlueChannel; ++c) {
       result.type = vm::kNumSlotTag;
       result.number = 0.0;
-      const int ok = vm::RunCode(machine, codes[c], &result, &reader, errorText);
+      const int ok = vm::RunPrepared(codes[c], &result, &reader, errorText);
       target[p + 2 - c] = ok ? Byte(result.number) : 0;
     }
   }

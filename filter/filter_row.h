@@ -1,7 +1,9 @@
 #pragma once
 // One row of a filter run: x, y, r, g and b assigned before each pixel, the three codes
-// run and their bytes written. The serial run and each worker of a parallel run use it.
+// run and their bytes written. The serial run and each worker of a parallel run use it,
+// each with the codes prepared once for its own machine.
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "filter/run_variables.h"
 #include "image/image_buffer.h"
 #include "vm/machine.h"
+#include "vm/prepared_code.h"
 
 namespace pixmuta::filter {
 
@@ -21,10 +24,15 @@ struct RowTarget {
   int stride;
 };
 
+using PreparedCodes = std::array<vm::PreparedCode, kChannelCount>;
+
+// machine and codes must stay where they are while prepared is used.
+void PrepareCodes(const FilterCodes& codes, vm::Machine& machine, PreparedCodes& prepared);
+
 // Columns left .. right of row y. false when running was found cleared before a pixel,
 // which is then left unwritten with the rest of the row.
-bool FilterRow(const FilterCodes& codes, int y, const image::PixelRange& range,
-               const RowTarget& rows, const RunVariables& vars, vm::Machine& machine,
-               FilterPixelReader& reader, const std::atomic<bool>& running);
+bool FilterRow(const PreparedCodes& codes, int y, const image::PixelRange& range,
+               const RowTarget& rows, const RunVariables& vars, FilterPixelReader& reader,
+               const std::atomic<bool>& running);
 
 }  // namespace pixmuta::filter

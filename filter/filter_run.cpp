@@ -38,9 +38,11 @@ bool RunRowsInOrder(const FilterCodes& codes, DocumentState& document, vm::Machi
   const RowTarget rows{backup.data() + offset, document.current->data() + offset,
                        image::ImageHeight(backup), image::ImageStride(backup)};
   FilterPixelReader reader(backup);
+  PreparedCodes prepared;
+  PrepareCodes(codes, machine, prepared);
   char status[kStatusTextSize];
   for (int y = range.top; y <= range.bottom; ++y) {
-    if (!FilterRow(codes, y, range, rows, vars, machine, reader, document.running)) {
+    if (!FilterRow(prepared, y, range, rows, vars, reader, document.running)) {
       return false;
     }
     std::snprintf(status, sizeof status, "変換中 %d ％", ProgressPercent(y, range));

@@ -70,6 +70,7 @@ double* Mapped(double* variable, vm::Machine& from, vm::Machine& to, double* scr
 
 struct Worker {
   vm::Machine machine;
+  PreparedCodes codes;
   RunVariables vars;
   // The last row that wrote each tracked storage (-1: none) and what it left there.
   std::array<int, kStorageCount> lastRow;
@@ -115,6 +116,7 @@ class ParallelRun {
     own.r = Mapped(vars.r, machine, to, scratch);
     own.g = Mapped(vars.g, machine, to, scratch);
     own.b = Mapped(vars.b, machine, to, scratch);
+    PrepareCodes(codes_, worker.machine, worker.codes);
     worker.lastRow.fill(-1);
     for (int storage : tracked_) MarkUnwritten(worker.machine, storage);
   }
@@ -125,8 +127,8 @@ class ParallelRun {
     for (;;) {
       const int j = nextRow_.fetch_add(1);
       if (j >= rowCount_) break;
-      const bool whole = FilterRow(codes_, range_.top + j, range_, rows_, worker.vars,
-                                   worker.machine, reader, document_.running);
+      const bool whole = FilterRow(worker.codes, range_.top + j, range_, rows_, worker.vars,
+                                   reader, document_.running);
       Keep(worker, j);
       if (!whole) break;
       std::lock_guard<std::mutex> lock(progress_.mutex);

@@ -1,5 +1,7 @@
 #include "vm/code_end.h"
 
+#include <cstring>
+
 #include "vm/error_text.h"
 #include "vm/run_code.h"
 
@@ -20,6 +22,22 @@ int FindCodeEnd(const ExecCode& code, ValueRef& value, char* errorText) {
   }
   SetError(errorText, "実行コードの終端が見つかりません");
   return 0;
+}
+
+int FillRunResult(const Machine& machine, ValueRef ref, RunResult& result, char* errorText) {
+  const int index = IndexOf(ref);
+  result.type = TagOf(ref);
+  result.number = 0.0;
+  result.text[0] = '\0';
+  if (TagOf(ref) == kNumSlotTag) {
+    if (index >= kNumSlotCount) return FailUnsupported(errorText);
+    result.number = machine.wf[index];
+  } else if (TagOf(ref) == kStrSlotTag) {
+    if (index >= kStrSlotCount) return FailUnsupported(errorText);
+    std::strncpy(result.text, machine.ws[index], kMaxText);
+    result.text[kMaxText] = '\0';
+  }
+  return 1;
 }
 
 ValueRef FindCodeEnd(const ExecCode& code, char* errorText) {

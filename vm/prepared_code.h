@@ -4,20 +4,82 @@
 // its operation and operand types, so a run is a flat dispatch loop over resolved steps.
 // RunPrepared gives what RunCode gives for the same machine and code: the same values, the
 // same failures with the same messages, the same step counting and limit, and the same
-// state left behind.
+// state left behind. Whatever has no fast handler (strings, stacks, definitions, most
+// functions, any operand or result out of the ordinary) runs through the reference
+// ExecuteInstruction and ControlStep, so the two cannot drift apart there.
+
+#include <cstdint>
 
 #include "vm/exec_code.h"
 #include "vm/machine.h"
+#include "vm/value_ref.h"
 
 namespace pixmuta::vm {
+
+enum class StepKind : std::uint8_t {
+  kEnd,         // an empty instruction: the run ends here
+  kPastEnd,     // index 101, reached only by stepping on from a filled instruction 100
+  kInstruction, // through ExecuteInstruction
+  kControl,     // through ControlStep
+  kPixel,       // a pixel operation: CallPixelReader when there is a reader, else as kInstruction
+  kPixelNumbers, // the same with at most two numeric operands, resolved
+  kGoto,
+  kIfNumber,
+  kInitNumber,
+  kCopy,
+  kNegate,
+  kAssign,
+  kAdd,
+  kSub,
+  kMul,
+  kDiv,
+  kMod,
+  kPow,
+  kAddAssign,
+  kSubAssign,
+  kMulAssign,
+  kDivAssign,
+  kPostInc,
+  kPostDec,
+  kPreInc,
+  kPreDec,
+  kGreater,
+  kGreaterEqual,
+  kLess,
+  kLessEqual,
+  kEqual,
+  kNotEqual,
+  kAndAlso,
+  kOrElse,
+  kNot,
+  kAbs,
+  kFloor,
+  kMax,
+  kMin,
+};
+
+struct PreparedStep {
+  StepKind kind = StepKind::kEnd;
+  std::uint8_t argCount = 0;  // kPixelNumbers: the operands before the first 0
+  std::uint16_t index = 0;    // this step's instruction
+  std::uint16_t target[2] = {};  // kGoto, kIfNumber: the instructions to go on at
+  const double* a = nullptr;  // numeric operands, never null in a fast handler
+  const double* b = nullptr;
+  double* out = nullptr;      // the result slot, never null in a fast handler
+  double* var = nullptr;      // the variable an assignment or step writes
+};
 
 struct PreparedCode {
   Machine* machine = nullptr;
   const ExecCode* code = nullptr;
+  PreparedStep steps[kCodeCount + 1];
+  // What FindCodeEnd gives, found once.
+  int hasEnd = 0;
+  ValueRef endValue = 0;
 };
 
-// machine and code must stay where they are while the prepared form is used; the code must
-// not change after it is prepared. Allocates nothing.
+// machine and code must stay where they are while the prepared form is used, and the code
+// must not change after it is prepared. Allocates nothing.
 void PrepareCode(Machine& machine, const ExecCode& code, PreparedCode& prepared);
 
 // RunCode(*prepared.machine, *prepared.code, result, reader, errorText), faster.

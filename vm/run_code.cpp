@@ -1,33 +1,10 @@
 #include "vm/run_code.h"
 
-#include <cstring>
-
 #include "vm/code_end.h"
 #include "vm/error_text.h"
 #include "vm/execute_instruction.h"
 
 namespace pixmuta::vm {
-
-namespace {
-
-// Copies the value named by ref into the result; a slot outside wf or ws is refused.
-int FillResult(const Machine& machine, ValueRef ref, RunResult& result, char* errorText) {
-  const int index = IndexOf(ref);
-  result.type = TagOf(ref);
-  result.number = 0.0;
-  result.text[0] = '\0';
-  if (TagOf(ref) == kNumSlotTag) {
-    if (index >= kNumSlotCount) return FailUnsupported(errorText);
-    result.number = machine.wf[index];
-  } else if (TagOf(ref) == kStrSlotTag) {
-    if (index >= kStrSlotCount) return FailUnsupported(errorText);
-    std::strncpy(result.text, machine.ws[index], kMaxText);
-    result.text[kMaxText] = '\0';
-  }
-  return 1;
-}
-
-}  // namespace
 
 int RunCode(Machine& machine, const ExecCode& code, RunResult* result, PixelReader* reader,
             char* errorText) {
@@ -58,7 +35,7 @@ int RunCode(Machine& machine, const ExecCode& code, RunResult* result, PixelRead
   if (index == 0 || result == nullptr) return 1;
   ValueRef value = 0;
   if (!FindCodeEnd(code, value, errorText)) return 0;
-  return FillResult(machine, value, *result, errorText);
+  return FillRunResult(machine, value, *result, errorText);
 }
 
 }  // namespace pixmuta::vm

@@ -1,0 +1,181 @@
+// Choosing each instruction's handler and resolving its operands, once per code.
+
+#include "vm/code_end.h"
+#include "vm/error_text.h"
+#include "vm/op_codes.h"
+#include "vm/prepared_code.h"
+#include "vm/value_access.h"
+
+namespace pixmuta::vm {
+
+namespace {
+
+// What an operand that names no numeric storage reads as.
+const double kZero = 0.0;
+
+const double* NumAddress(Machine& machine, const ExecCode& code, ValueRef ref) {
+  const int index = IndexOf(ref);
+  switch (TagOf(ref)) {
+    case kNumSlotTag:
+      return index < kNumSlotCount ? &machine.wf[index] : &kZero;
+    case kNumConstTag:
+      return index < kNumConstCount ? &code.numConsts[index].value : &kZero;
+    case kNumVarTag:
+      return index < kNumVarCount ? &machine.numVars[index].value : &kZero;
+    default:
+      return &kZero;
+  }
+}
+
+// The fast handler of a numeric operation that reads operands 0 and 1 (or 1 alone) and
+// writes its numeric result, or kInstruction.
+StepKind NumericKind(std::uint16_t op) {
+  switch (op) {
+    case kCopyNumCode: return StepKind::kCopy;
+    case kNegateCode: return StepKind::kNegate;
+    case kAddCode: return StepKind::kAdd;
+    case kSubCode: return StepKind::kSub;
+    case kMulCode: return StepKind::kMul;
+    case kDivCode: return StepKind::kDiv;
+    case kModCode:
+    case kModFunctionCode: return StepKind::kMod;
+    case kPowCode:
+    case kPowFunctionCode: return StepKind::kPow;
+    case kGreaterCode: return StepKind::kGreater;
+    case kGreaterEqualCode: return StepKind::kGreaterEqual;
+    case kLessCode: return StepKind::kLess;
+    case kLessEqualCode: return StepKind::kLessEqual;
+    case kEqualCode: return StepKind::kEqual;
+    case kNotEqualCode: return StepKind::kNotEqual;
+    case kAndAlsoCode: return StepKind::kAndAlso;
+    case kOrElseCode: return StepKind::kOrElse;
+    case kNotCode: return StepKind::kNot;
+    case kAbsCode: return StepKind::kAbs;
+    case kFloorCode: return StepKind::kFloor;
+    default: return StepKind::kInstruction;
+  }
+}
+
+// The fast handler of an operation that changes the numeric variable of operand
+// `varOperand`, or kInstruction.
+StepKind VariableKind(std::uint16_t op, int& varOperand) {
+  varOperand = 0;
+  switch (op) {
+    case kAssignCode: return StepKind::kAssign;
+    case kAddAssignCode: return StepKind::kAddAssign;
+    case kSubAssignCode: return StepKind::kSubAssign;
+    case kMulAssignCode: return StepKind::kMulAssign;
+    case kDivAssignCode: return StepKind::kDivAssign;
+    case kPostIncCode: return StepKind::kPostInc;
+    case kPostDecCode: return StepKind::kPostDec;
+    case kPreIncCode: varOperand = 1; return StepKind::kPreInc;
+    case kPreDecCode: varOperand = 1; return StepKind::kPreDec;
+    default: return StepKind::kInstruction;
+  }
+}
+
+void PrepareControl(Machine& machine, const ExecCode& code, const Instruction& in,
+                    PreparedStep& step) {
+  step.kind = StepKind::kControl;
+  switch (in.code) {
+    case kGotoCode:
+      if (in.operands[0] < kCodeCount) {
+        step.kind = StepKind::kGoto;
+        step.target[0] = in.operands[0];
+      }
+      break;
+    case kIfCode:
+      if (IsNumericRef(in.operands[0]) && in.operands[1] < kCodeCount &&
+          in.operands[2] < kCodeCount) {
+        step.kind = StepKind::kIfNumber;
+        step.a = NumAddress(machine, code, in.operands[0]);
+        step.target[0] = in.operands[1];
+        step.target[1] = in.operands[2];
+      }
+      break;
+    case kInitCode: {
+      const Slot slot = SlotAddress(machine, in.operands[0]);
+      if (IsNumericRef(in.operands[0]) && slot.number != nullptr) {
+        step.kind = StepKind::kInitNumber;
+        step.var = slot.number;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void PreparePixel(Machine& machine, const ExecCode& code, const Instruction& in,
+                  PreparedStep& step) {
+  step.kind = StepKind::kPixel;
+  const Slot result = SlotAddress(machine, in.result);
+  if (result.number == nullptr) return;
+  int count = 0;
+  while (count < kOperandCount && in.operands[count] != 0) {
+    if (IsStringRef(in.operands[count])) return;
+    ++count;
+  }
+  if (count > 2) return;
+  step.kind = StepKind::kPixelNumbers;
+  step.argCount = static_cast<std::uint8_t>(count);
+  step.a = NumAddress(machine, code, in.operands[0]);
+  step.b = NumAddress(machine, code, in.operands[1]);
+  step.out = result.number;
+}
+
+void PrepareOperation(Machine& machine, const ExecCode& code, const Instruction& in,
+                      PreparedStep& step) {
+  step.kind = StepKind::kInstruction;
+  // The reference writes a result of the other type to a scratch place; leave that to it.
+  const Slot result = SlotAddress(machine, in.result);
+  if (result.number == nullptr) return;
+  int varOperand = 0;
+  const StepKind variableKind = VariableKind(in.code, varOperand);
+  if (variableKind != StepKind::kInstruction) {
+    double* var = SlotAddress(machine, in.operands[varOperand]).number;
+    if (var == nullptr) return;
+    step.kind = variableKind;
+    step.var = var;
+  } else if (in.code == kMaxCode || in.code == kMinCode) {
+    // Two values; any other count goes through the reference.
+    if (in.operands[1] == 0 || in.operands[2] != 0) return;
+    step.kind = in.code == kMaxCode ? StepKind::kMax : StepKind::kMin;
+  } else {
+    step.kind = NumericKind(in.code);
+    if (step.kind == StepKind::kInstruction) return;
+  }
+  step.a = NumAddress(machine, code, in.operands[0]);
+  step.b = NumAddress(machine, code, in.operands[1]);
+  step.out = result.number;
+}
+
+}  // namespace
+
+void PrepareCode(Machine& machine, const ExecCode& code, PreparedCode& prepared) {
+  prepared.machine = &machine;
+  prepared.code = &code;
+  for (int i = 0; i < kCodeCount; ++i) {
+    const Instruction& in = code.code[i];
+    PreparedStep& step = prepared.steps[i];
+    step = PreparedStep{};
+    step.index = static_cast<std::uint16_t>(i);
+    if (in.code == 0) {
+      step.kind = StepKind::kEnd;
+    } else if ((in.code & kControlBit) != 0) {
+      PrepareControl(machine, code, in, step);
+    } else if (in.code >= kFirstPixelCode) {
+      PreparePixel(machine, code, in, step);
+    } else {
+      PrepareOperation(machine, code, in, step);
+    }
+  }
+  prepared.steps[kCodeCount] = PreparedStep{};
+  prepared.steps[kCodeCount].kind = StepKind::kPastEnd;
+  prepared.steps[kCodeCount].index = kCodeCount;
+  char ignored[kErrorTextSize];
+  prepared.endValue = 0;
+  prepared.hasEnd = FindCodeEnd(code, prepared.endValue, ignored);
+}
+
+}  // namespace pixmuta::vm
