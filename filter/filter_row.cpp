@@ -15,7 +15,6 @@ bool FilterRow(const PreparedCodes& codes, int y, const image::PixelRange& range
   const std::size_t row = std::size_t(rows.height - 1 - y) * std::size_t(rows.stride);
   const std::uint8_t* source = rows.source;
   std::uint8_t* target = rows.target;
-  vm::RunResult result;
   char errorText[vm::kErrorTextSize];
   for (int x = range.left; x <= range.right; ++x) {
     if (!running.load()) return false;
@@ -26,10 +25,9 @@ bool FilterRow(const PreparedCodes& codes, int y, const image::PixelRange& range
     *vars.g = source[p + 1];
     *vars.b = source[p];
     for (int c = kRedChannel; c <= kBlueChannel; ++c) {
-      result.type = vm::kNumSlotTag;
-      result.number = 0.0;
-      const int ok = vm::RunPrepared(codes[c], &result, &reader, errorText);
-      target[p + 2 - c] = ok ? Byte(result.number) : 0;
+      double value = 0.0;
+      const int ok = vm::RunPreparedNumber(codes[c], &reader, value, errorText);
+      target[p + 2 - c] = ok ? Byte(value) : 0;
     }
   }
   return true;

@@ -176,6 +176,17 @@ void PrepareCode(Machine& machine, const ExecCode& code, PreparedCode& prepared)
   char ignored[kErrorTextSize];
   prepared.endValue = 0;
   prepared.hasEnd = FindCodeEnd(code, prepared.endValue, ignored);
+  prepared.endNumber = nullptr;
+  if (prepared.hasEnd && TagOf(prepared.endValue) == kNumSlotTag &&
+      IndexOf(prepared.endValue) < kNumSlotCount) {
+    prepared.endNumber = &machine.wf[IndexOf(prepared.endValue)];
+  }
+  const StepKind first = prepared.steps[0].kind;
+  prepared.singleStep =
+      (first == StepKind::kCopy || first == StepKind::kAdd || first == StepKind::kSub ||
+       first == StepKind::kMul || first == StepKind::kDiv) &&
+      prepared.steps[1].kind == StepKind::kEnd && prepared.endNumber != nullptr &&
+      prepared.endNumber == prepared.steps[0].out;
 }
 
 }  // namespace pixmuta::vm

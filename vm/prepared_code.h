@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "vm/exec_code.h"
+#include "vm/fast_arith.h"
 #include "vm/machine.h"
 #include "vm/value_ref.h"
 
@@ -76,6 +77,9 @@ struct PreparedCode {
   // What FindCodeEnd gives, found once.
   int hasEnd = 0;
   ValueRef endValue = 0;
+  const double* endNumber = nullptr;  // the work slot of the value when it is a number
+  // The code is one copy or arithmetic step that gives the value (r, 255-r, x*2, ...).
+  bool singleStep = false;
 };
 
 // machine and code must stay where they are while the prepared form is used, and the code
@@ -85,5 +89,33 @@ void PrepareCode(Machine& machine, const ExecCode& code, PreparedCode& prepared)
 // RunCode(*prepared.machine, *prepared.code, result, reader, errorText), faster.
 int RunPrepared(const PreparedCode& prepared, RunResult* result, PixelReader* reader,
                 char* errorText);
+
+// RunPrepared for a caller that wants only the number of the result: gives its success
+// flag and, on success, sets number to what result.number would be, leaving it alone when
+// RunPrepared would leave the result alone (a code without instructions).
+int RunPreparedNumberFully(const PreparedCode& prepared, PixelReader* reader, double& number,
+                           char* errorText);
+
+// The same, with a single-step code done in place where its operands allow.
+inline int RunPreparedNumber(const PreparedCode& prepared, PixelReader* reader,
+                             double& number, char* errorText) {
+  if (prepared.singleStep) {
+    const PreparedStep& st = prepared.steps[0];
+    bool done = false;
+    switch (st.kind) {
+      case StepKind::kCopy: *st.out = *st.a; done = true; break;
+      case StepKind::kAdd: done = FastAdd(*st.a, *st.b, st.out); break;
+      case StepKind::kSub: done = FastSubtract(*st.a, *st.b, st.out); break;
+      case StepKind::kMul: done = FastMultiply(*st.a, *st.b, st.out); break;
+      case StepKind::kDiv: done = FastDivide(*st.a, *st.b, st.out); break;
+      default: break;
+    }
+    if (done) {
+      number = *st.out;
+      return 1;
+    }
+  }
+  return RunPreparedNumberFully(prepared, reader, number, errorText);
+}
 
 }  // namespace pixmuta::vm

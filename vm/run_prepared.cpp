@@ -6,6 +6,7 @@
 #include "vm/code_end.h"
 #include "vm/error_text.h"
 #include "vm/execute_instruction.h"
+#include "vm/fast_arith.h"
 #include "vm/prepared_code.h"
 #include "vm/run_code.h"
 
@@ -13,60 +14,28 @@ namespace pixmuta::vm {
 
 namespace {
 
-// Below these magnitudes the range checks of CheckedArith cannot fail, so the operation is
-// done at once; anything else (large values, infinities, NaN) is left to CheckedArith.
-constexpr double kSafeTerm = 1e18;    // a sum or difference stays below 1e19 in magnitude
-constexpr double kSafeFactor = 1e9;   // a product stays below 1e19 in magnitude
-
 inline bool Add(double a, double b, double* out, char* errorText) {
-  if (std::fabs(a) <= kSafeTerm && std::fabs(b) <= kSafeTerm) {
-    *out = a + b;
-    return true;
-  }
-  return CheckedArith('+', a, b, out, errorText);
+  return FastAdd(a, b, out) || CheckedArith('+', a, b, out, errorText);
 }
 
 inline bool Subtract(double a, double b, double* out, char* errorText) {
-  if (std::fabs(a) <= kSafeTerm && std::fabs(b) <= kSafeTerm) {
-    *out = a - b;
-    return true;
-  }
-  return CheckedArith('-', a, b, out, errorText);
+  return FastSubtract(a, b, out) || CheckedArith('-', a, b, out, errorText);
 }
 
 inline bool Multiply(double a, double b, double* out, char* errorText) {
-  if (std::fabs(a) <= kSafeFactor && std::fabs(b) <= kSafeFactor) {
-    *out = a * b;
-    return true;
-  }
-  return CheckedArith('*', a, b, out, errorText);
+  return FastMultiply(a, b, out) || CheckedArith('*', a, b, out, errorText);
 }
 
 inline bool Divide(double a, double b, double* out, char* errorText) {
-  // The quotient is refused only for divisors below 1 in magnitude.
-  if (std::fabs(b) >= 1.0) {
-    *out = a / b;
-    return true;
-  }
-  return CheckedArith('/', a, b, out, errorText);
+  return FastDivide(a, b, out) || CheckedArith('/', a, b, out, errorText);
 }
 
 inline double Truth(bool holds) { return holds ? 1.0 : 0.0; }
 
-int Finish(const PreparedCode& prepared, const PreparedStep* at, RunResult* result,
-           char* errorText) {
-  if (at->index == 0 || result == nullptr) return 1;
-  if (!prepared.hasEnd) {
-    SetError(errorText, "実行コードの終端が見つかりません");
-    return 0;
-  }
-  return FillRunResult(*prepared.machine, prepared.endValue, *result, errorText);
-}
-
-}  // namespace
-
-int RunPrepared(const PreparedCode& prepared, RunResult* result, PixelReader* reader,
-                char* errorText) {
+// Runs the steps from instruction 0 to an empty one, which it gives, or nullptr with the
+// message of the failure.
+inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* reader,
+                                    char* errorText) {
   Machine& machine = *prepared.machine;
   const ExecCode& code = *prepared.code;
   const PreparedStep* const steps = prepared.steps;
@@ -76,19 +45,19 @@ int RunPrepared(const PreparedCode& prepared, RunResult* result, PixelReader* re
     const PreparedStep& st = *s;
     switch (st.kind) {
       case StepKind::kEnd:
-        return Finish(prepared, s, result, errorText);
+        return s;
       case StepKind::kPastEnd:
         SetError(errorText, "実行コードの終端が見つかりません");
-        return 0;
+        return nullptr;
       case StepKind::kInstruction: {
         int index = st.index;
-        if (!ExecuteInstruction(machine, code, index, errorText)) return 0;
+        if (!ExecuteInstruction(machine, code, index, errorText)) return nullptr;
         s = steps + index;
         break;
       }
       case StepKind::kControl: {
         int index = st.index;
-        if (!ControlStep(machine, code, index, errorText)) return 0;
+        if (!ControlStep(machine, code, index, errorText)) return nullptr;
         s = steps + index;
         break;
       }
@@ -97,14 +66,14 @@ int RunPrepared(const PreparedCode& prepared, RunResult* result, PixelReader* re
         const int ok = reader != nullptr
                            ? CallPixelReader(machine, code, index, *reader, errorText)
                            : ExecuteInstruction(machine, code, index, errorText);
-        if (!ok) return 0;
+        if (!ok) return nullptr;
         s = steps + index;
         break;
       }
       case StepKind::kPixelNumbers: {
         if (reader == nullptr) {
           int index = st.index;
-          if (!ExecuteInstruction(machine, code, index, errorText)) return 0;
+          if (!ExecuteInstruction(machine, code, index, errorText)) return nullptr;
           s = steps + index;
           break;
         }
@@ -112,7 +81,7 @@ int RunPrepared(const PreparedCode& prepared, RunResult* result, PixelReader* re
         const double copies[2] = {*st.a, *st.b};
         const void* args[3] = {&copies[0], &copies[1], nullptr};
         args[st.argCount] = nullptr;
-        if (!reader->Read(code.code[st.index].code, args, st.out, errorText)) return 0;
+        if (!reader->Read(code.code[st.index].code, args, st.out, errorText)) return nullptr;
         ++s;
         break;
       }
@@ -142,70 +111,70 @@ int RunPrepared(const PreparedCode& prepared, RunResult* result, PixelReader* re
         ++s;
         break;
       case StepKind::kAdd:
-        if (!Add(*st.a, *st.b, st.out, errorText)) return 0;
+        if (!Add(*st.a, *st.b, st.out, errorText)) return nullptr;
         ++s;
         break;
       case StepKind::kSub:
-        if (!Subtract(*st.a, *st.b, st.out, errorText)) return 0;
+        if (!Subtract(*st.a, *st.b, st.out, errorText)) return nullptr;
         ++s;
         break;
       case StepKind::kMul:
-        if (!Multiply(*st.a, *st.b, st.out, errorText)) return 0;
+        if (!Multiply(*st.a, *st.b, st.out, errorText)) return nullptr;
         ++s;
         break;
       case StepKind::kDiv:
-        if (!Divide(*st.a, *st.b, st.out, errorText)) return 0;
+        if (!Divide(*st.a, *st.b, st.out, errorText)) return nullptr;
         ++s;
         break;
       case StepKind::kMod:
-        if (!CheckedArith('%', *st.a, *st.b, st.out, errorText)) return 0;
+        if (!CheckedArith('%', *st.a, *st.b, st.out, errorText)) return nullptr;
         ++s;
         break;
       case StepKind::kPow:
-        if (!CheckedArith('^', *st.a, *st.b, st.out, errorText)) return 0;
+        if (!CheckedArith('^', *st.a, *st.b, st.out, errorText)) return nullptr;
         ++s;
         break;
       case StepKind::kAddAssign:
-        if (!Add(*st.var, *st.b, st.var, errorText)) return 0;
+        if (!Add(*st.var, *st.b, st.var, errorText)) return nullptr;
         *st.out = *st.var;
         ++s;
         break;
       case StepKind::kSubAssign:
-        if (!Subtract(*st.var, *st.b, st.var, errorText)) return 0;
+        if (!Subtract(*st.var, *st.b, st.var, errorText)) return nullptr;
         *st.out = *st.var;
         ++s;
         break;
       case StepKind::kMulAssign:
-        if (!Multiply(*st.var, *st.b, st.var, errorText)) return 0;
+        if (!Multiply(*st.var, *st.b, st.var, errorText)) return nullptr;
         *st.out = *st.var;
         ++s;
         break;
       case StepKind::kDivAssign:
-        if (!Divide(*st.var, *st.b, st.var, errorText)) return 0;
+        if (!Divide(*st.var, *st.b, st.var, errorText)) return nullptr;
         *st.out = *st.var;
         ++s;
         break;
       case StepKind::kPostInc: {
         const double old = *st.var;
         *st.out = old;
-        if (!Add(old, 1, st.var, errorText)) return 0;
+        if (!Add(old, 1, st.var, errorText)) return nullptr;
         ++s;
         break;
       }
       case StepKind::kPostDec: {
         const double old = *st.var;
         *st.out = old;
-        if (!Subtract(old, 1, st.var, errorText)) return 0;
+        if (!Subtract(old, 1, st.var, errorText)) return nullptr;
         ++s;
         break;
       }
       case StepKind::kPreInc:
-        if (!Add(*st.var, 1, st.var, errorText)) return 0;
+        if (!Add(*st.var, 1, st.var, errorText)) return nullptr;
         *st.out = *st.var;
         ++s;
         break;
       case StepKind::kPreDec:
-        if (!Subtract(*st.var, 1, st.var, errorText)) return 0;
+        if (!Subtract(*st.var, 1, st.var, errorText)) return nullptr;
         *st.out = *st.var;
         ++s;
         break;
@@ -277,9 +246,42 @@ int RunPrepared(const PreparedCode& prepared, RunResult* result, PixelReader* re
       } else {
         SetError(errorText, "実行ステップ回数が多すぎます");
       }
-      return 0;
+      return nullptr;
     }
   }
+}
+
+int NoEnd(char* errorText) {
+  SetError(errorText, "実行コードの終端が見つかりません");
+  return 0;
+}
+
+}  // namespace
+
+int RunPrepared(const PreparedCode& prepared, RunResult* result, PixelReader* reader,
+                char* errorText) {
+  const PreparedStep* const end = RunSteps(prepared, reader, errorText);
+  if (end == nullptr) return 0;
+  if (end->index == 0 || result == nullptr) return 1;
+  if (!prepared.hasEnd) return NoEnd(errorText);
+  return FillRunResult(*prepared.machine, prepared.endValue, *result, errorText);
+}
+
+int RunPreparedNumberFully(const PreparedCode& prepared, PixelReader* reader, double& number,
+                           char* errorText) {
+  const PreparedStep* const end = RunSteps(prepared, reader, errorText);
+  if (end == nullptr) return 0;
+  if (end->index == 0) return 1;
+  if (!prepared.hasEnd) return NoEnd(errorText);
+  if (prepared.endNumber != nullptr) {
+    number = *prepared.endNumber;
+    return 1;
+  }
+  // A text, or a value of no slot: what RunCode gives has the number 0.
+  RunResult result;
+  if (!FillRunResult(*prepared.machine, prepared.endValue, result, errorText)) return 0;
+  number = result.number;
+  return 1;
 }
 
 }  // namespace pixmuta::vm
