@@ -15,29 +15,22 @@
 #include "filter/pixel_independence.h"
 #include "lang/names.h"
 #include "lang/predefined_variables.h"
+#include "filter_run_cases.h"
 #include "recording_windows.h"
 #include "test_image.h"
 
 namespace pixmuta::filter {
 namespace {
 
+using testing::Define;
+using testing::ExpectSameMachine;
+using testing::FilterCase;
+using testing::kEscapeLoop;
 using testing::MakeImage;
+using testing::Pattern;
 using testing::RecordingWindows;
-using testing::Rgb;
-
-Rgb Pattern(int x, int y) {
-  return Rgb{std::uint8_t(x * 37 + y * 11), std::uint8_t(x * y + 5), std::uint8_t(255 - x * 3 - y)};
-}
-
-struct FilterCase {
-  const char* red;
-  const char* green;
-  const char* blue;
-};
-
-constexpr const char* kEscapeLoop =
-    "let(u=0, v=0, c=x/width*3-2, d=y/height*2-1, for(n=0, (u*u+v*v<4)&&(n<32), n++, "
-    "let(t=u*u-v*v+c, v=2*u*v+d, u=t)), n*8)";
+using testing::RunOutcome;
+using testing::RunWithThreads;
 
 // Each pixel reads nothing it has not written itself, besides x, y, r, g, b and storage
 // the run never writes.
@@ -79,86 +72,6 @@ const FilterCase kSerial[] = {
 // Reads the clock: kept serial, but two runs of it leave different texts in the work slots
 // whenever a second ends between them, so it is not compared run against run.
 const FilterCase kClock = {"strlen(gettime())", "g", "b"};
-
-void Define(vm::Machine& machine) {
-  char errorText[vm::kErrorTextSize];
-  lang::DefinePredefinedVariables(machine);
-  lang::DefineNumVar(machine, "k", 1.5, errorText);
-  lang::DefineNumVar(machine, "e", 77, errorText);
-  lang::DefineNumVar(machine, "w", 3, errorText);
-  lang::DefineStrVar(machine, "label", "before the run", errorText);
-  machine.numStack[0] = 4.25;
-  machine.numStackCount = 1;
-  std::strcpy(machine.strStack[0], "kept");
-  machine.strStackCount = 1;
-  machine.randState = 99;
-}
-
-struct RunOutcome {
-  std::vector<std::uint8_t> bytes;
-  std::unique_ptr<vm::Machine> machine = std::make_unique<vm::Machine>();
-  std::vector<std::string> texts;
-};
-
-RunOutcome RunWithThreads(const FilterCase& filter, int threads, int width, int height,
-               image::SelectionRect selection) {
-  RunOutcome outcome;
-  Define(*outcome.machine);
-  DocumentState document;
-  document.current = MakeImage(width, height, Pattern);
-  document.backup = image::DuplicateImage(*document.current);
-  document.selection = selection;
-  auto codes = std::make_unique<FilterCodes>();
-  ExpressionBuffers buffers{};
-  char message[kCompileMessageSize] = {};
-  EXPECT_NE(CompileFilter(*outcome.machine, {filter.red, filter.green, filter.blue}, buffers,
-                          *codes, message),
-            0)
-      << message;
-  RecordingWindows windows;
-  {
-    FilterRunner runner(document, *outcome.machine, windows, threads);
-    EXPECT_TRUE(runner.Start(*codes));
-    runner.Wait();
-  }
-  outcome.bytes = document.current->bytes;
-  outcome.texts = windows.statusTexts();
-  return outcome;
-}
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// Every value the machine holds; texts up to their terminator.
-void ExpectSameMachine(const vm::Machine& serial, const vm::Machine& parallel) {
-  for (int i = 0; i < vm::kNumVarCount; ++i) {
-    EXPECT_STREQ(parallel.numVars[i].name, serial.numVars[i].name) << i;
-    EXPECT_TRUE(SameBits(parallel.numVars[i].value, serial.numVars[i].value))
-        << serial.numVars[i].name << ": " << parallel.numVars[i].value << " instead of "
-        << serial.numVars[i].value;
-  }
-  for (int i = 0; i < vm::kStrVarCount; ++i) {
-    EXPECT_STREQ(parallel.strVars[i].name, serial.strVars[i].name) << i;
-    EXPECT_STREQ(parallel.strVars[i].value, serial.strVars[i].value) << serial.strVars[i].name;
-  }
-  for (int i = 0; i < vm::kMacroCount; ++i) {
-    EXPECT_STREQ(parallel.macros[i].name, serial.macros[i].name) << i;
-    EXPECT_STREQ(parallel.macros[i].body, serial.macros[i].body) << i;
-  }
-  for (int i = 0; i < vm::kNumSlotCount; ++i) {
-    EXPECT_TRUE(SameBits(parallel.wf[i], serial.wf[i]))
-        << "wf[" << i << "] " << parallel.wf[i] << " instead of " << serial.wf[i];
-  }
-  for (int i = 0; i < vm::kStrSlotCount; ++i) EXPECT_STREQ(parallel.ws[i], serial.ws[i]) << i;
-  ASSERT_EQ(parallel.numStackCount, serial.numStackCount);
-  for (int i = 0; i < serial.numStackCount; ++i) {
-    EXPECT_TRUE(SameBits(parallel.numStack[i], serial.numStack[i])) << i;
-  }
-  ASSERT_EQ(parallel.strStackCount, serial.strStackCount);
-  for (int i = 0; i < serial.strStackCount; ++i) {
-    EXPECT_STREQ(parallel.strStack[i], serial.strStack[i]) << i;
-  }
-  EXPECT_EQ(parallel.randState, serial.randState);
-}
 
 bool Independent(const FilterCase& filter) {
   auto machine = std::make_unique<vm::Machine>();

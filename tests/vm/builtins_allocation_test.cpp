@@ -1,10 +1,13 @@
-// The built-in operations allocate no memory while an expression runs.
+// The built-in operations allocate no memory while an expression runs, through the
+// reference loop or in the prepared form.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "../lang/allocation_counter.h"
 #include "expression_fixture.h"
+#include "vm/prepared_code.h"
 
 namespace pixmuta::vm {
 namespace {
@@ -23,11 +26,15 @@ TEST_F(BuiltinsAllocation, EveryGroupRunsWithoutAllocating) {
   };
   RunResult result;
   char errorText[kErrorTextSize];
+  auto prepared = std::make_unique<PreparedCode>();
   for (const char* expression : expressions) {
     const long before = pixmuta::test::AllocationCount();
     lang::ResetExecCode(*code);
     const int compiled = lang::CompileExpression(*machine, expression, *code, errorText);
     const int ran = compiled && RunCode(*machine, *code, &result, nullptr, errorText);
+    PrepareCode(*machine, *code, *prepared);
+    // Run a second time, so its outcome may differ (the stacks, the definitions).
+    if (compiled) RunPrepared(*prepared, &result, nullptr, errorText);
     EXPECT_EQ(pixmuta::test::AllocationCount() - before, 0) << expression;
     ASSERT_TRUE(compiled) << expression << ": " << errorText;
     EXPECT_TRUE(ran || std::string(errorText) == "除算オーバーフロー") << expression;
