@@ -33,6 +33,35 @@ struct Side {
   int ok = 0;
 };
 
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// RunPreparedNumber on its own copy against what RunCode gave: the success flag, the
+// message, the number where the run succeeded, the pixel reads and the machine.
+std::string NumberDifference(const Side& reference, Side& side, const PreparedCode& form,
+                             PixelReader* reader) {
+  Prefill(side.result, side.errorText);
+  double number = side.result.number;
+  side.ok = RunPreparedNumber(form, reader, number, side.errorText);
+  std::string differences;
+  if (reference.ok != side.ok) {
+    differences += "success flag: " + std::to_string(reference.ok) + " against " +
+                   std::to_string(side.ok) + "\n";
+  }
+  if (std::memcmp(reference.errorText, side.errorText, kErrorTextSize) != 0) {
+    differences += std::string("message: \"") + reference.errorText + "\" against \"" +
+                   side.errorText + "\"\n";
+  }
+  if (reference.ok && side.ok && !SameBits(reference.result.number, number)) {
+    differences += "number: " + std::to_string(reference.result.number) + " against " +
+                   std::to_string(number) + "\n";
+  }
+  if (reference.reader.log != side.reader.log) {
+    differences += "pixel reads:\n" + reference.reader.log + "against\n" + side.reader.log;
+  }
+  differences += MachineDifference(*reference.machine, *side.machine);
+  return differences;
+}
+
 std::string Where(int pass, int code) {
   return "pass " + std::to_string(pass + 1) + ", code " + std::to_string(code + 1) + ": ";
 }
@@ -43,18 +72,23 @@ DiffOutcome RunBothWays(const Machine& start, const DiffCase& diffCase) {
   DiffOutcome outcome;
   auto reference = std::make_unique<Side>();
   auto prepared = std::make_unique<Side>();
+  auto numbers = std::make_unique<Side>();  // through RunPreparedNumber, when there is a result
   reference->machine = std::make_unique<Machine>(start);
   prepared->machine = std::make_unique<Machine>(start);
+  numbers->machine = std::make_unique<Machine>(start);
 
   std::vector<PreparedCode> forms(diffCase.codes.size());
+  std::vector<PreparedCode> numberForms(diffCase.codes.size());
   for (std::size_t k = 0; k < diffCase.codes.size(); ++k) {
     PrepareCode(*prepared->machine, *diffCase.codes[k], forms[k]);
+    PrepareCode(*numbers->machine, *diffCase.codes[k], numberForms[k]);
   }
 
   for (int pass = 0; pass < diffCase.passes; ++pass) {
     if (diffCase.beforePass) {
       diffCase.beforePass(*reference->machine, pass);
       diffCase.beforePass(*prepared->machine, pass);
+      diffCase.beforePass(*numbers->machine, pass);
     }
     for (std::size_t k = 0; k < diffCase.codes.size(); ++k) {
       const std::string where = Where(pass, static_cast<int>(k));
@@ -88,6 +122,14 @@ DiffOutcome RunBothWays(const Machine& start, const DiffCase& diffCase) {
       if (!differences.empty()) {
         outcome.mismatch = where + "RunCode against RunPrepared\n" + differences;
         return outcome;
+      }
+      if (diffCase.withResult) {
+        PixelReader* numberReader = diffCase.withReader ? &numbers->reader : nullptr;
+        differences = NumberDifference(*reference, *numbers, numberForms[k], numberReader);
+        if (!differences.empty()) {
+          outcome.mismatch = where + "RunCode against RunPreparedNumber\n" + differences;
+          return outcome;
+        }
       }
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Running the same codes on two copies of one machine, one copy through RunCode and the
-// other through PrepareCode and RunPrepared, and saying what differed.
+// other through PrepareCode and RunPrepared (and, when a result is asked for, a third
+// through RunPreparedNumber), and saying what differed.
 
 #include <functional>
 #include <string>

@@ -163,6 +163,37 @@ TEST(PreparedCodeTest, GeneratedExpressionsGiveWhatRunCodeGives) {
   }
 }
 
+// Codes of one copy or arithmetic step, which the prepared form may do in place, on
+// operands at both sides of the range where that is allowed: 1e9 and 1e10 as factors, 1e18
+// and 1e19 as terms, divisors below 1, infinities, NaN and -0 (huge is 1e19, notnum NaN,
+// negzero -0, big 4e9).
+TEST(PreparedCodeTest, OneStepCodesGiveWhatRunCodeGives) {
+  const char* expressions[] = {
+      "r", "255-r", "x*y", "r/3", "g+b", "huge", "notnum",
+      "r*1000000000", "big*1000000000", "r*10000000000", "1000000000*1000000000",
+      "r+1000000000000000000", "r+10000000000000000000", "huge+0", "huge+1", "0-huge",
+      "r-1000000000000000000", "r-10000000000000000000", "huge-r", "negzero-0",
+      "r/0.5", "r/0", "0/0", "notnum/1", "r/notnum", "1/negzero", "huge/0.5", "r/huge",
+      "notnum*1", "notnum+1", "notnum-r", "negzero*r", "negzero+negzero", "big*big",
+      "big*r", "r*big",
+  };
+  SeededRandom random(kSuiteSeed);
+  for (const char* expression : expressions) {
+    auto start = std::make_unique<Machine>();
+    StartMachine(*start, random);
+    SetPixelVariables(*start, 0);
+    auto code = std::make_unique<ExecCode>();
+    char errorText[kErrorTextSize] = {};
+    if (!lang::CompileExpression(*start, expression, *code, errorText)) continue;
+    for (bool withReader : {true, false}) {
+      DiffCase diffCase = PixelCase({code.get()}, 40, 0);
+      diffCase.withReader = withReader;
+      const DiffOutcome outcome = RunBothWays(*start, diffCase);
+      EXPECT_EQ(outcome.mismatch, "") << expression << "\n" << Listing(*code);
+    }
+  }
+}
+
 TEST(PreparedCodeTest, RandomHandBuiltCodesGiveWhatRunCodeGives) {
   const long cases = EnvNumber("PIXMUTA_DIFF_CASES", kSuiteCases);
   const auto seed = static_cast<std::uint32_t>(EnvNumber("PIXMUTA_DIFF_SEED", kSuiteSeed));
