@@ -1,0 +1,45 @@
+// Compiles up to three expressions (one a line) and runs them as a filter runs its
+// channels, for three pixels, once through RunCode and once in the prepared form, on
+// copies of one machine; any difference in flags, messages, results, pixel reads or the
+// machine afterwards stops the run.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "differential_machine.h"
+#include "differential_run.h"
+#include "fuzz_support.h"
+#include "lang/compiler.h"
+#include "seeded_random.h"
+#include "vm/error_text.h"
+
+using namespace pixmuta;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto start = std::make_unique<vm::Machine>();
+  vm::test::SeededRandom random(static_cast<std::uint32_t>(size));
+  vm::test::StartMachine(*start, random);
+  vm::test::SetPixelVariables(*start, 0);
+  std::vector<std::unique_ptr<vm::ExecCode>> codes;
+  for (const std::string& text : fuzz::SplitLines(data, size, 3)) {
+    auto code = std::make_unique<vm::ExecCode>();
+    char errorText[vm::kErrorTextSize] = {};
+    if (!lang::CompileExpression(*start, text.c_str(), *code, errorText)) return 0;
+    codes.push_back(std::move(code));
+  }
+  vm::test::DiffCase diffCase;
+  for (const auto& code : codes) diffCase.codes.push_back(code.get());
+  diffCase.passes = 3;
+  diffCase.beforePass = [](vm::Machine& machine, int pass) {
+    vm::test::SetPixelVariables(machine, pass * 5);
+  };
+  const vm::test::DiffOutcome outcome = vm::test::RunBothWays(*start, diffCase);
+  if (!outcome.mismatch.empty()) {
+    std::fprintf(stderr, "%s", outcome.mismatch.c_str());
+    std::abort();
+  }
+  return 0;
+}
