@@ -60,6 +60,9 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
   }
   document.running.store(true);
   filter::RunFilter(codes, document, machine, windows, threads);
+  // Nothing is undone here: the copy goes before the encoded file takes its place, so no
+  // more than two images are held at any time.
+  document.backup.reset();
 
   std::string problem;
   if (!EncodeImage(*document.current, format, bytes, problem)) {
