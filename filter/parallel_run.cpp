@@ -1,6 +1,8 @@
 #include "filter/parallel_run.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -81,7 +83,10 @@ struct Worker {
 struct Progress {
   std::mutex mutex;
   std::condition_variable changed;
-  int rowsDone = 0;
+  // Counted by the workers without the mutex; the reporter is woken once every `step`
+  // rows (about a hundred times a run), and once for each worker that ends.
+  std::atomic<int> rowsDone{0};
+  int step = 1;
   int active = 0;
 };
 
@@ -98,6 +103,7 @@ class ParallelRun {
     rows_ = RowTarget{backup.data() + offset, document.current->data() + offset,
                       image::ImageHeight(backup), image::ImageStride(backup)};
     rowCount_ = range.bottom - range.top + 1;
+    progress_.step = std::max(1, rowCount_ / 100);
   }
 
   void Prepare(Worker& worker, vm::Machine& machine, const RunVariables& vars) const {
@@ -131,9 +137,12 @@ class ParallelRun {
                                    reader, document_.running);
       Keep(worker, j);
       if (!whole) break;
-      std::lock_guard<std::mutex> lock(progress_.mutex);
-      ++progress_.rowsDone;
-      progress_.changed.notify_one();
+      const int done = progress_.rowsDone.fetch_add(1) + 1;
+      if (done % progress_.step == 0) {
+        // Taken between the count and the wake-up, so a reporter about to wait sees either.
+        std::lock_guard<std::mutex> lock(progress_.mutex);
+        progress_.changed.notify_one();
+      }
     }
     std::lock_guard<std::mutex> lock(progress_.mutex);
     --progress_.active;
@@ -151,9 +160,9 @@ class ParallelRun {
       {
         std::unique_lock<std::mutex> lock(progress_.mutex);
         progress_.changed.wait(lock, [&] {
-          return progress_.rowsDone > reported || progress_.active == 0;
+          return progress_.rowsDone.load() > reported || progress_.active == 0;
         });
-        done = progress_.rowsDone;
+        done = progress_.rowsDone.load();
         ended = progress_.active == 0;
       }
       for (; reported < done; ++reported) {
