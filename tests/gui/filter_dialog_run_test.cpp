@@ -20,9 +20,9 @@ namespace {
 
 using namespace filter_dialog;
 
-// Every pixel of the red channel takes about 40,000 steps: a run over 200 x 200 pixels
-// lasts far longer than any test waits.
-const Expressions kLongFilter = {L"for(i=0, i<10000, i++, 255-r)", L"g", L"b"};
+// Every pixel of the red channel takes about 4,000,000 steps: a run over 200 x 200 pixels
+// lasts far longer than any test waits, even on many cores.
+const Expressions kLongFilter = {L"for(i=0, i<1000000, i++, 255-r)", L"g", L"b"};
 
 // What the compiler says about text, as a fresh start of the program would.
 std::wstring CompilerMessage(const char* text) {
