@@ -306,7 +306,10 @@ std::string ExpressionGenerator::Loop(int depth, bool stringBody) {
 }
 
 std::string ExpressionGenerator::Stress() {
-  switch (random_.Below(loopLevel_ == 0 ? 8 : 2)) {
+  // Inside a loop only a comparison: the others loop themselves, or read the clock, which
+  // a long loop would read across a second.
+  if (loopLevel_ > 0) return Cat({"(", random_.Pick(kStrVars), " < ", random_.Pick(kTexts), ")"});
+  switch (random_.Below(8)) {
     case 0: {
       static constexpr const char* kDates[] = {"getdate()", "gettime()", "getwday()"};
       // Only lengths: the clock moves between the two runs.

@@ -54,15 +54,18 @@ bool ReadsTheClock(const std::vector<const ExecCode*>& codes) {
   return false;
 }
 
-// The clock moves between the two ways of a case; a case that reads it is run again until
-// the clock has not moved while it ran.
-DiffOutcome RunSteadily(const Machine& start, const DiffCase& diffCase) {
+// The clock moves between the two ways of a case, so a case that reads it counts only when
+// the clock has not moved while it ran. One that runs into the next second twice (a loop
+// that meets the step limit takes that long) is left out, and counted in unsteady.
+DiffOutcome RunSteadily(const Machine& start, const DiffCase& diffCase, int& unsteady) {
   if (!ReadsTheClock(diffCase.codes)) return RunBothWays(start, diffCase);
-  for (;;) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
     const std::time_t before = std::time(nullptr);
     DiffOutcome outcome = RunBothWays(start, diffCase);
     if (std::time(nullptr) == before) return outcome;
   }
+  ++unsteady;
+  return DiffOutcome{};
 }
 
 // The filled instructions and used constants of a code, for a mismatch report.
@@ -109,6 +112,7 @@ TEST(PreparedCodeTest, GeneratedExpressionsGiveWhatRunCodeGives) {
   SeededRandom random(seed ^ 0x5bd1e995u);
   DiffCoverage coverage;
   int mismatches = 0;
+  int unsteady = 0;
 
   for (long n = 0; n < cases && mismatches < kMaxReportedMismatches; ++n) {
     auto start = std::make_unique<Machine>();
@@ -138,7 +142,7 @@ TEST(PreparedCodeTest, GeneratedExpressionsGiveWhatRunCodeGives) {
     DiffCase diffCase = PixelCase(order, random.Between(2, 4), firstPixel);
     diffCase.withReader = random.Percent(85);
     diffCase.withResult = random.Percent(90);
-    const DiffOutcome outcome = RunSteadily(*start, diffCase);
+    const DiffOutcome outcome = RunSteadily(*start, diffCase, unsteady);
     coverage.AddCase(order, outcome.failures);
     if (!outcome.mismatch.empty()) {
       ++mismatches;
@@ -151,7 +155,10 @@ TEST(PreparedCodeTest, GeneratedExpressionsGiveWhatRunCodeGives) {
     }
   }
 
-  if (LongRun()) std::printf("%s", coverage.Report().c_str());
+  if (LongRun()) {
+    std::printf("%s\ncases left out because the clock they read moved while they ran: %d\n",
+                coverage.Report().c_str(), unsteady);
+  }
   if (mismatches > 0) return;
   for (std::uint16_t code : coverage.MissingCodes()) {
     ADD_FAILURE() << "no generated case compiled to a code holding operation " << code;
@@ -199,6 +206,7 @@ TEST(PreparedCodeTest, RandomHandBuiltCodesGiveWhatRunCodeGives) {
   const auto seed = static_cast<std::uint32_t>(EnvNumber("PIXMUTA_DIFF_SEED", kSuiteSeed));
   SeededRandom random(seed ^ 0x27d4eb2fu);
   int mismatches = 0;
+  int unsteady = 0;
   auto code = std::make_unique<ExecCode>();
   for (long n = 0; n < cases && mismatches < kMaxReportedMismatches; ++n) {
     auto start = std::make_unique<Machine>();
@@ -208,7 +216,7 @@ TEST(PreparedCodeTest, RandomHandBuiltCodesGiveWhatRunCodeGives) {
     DiffCase diffCase = PixelCase({code.get()}, passes, random.Below(100));
     diffCase.withReader = random.Percent(70);
     diffCase.withResult = random.Percent(85);
-    const DiffOutcome outcome = RunSteadily(*start, diffCase);
+    const DiffOutcome outcome = RunSteadily(*start, diffCase, unsteady);
     if (!outcome.mismatch.empty()) {
       ++mismatches;
       ADD_FAILURE() << "random code " << n << " of seed " << seed << " (reader "
