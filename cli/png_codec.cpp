@@ -1,6 +1,8 @@
 #include "cli/png_codec.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "image/pnm_file.h"
 
@@ -46,6 +48,16 @@ struct ReadStruct {
   ~ReadStruct() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
 };
 
+// Deflate packs at most about 1032 bytes into one, so image data this much larger than the
+// whole file cannot be in it; such a header is refused before the rows are allocated.
+constexpr std::uint64_t kMostInflation = 1100;
+constexpr std::uint64_t kHeaderAllowance = 1024;
+
+bool FileCanHold(std::size_t fileSize, png_uint_32 width, png_uint_32 height, int bitsPerPixel) {
+  const std::uint64_t dataBytes = std::uint64_t(width) * height * std::uint64_t(bitsPerPixel) / 8;
+  return dataBytes <= (std::uint64_t(fileSize) + kHeaderAllowance) * kMostInflation;
+}
+
 // The decoded rows, 8-bit RGBA, top row first; empty on failure. Kept apart from DecodePng
 // so that nothing with a destructor lives in the frame that longjmp leaves.
 bool ReadRgba(ReadStruct& s, MemoryReader& reader, std::vector<std::uint8_t>& rgba,
@@ -57,6 +69,12 @@ bool ReadRgba(ReadStruct& s, MemoryReader& reader, std::vector<std::uint8_t>& rg
   width = png_get_image_width(s.png, s.info);
   height = png_get_image_height(s.png, s.info);
   const int colourType = png_get_color_type(s.png, s.info);
+  const int bitsPerPixel = png_get_channels(s.png, s.info) * png_get_bit_depth(s.png, s.info);
+  if (!FileCanHold(reader.bytes.size(), width, height, bitsPerPixel)) {
+    problem = "the file is too short for a " + std::to_string(width) + " x " +
+              std::to_string(height) + " image";
+    return false;
+  }
 
   png_set_scale_16(s.png);
   png_set_expand(s.png);  // palettes to RGB, grey below 8 bits to 8, tRNS to alpha

@@ -266,6 +266,55 @@ TEST_F(FormatCli, UnreadableStandardInputWritesNothing) {
   }
 }
 
+// The CRC of a PNG chunk (type and data), as the format defines it.
+std::uint32_t ChunkCrc(const std::string& typeAndData) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : typeAndData) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+void PutU32(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+}
+
+// A valid small PNG whose header then claims width x height, with the header's CRC made
+// right again, so only the image data gives it away.
+std::string PngClaiming(std::uint32_t width, std::uint32_t height) {
+  std::string png = MakePng({3, 2, PNG_COLOR_TYPE_RGB, 8, false,
+                             {kColourRgb.begin(), kColourRgb.end()}, {}, {}, {}});
+  // Signature (8), IHDR length (4), "IHDR" at 12, width at 16, height at 20, 13 data bytes.
+  PutU32(png, 16, width);
+  PutU32(png, 20, height);
+  PutU32(png, 29, ChunkCrc(png.substr(12, 17)));
+  return png;
+}
+
+TEST_F(FormatCli, APngHeaderTheFileCannotHoldIsRefusedBeforeDecoding) {
+  // 20000 x 20000 from a file of under 100 bytes: 1.2 GB of data that cannot be in it.
+  const std::string claimed = PngClaiming(20000, 20000);
+  ASSERT_LT(claimed.size(), 100u);
+  WriteFileText(dir / "claims.png", claimed);
+  const CliOutcome refused = Run({"claims.png", "out.bmp"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "pixmuta-cli: the PNG cannot be read: the file is too short for a 20000 x 20000 "
+            "image\n");
+  EXPECT_FALSE(fs::exists(dir / "out.bmp"));
+
+  // A picture that deflate packs very tightly still opens: 2000 x 2000 of one-bit black.
+  const std::string black =
+      MakePng({2000, 2000, PNG_COLOR_TYPE_GRAY, 1, false, std::vector<unsigned>(2000 * 2000, 0),
+               {}, {}, {}});
+  ASSERT_LT(black.size(), 4000u);
+  WriteFileText(dir / "black.png", black);
+  const CliOutcome opened = Run({"black.png", "black.bmp"});
+  ASSERT_EQ(opened.status, 0) << opened.err;
+  EXPECT_TRUE(fs::exists(dir / "black.bmp"));
+}
+
 // 16-bit samples near a multiple of 257 scale to that multiple's 8-bit value.
 constexpr unsigned Wide(unsigned eight) { return eight * 257 + (eight < 255 ? 60 : 0); }
 
