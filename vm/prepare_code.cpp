@@ -13,18 +13,9 @@ namespace {
 // What an operand that names no numeric storage reads as.
 const double kZero = 0.0;
 
-const double* NumAddress(Machine& machine, const ExecCode& code, ValueRef ref) {
-  const int index = IndexOf(ref);
-  switch (TagOf(ref)) {
-    case kNumSlotTag:
-      return index < kNumSlotCount ? &machine.wf[index] : &kZero;
-    case kNumConstTag:
-      return index < kNumConstCount ? &code.numConsts[index].value : &kZero;
-    case kNumVarTag:
-      return index < kNumVarCount ? &machine.numVars[index].value : &kZero;
-    default:
-      return &kZero;
-  }
+const double* Operand(const Machine& machine, const ExecCode& code, ValueRef ref) {
+  const double* value = NumAddress(machine, ref, code);
+  return value != nullptr ? value : &kZero;
 }
 
 // The fast handler of a numeric operation that reads operands 0 and 1 (or 1 alone) and
@@ -88,7 +79,7 @@ void PrepareControl(Machine& machine, const ExecCode& code, const Instruction& i
       if (IsNumericRef(in.operands[0]) && in.operands[1] < kCodeCount &&
           in.operands[2] < kCodeCount) {
         step.kind = StepKind::kIfNumber;
-        step.a = NumAddress(machine, code, in.operands[0]);
+        step.a = Operand(machine, code, in.operands[0]);
         step.target[0] = in.operands[1];
         step.target[1] = in.operands[2];
       }
@@ -119,8 +110,8 @@ void PreparePixel(Machine& machine, const ExecCode& code, const Instruction& in,
   if (count > 2) return;
   step.kind = StepKind::kPixelNumbers;
   step.argCount = static_cast<std::uint8_t>(count);
-  step.a = NumAddress(machine, code, in.operands[0]);
-  step.b = NumAddress(machine, code, in.operands[1]);
+  step.a = Operand(machine, code, in.operands[0]);
+  step.b = Operand(machine, code, in.operands[1]);
   step.out = result.number;
 }
 
@@ -145,8 +136,8 @@ void PrepareOperation(Machine& machine, const ExecCode& code, const Instruction&
     step.kind = NumericKind(in.code);
     if (step.kind == StepKind::kInstruction) return;
   }
-  step.a = NumAddress(machine, code, in.operands[0]);
-  step.b = NumAddress(machine, code, in.operands[1]);
+  step.a = Operand(machine, code, in.operands[0]);
+  step.b = Operand(machine, code, in.operands[1]);
   step.out = result.number;
 }
 

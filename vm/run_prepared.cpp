@@ -32,6 +32,11 @@ inline bool Divide(double a, double b, double* out, char* errorText) {
 
 inline double Truth(bool holds) { return holds ? 1.0 : 0.0; }
 
+int NoEnd(char* errorText) {
+  SetError(errorText, "実行コードの終端が見つかりません");
+  return 0;
+}
+
 // Runs the steps from instruction 0 to an empty one, which it gives, or nullptr with the
 // message of the failure.
 inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* reader,
@@ -47,7 +52,7 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
       case StepKind::kEnd:
         return s;
       case StepKind::kPastEnd:
-        SetError(errorText, "実行コードの終端が見つかりません");
+        NoEnd(errorText);
         return nullptr;
       case StepKind::kInstruction: {
         int index = st.index;
@@ -61,6 +66,17 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
         s = steps + index;
         break;
       }
+      case StepKind::kPixelNumbers:
+        if (reader != nullptr) {
+          // Copies, so the reader cannot change a variable.
+          const double copies[2] = {*st.a, *st.b};
+          const void* args[3] = {&copies[0], &copies[1], nullptr};
+          args[st.argCount] = nullptr;
+          if (!reader->Read(code.code[st.index].code, args, st.out, errorText)) return nullptr;
+          ++s;
+          break;
+        }
+        [[fallthrough]];
       case StepKind::kPixel: {
         int index = st.index;
         const int ok = reader != nullptr
@@ -68,21 +84,6 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
                            : ExecuteInstruction(machine, code, index, errorText);
         if (!ok) return nullptr;
         s = steps + index;
-        break;
-      }
-      case StepKind::kPixelNumbers: {
-        if (reader == nullptr) {
-          int index = st.index;
-          if (!ExecuteInstruction(machine, code, index, errorText)) return nullptr;
-          s = steps + index;
-          break;
-        }
-        // Copies, so the reader cannot change a variable.
-        const double copies[2] = {*st.a, *st.b};
-        const void* args[3] = {&copies[0], &copies[1], nullptr};
-        args[st.argCount] = nullptr;
-        if (!reader->Read(code.code[st.index].code, args, st.out, errorText)) return nullptr;
-        ++s;
         break;
       }
       case StepKind::kGoto:
@@ -242,18 +243,13 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
     // As in RunCode: a step past the array is reported before the step limit.
     if (++count >= kStepLimit) {
       if (s->kind == StepKind::kPastEnd) {
-        SetError(errorText, "実行コードの終端が見つかりません");
+        NoEnd(errorText);
       } else {
         SetError(errorText, "実行ステップ回数が多すぎます");
       }
       return nullptr;
     }
   }
-}
-
-int NoEnd(char* errorText) {
-  SetError(errorText, "実行コードの終端が見つかりません");
-  return 0;
 }
 
 }  // namespace

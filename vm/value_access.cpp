@@ -24,18 +24,23 @@ Slot SlotAddress(Machine& machine, ValueRef ref) {
   return slot;
 }
 
-double NumValue(const Machine& machine, ValueRef ref, const ExecCode& code) {
+const double* NumAddress(const Machine& machine, ValueRef ref, const ExecCode& code) {
   const int index = IndexOf(ref);
   switch (TagOf(ref)) {
     case kNumSlotTag:
-      return index < kNumSlotCount ? machine.wf[index] : 0.0;
+      return index < kNumSlotCount ? &machine.wf[index] : nullptr;
     case kNumConstTag:
-      return index < kNumConstCount ? code.numConsts[index].value : 0.0;
+      return index < kNumConstCount ? &code.numConsts[index].value : nullptr;
     case kNumVarTag:
-      return index < kNumVarCount ? machine.numVars[index].value : 0.0;
+      return index < kNumVarCount ? &machine.numVars[index].value : nullptr;
     default:
-      return 0.0;
+      return nullptr;
   }
+}
+
+double NumValue(const Machine& machine, ValueRef ref, const ExecCode& code) {
+  const double* value = NumAddress(machine, ref, code);
+  return value != nullptr ? *value : 0.0;
 }
 
 const char* StrValue(const Machine& machine, ValueRef ref, const ExecCode& code) {

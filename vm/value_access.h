@@ -14,7 +14,9 @@ struct Slot {
   char* text = nullptr;
 };
 Slot SlotAddress(Machine& machine, ValueRef ref);
-// Work slot, constant or variable; 0.0 for any other ValueRef.
+// The numeric work slot, constant or variable a ValueRef names; nullptr for any other.
+const double* NumAddress(const Machine& machine, ValueRef ref, const ExecCode& code);
+// Its value; 0.0 for any other ValueRef.
 double NumValue(const Machine& machine, ValueRef ref, const ExecCode& code);
 // Work slot, constant or variable text; nullptr for any other ValueRef.
 const char* StrValue(const Machine& machine, ValueRef ref, const ExecCode& code);
