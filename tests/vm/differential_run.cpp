@@ -35,13 +35,10 @@ struct Side {
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// RunPreparedNumber on its own copy against what RunCode gave: the success flag, the
-// message, the number where the run succeeded, the pixel reads and the machine.
-std::string NumberDifference(const Side& reference, Side& side, const PreparedCode& form,
-                             PixelReader* reader) {
-  Prefill(side.result, side.errorText);
-  double number = side.result.number;
-  side.ok = RunPreparedNumber(form, reader, number, side.errorText);
+// One side's run against the reference's: the success flag, the message, valueDifference
+// (what the two gave as the value), the pixel reads and the machine afterwards.
+std::string SideDifference(const Side& reference, const Side& side,
+                           const std::string& valueDifference) {
   std::string differences;
   if (reference.ok != side.ok) {
     differences += "success flag: " + std::to_string(reference.ok) + " against " +
@@ -51,15 +48,27 @@ std::string NumberDifference(const Side& reference, Side& side, const PreparedCo
     differences += std::string("message: \"") + reference.errorText + "\" against \"" +
                    side.errorText + "\"\n";
   }
-  if (reference.ok && side.ok && !SameBits(reference.result.number, number)) {
-    differences += "number: " + std::to_string(reference.result.number) + " against " +
-                   std::to_string(number) + "\n";
-  }
+  differences += valueDifference;
   if (reference.reader.log != side.reader.log) {
     differences += "pixel reads:\n" + reference.reader.log + "against\n" + side.reader.log;
   }
   differences += MachineDifference(*reference.machine, *side.machine);
   return differences;
+}
+
+// RunPreparedNumber on its own copy against what RunCode gave; the number is compared
+// where both runs succeeded.
+std::string NumberDifference(const Side& reference, Side& side, const PreparedCode& form,
+                             PixelReader* reader) {
+  Prefill(side.result, side.errorText);
+  double number = side.result.number;
+  side.ok = RunPreparedNumber(form, reader, number, side.errorText);
+  std::string numberDifference;
+  if (reference.ok && side.ok && !SameBits(reference.result.number, number)) {
+    numberDifference = "number: " + std::to_string(reference.result.number) + " against " +
+                       std::to_string(number) + "\n";
+  }
+  return SideDifference(reference, side, numberDifference);
 }
 
 std::string Where(int pass, int code) {
@@ -104,21 +113,8 @@ DiffOutcome RunBothWays(const Machine& start, const DiffCase& diffCase) {
       ++outcome.runs;
       if (!reference->ok) outcome.failures.emplace_back(reference->errorText);
 
-      std::string differences;
-      if (reference->ok != prepared->ok) {
-        differences += "success flag: " + std::to_string(reference->ok) + " against " +
-                       std::to_string(prepared->ok) + "\n";
-      }
-      if (std::memcmp(reference->errorText, prepared->errorText, kErrorTextSize) != 0) {
-        differences += std::string("message: \"") + reference->errorText + "\" against \"" +
-                       prepared->errorText + "\"\n";
-      }
-      differences += ResultDifference(reference->result, prepared->result);
-      if (reference->reader.log != prepared->reader.log) {
-        differences +=
-            "pixel reads:\n" + reference->reader.log + "against\n" + prepared->reader.log;
-      }
-      differences += MachineDifference(*reference->machine, *prepared->machine);
+      std::string differences = SideDifference(
+          *reference, *prepared, ResultDifference(reference->result, prepared->result));
       if (!differences.empty()) {
         outcome.mismatch = where + "RunCode against RunPrepared\n" + differences;
         return outcome;
