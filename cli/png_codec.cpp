@@ -1,5 +1,6 @@
 #include "cli/png_codec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -21,16 +22,62 @@ bool IsPngData(const std::uint8_t* bytes, std::size_t count) {
 
 namespace {
 
+constexpr char kEndsTooSoon[] = "the file ends too soon";
+constexpr std::size_t kSignatureSize = 8;
+constexpr std::size_t kChunkHeaderSize = 8;  // length and type
+constexpr std::size_t kChunkCrcSize = 4;
+constexpr std::uint32_t kLargestChunkLength = 0x7FFFFFFF;
+
 struct MemoryReader {
   const std::vector<std::uint8_t>& bytes;
   std::size_t position = 0;
+  std::size_t nextChunk = kSignatureSize;  // where the next chunk's header starts
 };
 
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+         std::uint32_t(p[3]);
+}
+
+// libpng reads each chunk's header on its own and then allocates what the header claims
+// before it reads the data; a chunk that runs past the end of the file is refused as soon
+// as its header is read, so that a few bytes cannot ask for gigabytes.
 void ReadFromMemory(png_structp png, png_bytep destination, png_size_t count) {
   auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-  if (count > reader->bytes.size() - reader->position) png_error(png, "the file ends too soon");
-  std::memcpy(destination, reader->bytes.data() + reader->position, count);
+  const std::size_t left = reader->bytes.size() - reader->position;
+  if (count > left) png_error(png, kEndsTooSoon);
+  const std::uint8_t* source = reader->bytes.data() + reader->position;
+  if (reader->position == reader->nextChunk && count == kChunkHeaderSize) {
+    const std::uint32_t length = BigEndian32(source);
+    // Larger lengths are libpng's to refuse, with its own message.
+    if (length <= kLargestChunkLength) {
+      if (std::uint64_t(length) + kChunkCrcSize > left - kChunkHeaderSize) {
+        png_error(png, kEndsTooSoon);
+      }
+      reader->nextChunk += kChunkHeaderSize + length + kChunkCrcSize;
+    }
+  }
+  std::memcpy(destination, source, count);
   reader->position += count;
+}
+
+// Metadata that the image does not need. libpng would buffer (and inflate) each of these
+// in full; told to ignore them, it reads past them in small pieces.
+constexpr png_byte kIgnoredChunks[] = {
+    'i', 'C', 'C', 'P', '\0', 'i', 'T', 'X', 't', '\0', 's', 'P', 'L', 'T', '\0',
+    't', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0', 'e', 'X', 'I', 'f', '\0',
+    'p', 'C', 'A', 'L', '\0', 's', 'C', 'A', 'L', '\0',
+};
+constexpr int kIgnoredChunkCount = sizeof kIgnoredChunks / 5;
+// What libpng may allocate for any one chunk that it still keeps, and how many such
+// chunks it keeps.
+constexpr png_alloc_size_t kChunkMemoryFloor = 1 << 20;
+constexpr png_uint_32 kChunksKept = 100;
+
+void LimitChunkMemory(png_structp png, std::size_t fileSize) {
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, kIgnoredChunkCount);
+  png_set_chunk_malloc_max(png, std::max<png_alloc_size_t>(fileSize, kChunkMemoryFloor));
+  png_set_chunk_cache_max(png, kChunksKept);
 }
 
 // libpng's message of the failure, kept for the report.
@@ -64,6 +111,7 @@ bool ReadRgba(ReadStruct& s, MemoryReader& reader, std::vector<std::uint8_t>& rg
               std::vector<png_bytep>& rows, png_uint_32& width, png_uint_32& height,
               std::string& problem) {
   if (setjmp(png_jmpbuf(s.png))) return false;
+  LimitChunkMemory(s.png, reader.bytes.size());
   png_set_read_fn(s.png, &reader, ReadFromMemory);
   png_read_info(s.png, s.info);
   width = png_get_image_width(s.png, s.info);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -55,7 +56,8 @@ void Drain(int outFd, int errFd, CliOutcome& outcome) {
 }
 
 CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
-               bool errorOnTerminal, const std::optional<std::string>& standardInput) {
+               bool errorOnTerminal, const std::optional<std::string>& standardInput,
+               std::size_t memoryLimit = 0) {
   CliOutcome outcome;
   int inPipe[2] = {-1, -1};
   if (standardInput && pipe(inPipe) != 0) return outcome;
@@ -87,6 +89,10 @@ CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::st
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(directory.c_str()) != 0) _exit(127);
+    if (memoryLimit != 0) {
+      const rlimit limit{memoryLimit, memoryLimit};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+    }
     if (standardInput) {
       dup2(inPipe[0], STDIN_FILENO);
       close(inPipe[1]);
@@ -123,9 +129,11 @@ CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::st
   Drain(outPipe[0], errPipe[0], outcome);
   if (feeder.joinable()) feeder.join();
   int raw = 0;
-  while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (wait4(child, &raw, 0, &usage) < 0 && errno == EINTR) {
   }
   outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  outcome.peakKilobytes = usage.ru_maxrss;
   return outcome;
 }
 
@@ -140,6 +148,12 @@ CliOutcome RunCliWithInput(const std::filesystem::path& directory,
                            const std::vector<std::string>& arguments,
                            const std::string& standardInput) {
   return Run(directory, arguments, false, standardInput);
+}
+
+CliOutcome RunCliWithMemoryLimit(const std::filesystem::path& directory,
+                                 const std::vector<std::string>& arguments,
+                                 const std::string& standardInput, std::size_t limitBytes) {
+  return Run(directory, arguments, false, standardInput, limitBytes);
 }
 
 CliOutcome RunCli(const std::vector<std::string>& arguments) {

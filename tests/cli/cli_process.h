@@ -12,6 +12,7 @@ struct CliOutcome {
   int status = -1;  // the exit status, or -1 when the program did not exit normally
   std::string out;
   std::string err;
+  long peakKilobytes = 0;  // the most memory the program held at once (its peak resident size)
 };
 
 CliOutcome RunCliIn(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
@@ -21,6 +22,12 @@ CliOutcome RunCliIn(const std::filesystem::path& directory, const std::vector<st
 CliOutcome RunCliWithInput(const std::filesystem::path& directory,
                            const std::vector<std::string>& arguments,
                            const std::string& standardInput);
+
+// The same with the program's address space limited to limitBytes (setrlimit RLIMIT_AS),
+// so that it runs out of memory where a machine with that much would.
+CliOutcome RunCliWithMemoryLimit(const std::filesystem::path& directory,
+                                 const std::vector<std::string>& arguments,
+                                 const std::string& standardInput, std::size_t limitBytes);
 
 // The same in a fresh directory of its own, removed afterwards.
 CliOutcome RunCli(const std::vector<std::string>& arguments);

@@ -17,9 +17,11 @@ namespace pixmuta::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ChunkCrc;
 using testing::CliOutcome;
 using testing::MakePng;
 using testing::PngLayout;
+using testing::PutU32;
 using testing::ReadRgbPng;
 using testing::RgbImage;
 using testing::RunCliIn;
@@ -264,20 +266,6 @@ TEST_F(FormatCli, UnreadableStandardInputWritesNothing) {
     EXPECT_EQ(outcome.err.substr(0, c.message.size()), c.message);
     EXPECT_EQ(Listing(dir.path()), before);
   }
-}
-
-// The CRC of a PNG chunk (type and data), as the format defines it.
-std::uint32_t ChunkCrc(const std::string& typeAndData) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char byte : typeAndData) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return crc ^ 0xFFFFFFFFu;
-}
-
-void PutU32(std::string& bytes, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
 }
 
 // A valid small PNG whose header then claims width x height, with the header's CRC made

@@ -110,4 +110,30 @@ bool ReadRgbPng(const std::string& bytes, RgbImage& image) {
   return plainRgb && read;
 }
 
+std::uint32_t ChunkCrc(const std::string& typeAndData) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : typeAndData) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+void PutU32(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+  std::string chunk(4, '\0');
+  PutU32(chunk, 0, static_cast<std::uint32_t>(data.size()));
+  chunk += type + data + std::string(4, '\0');
+  PutU32(chunk, chunk.size() - 4, ChunkCrc(type + data));
+  return chunk;
+}
+
+std::string WithChunkAfterHeader(const std::string& png, const std::string& chunk) {
+  constexpr std::size_t kHeaderEnd = 8 + 4 + 4 + 13 + 4;  // signature and IHDR
+  return png.substr(0, kHeaderEnd) + chunk + png.substr(kHeaderEnd);
+}
+
 }  // namespace pixmuta::cli::testing

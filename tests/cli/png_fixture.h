@@ -31,6 +31,15 @@ struct RgbImage {
   std::vector<std::uint8_t> rgb;  // top row first
 };
 
+// The CRC of a PNG chunk (over its type and data), as the format defines it.
+std::uint32_t ChunkCrc(const std::string& typeAndData);
+// Writes value big-endian at bytes[at .. at + 3].
+void PutU32(std::string& bytes, std::size_t at, std::uint32_t value);
+// A whole chunk: length, type, data, CRC.
+std::string PngChunk(const std::string& type, const std::string& data);
+// The PNG with chunk inserted right after its IHDR chunk.
+std::string WithChunkAfterHeader(const std::string& png, const std::string& chunk);
+
 // An 8-bit PNG read back as RGB without any transformation of its values; false when it
 // is not such a PNG.
 bool ReadRgbPng(const std::string& bytes, RgbImage& image);
