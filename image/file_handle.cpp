@@ -4,6 +4,10 @@
 #include <string>
 #include <system_error>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -28,6 +32,25 @@ FileHandle OpenForReading(const std::filesystem::path& path) {
 }
 
 FileHandle OpenForWriting(const std::filesystem::path& path) { return OpenFile(path, "wb"); }
+
+FileHandle CreateNewFile(const std::filesystem::path& path, bool& taken) {
+#ifdef _WIN32
+  const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                        _S_IREAD | _S_IWRITE);
+#else
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
+  taken = fd < 0 && errno == EEXIST;
+  if (fd < 0) return nullptr;
+#ifdef _WIN32
+  std::FILE* file = _fdopen(fd, "wb");
+  if (file == nullptr) _close(fd);
+#else
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) close(fd);
+#endif
+  return FileHandle(file);
+}
 
 std::int64_t FileLength(std::FILE* file) {
 #ifdef _WIN32

@@ -20,6 +20,9 @@ FileHandle OpenFile(const std::filesystem::path& path, const char* mode);
 FileHandle OpenForReading(const std::filesystem::path& path);
 // Created or truncated for binary writing; nullptr on failure.
 FileHandle OpenForWriting(const std::filesystem::path& path);
+// Created for binary writing only if nothing of that name exists (one step, so no other
+// process can come between); nullptr on failure, with taken set when the name was in use.
+FileHandle CreateNewFile(const std::filesystem::path& path, bool& taken);
 
 // The length found by seeking to the end, then back to the start; -1 on failure.
 std::int64_t FileLength(std::FILE* file);

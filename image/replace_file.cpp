@@ -4,6 +4,7 @@
 
 #include "image/file_handle.h"
 #include "image/move_file_over.h"
+#include "image/unique_name.h"
 
 namespace pixmuta::image {
 
@@ -13,6 +14,9 @@ namespace fs = std::filesystem;
 
 constexpr fs::perms kAnyWrite =
     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+// Names are drawn again when one is taken; this many taken in a row means something else
+// is wrong with the folder.
+constexpr int kNameAttempts = 100;
 
 // An existing target must be a file that may be written; a missing one is fine.
 bool TargetAcceptsSave(const fs::path& path, fs::file_status& status) {
@@ -23,9 +27,19 @@ bool TargetAcceptsSave(const fs::path& path, fs::file_status& status) {
   return (status.permissions() & kAnyWrite) != fs::perms::none;
 }
 
-bool WriteAll(const fs::path& path, const std::uint8_t* bytes, std::size_t count) {
-  FileHandle file = OpenForWriting(path);
-  if (!file) return false;
+// A file of this save's own beside path, created here and now.
+FileHandle CreateTemporaryBeside(const fs::path& path, fs::path& temporary) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    temporary = path;
+    temporary += "." + UniqueNamePart() + ".saving";
+    bool taken = false;
+    FileHandle file = CreateNewFile(temporary, taken);
+    if (file || !taken) return file;
+  }
+  return nullptr;
+}
+
+bool WriteAll(FileHandle file, const std::uint8_t* bytes, std::size_t count) {
   if (std::fwrite(bytes, 1, count, file.get()) != count) return false;
   if (!FlushToDisk(file.get())) return false;
   return std::fclose(file.release()) == 0;
@@ -37,12 +51,11 @@ bool WriteFileReplacing(const fs::path& path, const std::uint8_t* bytes, std::si
   fs::file_status target;
   if (!TargetAcceptsSave(path, target)) return false;
 
-  fs::path temporary = path;
-  temporary += ".saving";
+  fs::path temporary;
+  FileHandle file = CreateTemporaryBeside(path, temporary);
+  if (!file) return false;
   std::error_code error;
-  const fs::file_type leftover = fs::symlink_status(temporary, error).type();
-  if (leftover != fs::file_type::not_found && leftover != fs::file_type::regular) return false;
-  if (!WriteAll(temporary, bytes, count)) {
+  if (!WriteAll(std::move(file), bytes, count)) {
     fs::remove(temporary, error);
     return false;
   }

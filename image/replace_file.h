@@ -7,10 +7,12 @@
 
 namespace pixmuta::image {
 
-// Writes count bytes to a new file beside path ("NAME.saving"), flushed to disk, and then
-// moves it over path in one step, keeping an existing target's permissions. false when any
-// step fails (the target is not a writable regular file, the folder refuses the new file,
-// the disk is full); the old file is then as it was.
+// Writes count bytes to a new file beside path, flushed to disk, and then moves it over
+// path in one step, keeping an existing target's permissions. The new file is created
+// under a name of its own ("NAME.XXXXXXXXXXXXXXXX.saving", never an existing file), so
+// writers of one target at the same moment each write a whole file of their own and the
+// last to move wins. false when any step fails (the target is not a writable regular file,
+// the folder refuses the new file, the disk is full); the old file is then as it was.
 bool WriteFileReplacing(const std::filesystem::path& path, const std::uint8_t* bytes,
                         std::size_t count);
 

@@ -8,6 +8,7 @@
 #include "cli_process.h"
 #include "image/image_buffer.h"
 #include "image/open_image.h"
+#include "support/saving_files.h"
 #include "support/temp_dir.h"
 
 namespace pixmuta::cli {
@@ -130,7 +131,7 @@ TEST_F(BatchCli, OutputsThatWouldLandOnAnInputAreRefused) {
       EXPECT_TRUE(fs::exists(dir / file)) << file;
       fs::remove(dir / file);
     }
-    EXPECT_FALSE(fs::exists(dir / "in/pattern.bmp.saving"));
+    EXPECT_EQ(::pixmuta::testing::SavingFiles(dir / "in"), std::vector<std::string>{});
   }
   EXPECT_EQ(Pixels(dir / "other/pattern.pgm"), Pixels(kSamples / "gray.pgm"));
 }
@@ -140,7 +141,7 @@ TEST_F(BatchCli, TheSingleFileFormStillWritesOverItsInput) {
   const CliOutcome outcome = Run({"-r", "255-r", "in/pattern.bmp", "in/pattern.bmp"});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(Pixels(dir / "in/pattern.bmp"), RedInverted(before));
-  EXPECT_FALSE(fs::exists(dir / "in/pattern.bmp.saving"));
+  EXPECT_EQ(::pixmuta::testing::SavingFiles(dir / "in"), std::vector<std::string>{});
 }
 
 TEST_F(BatchCli, AFilterThatDoesNotCompileStopsTheBatchBeforeAnyFile) {

@@ -8,6 +8,7 @@
 #endif
 
 #include "bmp_builder.h"
+#include "support/saving_files.h"
 #include "image/bmp_file.h"
 #include "image/open_image.h"
 #include "support/temp_dir.h"
@@ -94,21 +95,11 @@ TEST(WriteBmp, AFailedSaveReportsFalseAndKeepsTheOldFile) {
   fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_FALSE(WriteBmp(readOnly, *opened.image));
   EXPECT_EQ(ReadFileBytes(readOnly), SmallFile(9));
-  EXPECT_FALSE(fs::exists(dir / "read-only.bmp.saving"));
+  EXPECT_EQ(::pixmuta::testing::SavingFiles(dir.path()), std::vector<std::string>{});
 
   fs::create_directory(dir / "folder.bmp");
   EXPECT_FALSE(WriteBmp(dir / "folder.bmp", *opened.image));
   EXPECT_TRUE(fs::is_directory(dir / "folder.bmp"));
-}
-
-TEST(WriteBmp, KeepsAFolderInTheWayOfItsTemporaryFile) {
-  TempDir dir;
-  OpenedImage opened = OpenImageFile(dir.Write("in.bmp", SmallFile(5)));
-  ASSERT_TRUE(opened.image);
-  fs::create_directory(dir / "out.bmp.saving");
-  EXPECT_FALSE(WriteBmp(dir / "out.bmp", *opened.image));
-  EXPECT_TRUE(fs::is_directory(dir / "out.bmp.saving"));
-  EXPECT_FALSE(fs::exists(dir / "out.bmp"));
 }
 
 #ifndef _WIN32
@@ -136,7 +127,7 @@ TEST(WriteBmpDeathTest, ASaveThatFailsHalfWayKeepsTheOldFile) {
 
   EXPECT_EXIT(SaveUnderSizeLimit(target, *opened.image, 512), ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(ReadFileBytes(target), SmallFile(1));
-  EXPECT_FALSE(fs::exists(dir / "image.bmp.saving"));
+  EXPECT_EQ(::pixmuta::testing::SavingFiles(dir.path()), std::vector<std::string>{});
 }
 #endif
 
