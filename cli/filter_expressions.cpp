@@ -41,6 +41,14 @@ int LoadNamedFilter(const std::string& utf8Name, ExpressionTexts& texts, std::os
 
 }  // namespace
 
+bool FitsTheLimit(const std::string& text, std::size_t limit, const std::string& what,
+                  std::ostream& err) {
+  if (text.size() <= limit) return true;
+  err << "pixmuta-cli: " << what << " is " << text.size() << " bytes long in Shift-JIS; at most "
+      << limit << " fit (see pixmuta-cli --help)\n";
+  return false;
+}
+
 int ResolveExpressions(const ImageRequest& request, ExpressionTexts& texts, std::ostream& err) {
   texts = {"r", "g", "b"};
   if (request.filterName) {
@@ -49,7 +57,8 @@ int ResolveExpressions(const ImageRequest& request, ExpressionTexts& texts, std:
   }
   for (int c = 0; c < 3; ++c) {
     if (!request.expressions[c]) continue;
-    if (!ShiftJisArgument(*request.expressions[c], kOptionNames[c], texts[c], err)) {
+    if (!ShiftJisArgument(*request.expressions[c], kOptionNames[c], texts[c], err) ||
+        !FitsTheLimit(texts[c], kLongestExpression, kOptionNames[c], err)) {
       return kExitBadInput;
     }
   }

@@ -42,7 +42,10 @@ int RunListFiltersCommand(std::ostream& out, std::ostream& err) {
 
 int RunSaveFilterCommand(const ImageRequest& request, std::ostream& err) {
   std::string name;
-  if (!ShiftJisArgument(request.saveName, "the filter name", name, err)) return kExitBadInput;
+  if (!ShiftJisArgument(request.saveName, "the filter name", name, err) ||
+      !FitsTheLimit(name, kLongestFilterName, "the filter name", err)) {
+    return kExitBadInput;
+  }
   ExpressionTexts texts;
   const int status = ResolveExpressions(request, texts, err);
   if (status != kExitSuccess) return status;

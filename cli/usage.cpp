@@ -55,7 +55,9 @@ void PrintUsage(std::ostream& out) {
          "  --help          show this text.\n"
          "  --version       print the program's version and its PNG library.\n"
          "\n"
-         "Arguments are UTF-8; the language works in Shift-JIS.\n"
+         "Arguments are UTF-8; the language works in Shift-JIS. An expression of -r, -g or\n"
+         "-b holds at most 299 bytes of Shift-JIS (a Japanese character takes two), a filter\n"
+         "name 298; a longer one is refused.\n"
          "Exit status: 0 success, 1 a task failed with its message (an image that does not\n"
          "open or save, an expression, the filter library, the listing, any file of a batch),\n"
          "2 bad arguments or text that does not convert.\n";
