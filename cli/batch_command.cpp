@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/batch_plan.h"
 #include "cli/cli_text.h"
 #include "cli/exit_status.h"
 #include "cli/filter_image.h"
@@ -21,56 +22,6 @@ namespace pixmuta::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct BatchFile {
-  std::string input;   // as given (UTF-8)
-  std::string output;  // DIR/NAME.EXT (UTF-8)
-  std::string refusal;  // set when the file is refused before any work
-};
-
-// The same file, whether or not it exists yet: equivalent paths when both exist, else the
-// same absolute path once . and .. and links of existing folders are resolved.
-bool SamePlace(const fs::path& a, const fs::path& b) {
-  std::error_code error;
-  if (fs::exists(a, error) && fs::exists(b, error)) {
-    const bool same = fs::equivalent(a, b, error);
-    if (!error) return same;
-  }
-  const fs::path ca = fs::weakly_canonical(fs::absolute(a, error), error);
-  const fs::path cb = fs::weakly_canonical(fs::absolute(b, error), error);
-  return ca == cb;
-}
-
-std::vector<BatchFile> PlanBatch(const ImageRequest& request, ImageFormat format) {
-  const fs::path dir = PathArgument(*request.outputDir);
-  std::vector<BatchFile> files;
-  for (const std::string& input : request.files) {
-    BatchFile file;
-    file.input = input;
-    fs::path name = PathArgument(input).filename();
-    name.replace_extension(FormatExtension(format));
-    file.output = (dir / name).u8string();
-    const fs::path output = PathArgument(file.output);
-    for (const std::string& other : request.files) {
-      if (SamePlace(output, PathArgument(other))) {
-        file.refusal = "the output " + file.output + " would overwrite the input " + other +
-                       ", so it was not filtered";
-        break;
-      }
-    }
-    if (file.refusal.empty()) {
-      for (const BatchFile& earlier : files) {
-        if (earlier.refusal.empty() && SamePlace(output, PathArgument(earlier.output))) {
-          file.refusal = "the output " + file.output + " is already the output of " +
-                         earlier.input + ", so it was not filtered";
-          break;
-        }
-      }
-    }
-    files.push_back(file);
-  }
-  return files;
-}
 
 // The batch's status texts go nowhere: files run side by side.
 class NoProgress final : public filter::WindowSystem {
@@ -108,7 +59,9 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     return kExitFailed;
   }
 
-  const std::vector<BatchFile> files = PlanBatch(request, format);
+  FileSystemPlaces places;
+  const std::vector<BatchFile> files =
+      PlanBatch(request.files, *request.outputDir, FormatExtension(format), places);
   std::atomic<std::size_t> next{0};
   std::atomic<bool> anyFailed{false};
   std::mutex reportLock;

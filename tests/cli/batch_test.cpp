@@ -103,6 +103,10 @@ TEST_F(BatchCli, OutputsThatWouldLandOnAnInputAreRefused) {
   const std::string pattern = ReadFileText(dir / "in/pattern.bmp");
   fs::create_directory(dir / "other");
   fs::copy_file(kSamples / "gray.pgm", dir / "other/pattern.pgm");
+  // The input folder under another name, and the input itself under another name.
+  fs::create_directory_symlink("in", dir / "linked");
+  fs::create_directory(dir / "hard");
+  fs::create_hard_link(dir / "in/pattern.bmp", dir / "hard/pattern.bmp");
   struct Case {
     std::vector<std::string> arguments;
     std::string refused;  // the input named in the refusal
@@ -116,6 +120,9 @@ TEST_F(BatchCli, OutputsThatWouldLandOnAnInputAreRefused) {
       // In PPM, photo.ppm would be written over itself; gray.pgm goes beside it.
       {{"--format", "ppm", "--output-dir", "in", "in/gray.pgm", "in/photo.ppm"}, "in/photo.ppm",
        {"in/gray.ppm"}},
+      // Through a link to the input's folder, and into a folder holding a hard link of it.
+      {{"--output-dir", "linked", "in/pattern.bmp"}, "in/pattern.bmp", {}},
+      {{"--output-dir", "hard", "in/pattern.bmp"}, "in/pattern.bmp", {}},
       // Two inputs with one name: the second would overwrite the first's output.
       {{"--format", "png", "--output-dir", "out", "in/pattern.bmp", "other/pattern.pgm"},
        "other/pattern.pgm", {"out/pattern.png"}},
