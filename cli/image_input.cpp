@@ -8,7 +8,7 @@
 
 #include "cli/cli_text.h"
 #include "cli/png_codec.h"
-#include "cli/standard_streams.h"
+#include "cli/standard_input.h"
 #include "cli/text_encoding.h"
 #include "image/file_handle.h"
 #include "image/messages.h"
@@ -83,20 +83,18 @@ class PrivateFolder {
 
 InputImage OpenStandardInput() {
   std::vector<std::uint8_t> bytes;
-  if (!ReadStandardInput(bytes)) {
-    return Failure(ShiftJisToUtf8Lenient(image::kCannotOpenMessage));
-  }
-  if (IsPngData(bytes.data(), bytes.size())) return FromPng(bytes);
+  const StreamRead read = ReadImageFromStandardInput(bytes);
+  if (!read.ok) return Failure(ShiftJisToUtf8Lenient(read.message));
+  if (read.format == StreamFormat::kPng) return FromPng(bytes);
   // The readers know a file by its name as well as its bytes: the copy is named by its
-  // first bytes, and a name fits only bytes that the reader then checks in full.
-  const bool bmp = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
-  const bool pnm = bytes.size() >= 2 && bytes[0] == 'P';
-  if (!bmp && !pnm) return Failure(ShiftJisToUtf8Lenient(image::kCannotOpenMessage));
+  // format, which its first bytes told, and the reader then checks them in full.
   PrivateFolder folder;
+  const bool bmp = read.format == StreamFormat::kBmp;
   const fs::path copy = folder.path() / (bmp ? "standard-input.bmp" : "standard-input.ppm");
   if (folder.path().empty() || !image::WriteFileReplacing(copy, bytes.data(), bytes.size())) {
     return Failure("pixmuta-cli: standard input cannot be kept in the temporary folder");
   }
+  bytes = std::vector<std::uint8_t>();  // the reader reads the copy
   return FromOpened(image::OpenImageFile(copy));
 }
 

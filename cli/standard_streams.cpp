@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "image/image_buffer.h"
-
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -11,18 +9,22 @@
 
 namespace pixmuta::cli {
 
-bool ReadStandardInput(std::vector<std::uint8_t>& bytes) {
+StandardInputReader::StandardInputReader() {
 #ifdef _WIN32
   _setmode(_fileno(stdin), _O_BINARY);
 #endif
-  bytes.clear();
+}
+
+bool StandardInputReader::ReadUpTo(std::vector<std::uint8_t>& bytes, std::size_t total) {
   std::uint8_t buffer[65536];
-  for (;;) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, stdin);
-    if (n > image::kMaxImageBytes - bytes.size()) return false;
+  while (bytes.size() < total) {
+    const std::size_t wanted = total - bytes.size() < sizeof buffer ? total - bytes.size()
+                                                                    : sizeof buffer;
+    const std::size_t n = std::fread(buffer, 1, wanted, stdin);
     bytes.insert(bytes.end(), buffer, buffer + n);
-    if (n < sizeof buffer) return std::ferror(stdin) == 0;
+    if (n < wanted) return std::ferror(stdin) == 0;
   }
+  return true;
 }
 
 bool WriteStandardOutput(const std::vector<std::uint8_t>& bytes) {

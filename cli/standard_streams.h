@@ -1,14 +1,21 @@
 #pragma once
 // Image bytes through standard input and output, in binary mode on every system.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace pixmuta::cli {
 
-// Everything standard input holds, up to its end; false on a read error or when it holds
-// more than an image may occupy.
-bool ReadStandardInput(std::vector<std::uint8_t>& bytes);
+// Standard input, read as far as its reader asks.
+class StandardInputReader {
+ public:
+  StandardInputReader();
+  // Appends to bytes until it holds total bytes or standard input ends; false on a read
+  // error. Throws std::bad_alloc when memory runs out.
+  bool ReadUpTo(std::vector<std::uint8_t>& bytes, std::size_t total);
+};
+
 // Writes and flushes the bytes; false when standard output refuses them.
 bool WriteStandardOutput(const std::vector<std::uint8_t>& bytes);
 

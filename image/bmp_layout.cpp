@@ -7,10 +7,6 @@ namespace pixmuta::image {
 
 namespace {
 
-bool IsAcceptedBitCount(int bits) {
-  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-}
-
 std::uint64_t StrideFor(std::uint64_t width, std::uint64_t bits) {
   return (width * bits + 31) / 32 * 4;
 }
@@ -40,6 +36,22 @@ bool FindMasks(const ImageBuffer& image, std::uint64_t infoSize, std::uint64_t o
 
 }  // namespace
 
+bool IsAcceptedBmpBitCount(int bits) {
+  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+BmpRowSizes BmpRowSizesFor(std::uint64_t width, std::uint64_t height, int bits,
+                           std::uint64_t paletteStart) {
+  // Widths and heights are below 2^31, so strides fit easily; their products are checked.
+  BmpRowSizes sizes;
+  sizes.stride = StrideFor(width, static_cast<std::uint64_t>(bits));
+  const std::uint64_t wideStride = StrideFor(width, 24);
+  sizes.tooLarge = sizes.stride > kMaxImageBytes / height ||
+                   wideStride > kMaxImageBytes / height ||
+                   paletteStart + wideStride * height > kMaxImageBytes;
+  return sizes;
+}
+
 LayoutStatus CheckBmpLayout(const ImageBuffer& image, BmpLayout& layout) {
   const std::uint64_t blockSize = image.size();
   if (blockSize < kHeadersSize) return LayoutStatus::kMalformed;
@@ -52,17 +64,13 @@ LayoutStatus CheckBmpLayout(const ImageBuffer& image, BmpLayout& layout) {
   const std::int64_t width = ReadI32(image, kBiWidth);
   const std::int64_t signedHeight = ReadI32(image, kBiHeight);
   const int bits = ReadU16(image, kBiBitCount);
-  if (width <= 0 || signedHeight == 0 || !IsAcceptedBitCount(bits)) return LayoutStatus::kMalformed;
+  if (width <= 0 || signedHeight == 0 || !IsAcceptedBmpBitCount(bits)) return LayoutStatus::kMalformed;
   const std::uint64_t height = static_cast<std::uint64_t>(std::llabs(signedHeight));
 
-  // Widths and heights are below 2^31, so strides fit easily; their products are checked.
-  const std::uint64_t stride = StrideFor(width, bits);
-  const std::uint64_t wideStride = StrideFor(width, 24);
+  const BmpRowSizes rows = BmpRowSizesFor(width, height, bits, paletteStart);
+  if (rows.tooLarge) return LayoutStatus::kTooLarge;
+  const std::uint64_t stride = rows.stride;
   const std::uint64_t offBits = ReadU32(image, kBfOffBits);
-  if (stride > kMaxImageBytes / height || wideStride > kMaxImageBytes / height) {
-    return LayoutStatus::kTooLarge;
-  }
-  if (paletteStart + wideStride * height > kMaxImageBytes) return LayoutStatus::kTooLarge;
   // The block itself is no larger than kMaxImageBytes, so rows inside it are too.
   const std::uint64_t rasterEnd = offBits + stride * height;
   if (offBits < paletteStart || rasterEnd > blockSize) return LayoutStatus::kMalformed;

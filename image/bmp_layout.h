@@ -3,6 +3,7 @@
 // real size so that nothing addressed through them lies outside it.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "image/image_buffer.h"
 
@@ -34,5 +35,17 @@ struct BmpLayout {
 // Accepted bit counts: 1, 4, 8 (palette), 16 (5-5-5 or bit fields), 24, 32 (blue, green,
 // red, unused, or bit fields).
 LayoutStatus CheckBmpLayout(const ImageBuffer& image, BmpLayout& layout);
+
+bool IsAcceptedBmpBitCount(int bits);
+
+// The bytes of a stored row of width pixels of bits each, and whether the rows, or the
+// image at 24 bits with its headers and palette (paletteStart bytes), are too large for
+// one block: CheckBmpLayout's kTooLarge. width and height are from 1 to 2^31.
+struct BmpRowSizes {
+  std::uint64_t stride = 0;
+  bool tooLarge = false;
+};
+BmpRowSizes BmpRowSizesFor(std::uint64_t width, std::uint64_t height, int bits,
+                           std::uint64_t paletteStart);
 
 }  // namespace pixmuta::image

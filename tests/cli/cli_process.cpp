@@ -57,7 +57,7 @@ void Drain(int outFd, int errFd, CliOutcome& outcome) {
 
 CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
                bool errorOnTerminal, const std::optional<std::string>& standardInput,
-               std::size_t memoryLimit = 0) {
+               std::size_t zerosAfter = 0, std::size_t memoryLimit = 0) {
   CliOutcome outcome;
   int inPipe[2] = {-1, -1};
   if (standardInput && pipe(inPipe) != 0) return outcome;
@@ -109,13 +109,23 @@ CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::st
     close(inPipe[0]);
     // Fed on a thread of its own so that a program that writes before it has read
     // everything cannot stall the two.
-    feeder = std::thread([fd = inPipe[1], &standardInput] {
-      std::size_t sent = 0;
-      while (sent < standardInput->size()) {
-        const ssize_t n = write(fd, standardInput->data() + sent, standardInput->size() - sent);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        sent += static_cast<std::size_t>(n);
+    feeder = std::thread([fd = inPipe[1], &standardInput, zerosAfter] {
+      auto send = [fd](const char* bytes, std::size_t count) {
+        std::size_t sent = 0;
+        while (sent < count) {
+          const ssize_t n = write(fd, bytes + sent, count - sent);
+          if (n < 0 && errno == EINTR) continue;
+          if (n <= 0) return false;
+          sent += static_cast<std::size_t>(n);
+        }
+        return true;
+      };
+      bool open = send(standardInput->data(), standardInput->size());
+      static const char kZeros[65536] = {};
+      for (std::size_t left = zerosAfter; open && left > 0;) {
+        const std::size_t count = left < sizeof kZeros ? left : sizeof kZeros;
+        open = send(kZeros, count);
+        left -= count;
       }
       close(fd);
     });
@@ -146,14 +156,14 @@ CliOutcome RunCliIn(const std::filesystem::path& directory, const std::vector<st
 
 CliOutcome RunCliWithInput(const std::filesystem::path& directory,
                            const std::vector<std::string>& arguments,
-                           const std::string& standardInput) {
-  return Run(directory, arguments, false, standardInput);
+                           const std::string& standardInput, std::size_t zerosAfter) {
+  return Run(directory, arguments, false, standardInput, zerosAfter);
 }
 
 CliOutcome RunCliWithMemoryLimit(const std::filesystem::path& directory,
                                  const std::vector<std::string>& arguments,
                                  const std::string& standardInput, std::size_t limitBytes) {
-  return Run(directory, arguments, false, standardInput, limitBytes);
+  return Run(directory, arguments, false, standardInput, 0, limitBytes);
 }
 
 CliOutcome RunCli(const std::vector<std::string>& arguments) {

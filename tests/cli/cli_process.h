@@ -18,10 +18,12 @@ struct CliOutcome {
 CliOutcome RunCliIn(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
                     bool errorOnTerminal = false);
 
-// The same with the bytes of standardInput on the program's standard input, which then ends.
+// The same with the bytes of standardInput on the program's standard input, followed by
+// zerosAfter zero bytes (made as they are sent, so that a long stream costs this program
+// nothing), after which it ends.
 CliOutcome RunCliWithInput(const std::filesystem::path& directory,
                            const std::vector<std::string>& arguments,
-                           const std::string& standardInput);
+                           const std::string& standardInput, std::size_t zerosAfter = 0);
 
 // The same with the program's address space limited to limitBytes (setrlimit RLIMIT_AS),
 // so that it runs out of memory where a machine with that much would.

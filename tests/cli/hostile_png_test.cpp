@@ -16,10 +16,10 @@ namespace pixmuta::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ClaimingChunkPng;
 using testing::CliOutcome;
 using testing::MakePng;
 using testing::PngChunk;
-using testing::PutU32;
 using testing::RunCliIn;
 using testing::WithChunkAfterHeader;
 using ::pixmuta::testing::ReadFileText;
@@ -34,14 +34,6 @@ const std::string& SmallPng() {
   static const std::string png = MakePng(
       {2, 1, PNG_COLOR_TYPE_RGB, 8, false, {10, 20, 30, 200, 100, 50}, {}, {}, {}});
   return png;
-}
-
-// The signature, the small image's IHDR, then a chunk header that claims `length` bytes
-// followed by a few bytes of data: 49 bytes in all.
-std::string ClaimingChunk(const std::string& type, std::uint32_t length) {
-  std::string header(4, '\0');
-  PutU32(header, 0, length);
-  return SmallPng().substr(0, 33) + header + type + "abcdefgh";
 }
 
 std::string Deflated(const std::string& text) {
@@ -67,7 +59,7 @@ TEST_F(HostilePng, AChunkLongerThanTheFileIsRefusedBeforeItIsAllocated) {
                                "pCAL", "sCAL", "PLTE", "IDAT", "quUx"};
   for (const char* type : types) {
     SCOPED_TRACE(type);
-    const std::string png = ClaimingChunk(type, 0x7FFFFFF0);
+    const std::string png = ClaimingChunkPng(type, 0x7FFFFFF0);
     ASSERT_EQ(png.size(), 49u);
     const CliOutcome outcome = Convert(png);
     EXPECT_EQ(outcome.status, 1);

@@ -136,4 +136,16 @@ std::string WithChunkAfterHeader(const std::string& png, const std::string& chun
   return png.substr(0, kHeaderEnd) + chunk + png.substr(kHeaderEnd);
 }
 
+std::string ClaimingChunkPng(const std::string& type, std::uint32_t length) {
+  std::string header(13, '\0');
+  PutU32(header, 0, 2);
+  PutU32(header, 4, 1);
+  header[8] = 8;  // depth
+  header[9] = 2;  // RGB
+  std::string claim(4, '\0');
+  PutU32(claim, 0, length);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + claim + type +
+         "abcdefgh";
+}
+
 }  // namespace pixmuta::cli::testing

@@ -40,6 +40,10 @@ std::string PngChunk(const std::string& type, const std::string& data);
 // The PNG with chunk inserted right after its IHDR chunk.
 std::string WithChunkAfterHeader(const std::string& png, const std::string& chunk);
 
+// 49 bytes: the signature, the IHDR of a 2 x 1 RGB image, then the header of a chunk of the
+// given type that claims `length` bytes, and 8 bytes of it.
+std::string ClaimingChunkPng(const std::string& type, std::uint32_t length);
+
 // An 8-bit PNG read back as RGB without any transformation of its values; false when it
 // is not such a PNG.
 bool ReadRgbPng(const std::string& bytes, RgbImage& image);

@@ -1,0 +1,56 @@
+#include "cli/png_extent.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "image/image_buffer.h"
+#include "image/messages.h"
+
+namespace pixmuta::cli {
+namespace {
+
+using image::StreamExtent;
+
+constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint64_t kChunkHeaderSize = 8;  // length and type
+constexpr std::uint64_t kChunkCrcSize = 4;
+constexpr std::uint32_t kLargestChunkLength = 0x7FFFFFFF;
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+         std::uint32_t(p[3]);
+}
+
+class PngExtentFinder final : public image::StreamExtentFinder {
+ public:
+  StreamExtent Next(const std::uint8_t* bytes, std::size_t count) override {
+    const std::size_t signature = count < sizeof kSignature ? count : sizeof kSignature;
+    if (std::memcmp(bytes, kSignature, signature) != 0) {
+      return StreamExtent{StreamExtent::Kind::kRefused, 0, image::kCannotOpenMessage};
+    }
+    for (;;) {
+      const std::uint64_t headerEnd = nextChunk_ + kChunkHeaderSize;
+      if (count < headerEnd) return StreamExtent{StreamExtent::Kind::kMore, headerEnd};
+      const std::uint32_t length = BigEndian32(bytes + nextChunk_);
+      // A length beyond the format's is libpng's to refuse, with its message.
+      if (length > kLargestChunkLength) return StreamExtent{StreamExtent::Kind::kKnown, headerEnd};
+      const std::uint64_t end = headerEnd + length + kChunkCrcSize;
+      // A chunk the stream cannot hold ends it: libpng then says where it ends too soon.
+      if (std::memcmp(bytes + nextChunk_ + 4, "IEND", 4) == 0 || end > image::kMaxImageBytes) {
+        return StreamExtent{StreamExtent::Kind::kKnown, end};
+      }
+      nextChunk_ = end;
+    }
+  }
+
+ private:
+  std::uint64_t nextChunk_ = sizeof kSignature;
+};
+
+}  // namespace
+
+std::unique_ptr<image::StreamExtentFinder> NewPngExtentFinder() {
+  return std::make_unique<PngExtentFinder>();
+}
+
+}  // namespace pixmuta::cli

@@ -1,0 +1,27 @@
+#include "image/stream_extent.h"
+
+#include "image/image_buffer.h"
+#include "image/messages.h"
+
+namespace pixmuta::image {
+
+FollowedStream FollowStream(StreamExtentFinder& finder, std::vector<std::uint8_t>& bytes,
+                            const ReadUpTo& read) {
+  // More than an image may occupy is never read, whatever the headers say.
+  constexpr std::uint64_t kLimit = std::uint64_t(kMaxImageBytes) + 1;
+  for (;;) {
+    const StreamExtent extent = finder.Next(bytes.data(), bytes.size());
+    if (extent.kind == StreamExtent::Kind::kRefused) return FollowedStream{false, extent.message};
+    const std::size_t target = static_cast<std::size_t>(extent.bytes < kLimit ? extent.bytes : kLimit);
+    if (!read(bytes, target)) return FollowedStream{false, kCannotOpenMessage};
+    if (bytes.size() > kMaxImageBytes) return FollowedStream{false, kCannotOpenMessage};
+    if (extent.kind == StreamExtent::Kind::kKnown) {
+      if (bytes.size() > target) bytes.resize(target);
+      return FollowedStream{true, nullptr};
+    }
+    // The stream ended before the headers were whole: the reader judges what came.
+    if (bytes.size() < target) return FollowedStream{true, nullptr};
+  }
+}
+
+}  // namespace pixmuta::image

@@ -1,0 +1,52 @@
+#pragma once
+// How much of a stream an image takes, told from its first bytes as they arrive, so that
+// an image on standard input is read no further than its format's headers promise, and a
+// stream that cannot be an image is refused as soon as its first bytes show it.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace pixmuta::image {
+
+struct StreamExtent {
+  enum class Kind {
+    kMore,     // read until `bytes` are in hand (or the stream ends), then ask again
+    kKnown,    // the image lies in the first `bytes` (or in all of a shorter stream)
+    kRefused,  // not an image of this format, or one too large: `message` says which
+  };
+  Kind kind = Kind::kMore;
+  std::uint64_t bytes = 0;
+  const char* message = nullptr;  // one of the system's texts (Shift-JIS)
+};
+
+// Follows one stream of one format; each call sees every byte read so far, from the first.
+class StreamExtentFinder {
+ public:
+  virtual ~StreamExtentFinder() = default;
+  virtual StreamExtent Next(const std::uint8_t* bytes, std::size_t count) = 0;
+};
+
+// A stream that begins with "BM", read as the BMP reader reads a file.
+std::unique_ptr<StreamExtentFinder> NewBmpExtentFinder();
+// A stream that begins with "P", read as the PPM/PGM reader reads a file.
+std::unique_ptr<StreamExtentFinder> NewPnmExtentFinder();
+
+// Appends to bytes until it holds the given total or the stream ends; false on a read
+// error.
+using ReadUpTo = std::function<bool(std::vector<std::uint8_t>& bytes, std::size_t total)>;
+
+struct FollowedStream {
+  bool ok = false;
+  const char* message = nullptr;  // when !ok: the refusal, or "ファイルが開けません" for a read error
+};
+
+// Reads a stream as far as finder says its image reaches, and never more than an image may
+// occupy: bytes then holds the image's bytes (all of a stream that ended sooner). bytes may
+// already hold the stream's first bytes.
+FollowedStream FollowStream(StreamExtentFinder& finder, std::vector<std::uint8_t>& bytes,
+                            const ReadUpTo& read);
+
+}  // namespace pixmuta::image

@@ -1,0 +1,66 @@
+// Standard input is read no further than the image's headers promise: a stream whose first
+// bytes rule it out is refused at once, and what follows an image is left unread.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli_process.h"
+#include "png_fixture.h"
+#include "support/temp_dir.h"
+
+namespace pixmuta::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CliOutcome;
+using testing::RunCliIn;
+using testing::RunCliWithInput;
+using ::pixmuta::testing::ReadFileText;
+using ::pixmuta::testing::TempDir;
+
+const fs::path kSamples = fs::path(PIXMUTA_SOURCE_DIR) / "samples";
+
+// More than the program would ever need for the images below, far less than the stream
+// after them: had it read the stream, its peak would be above this.
+constexpr long kPeakKilobytesAllowed = 100 * 1024;
+constexpr std::size_t kFlood = 160u << 20;  // zeros after each input
+
+TEST(StandardInput, IsReadNoFurtherThanTheImageOrItsFirstBytesNeed) {
+  const std::string bmp = ReadFileText(kSamples / "pattern.bmp");
+  const std::string pgm = ReadFileText(kSamples / "gray.pgm");
+  const std::string png49 = testing::ClaimingChunkPng("tEXt", 0x7FFFFFF0);
+  struct Case {
+    const char* what;
+    std::string input;
+    int status;
+    std::string err;
+    std::string sameAs;  // the sample the output must equal, read as a file
+    std::size_t zerosAfter = kFlood;
+  } cases[] = {
+      {"zeros", "", 1, u8"ファイルが開けません\n", ""},
+      {"a JPEG", "\xFF\xD8\xFF\xE0", 1, u8"ファイルが開けません\n", ""},
+      {"a BMP, then more", bmp, 0, "", "pattern.bmp"},
+      {"a PGM, then more", pgm, 0, "", "gray.pgm"},
+      {"a PGM too large to hold", "P5\n40000 40000\n255\n", 1, u8"メモリが足りません\n", ""},
+      {"a PNG whose chunk claims 2 GB", png49, 1,
+       "pixmuta-cli: the PNG cannot be read: the file ends too soon\n", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempDir dir;
+    const CliOutcome outcome = RunCliWithInput(dir.path(), {"-", "out.bmp"}, c.input, c.zerosAfter);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_LT(outcome.peakKilobytes, kPeakKilobytesAllowed);
+    if (c.sameAs.empty()) {
+      EXPECT_FALSE(fs::exists(dir / "out.bmp"));
+      continue;
+    }
+    const CliOutcome direct = RunCliIn(dir.path(), {(kSamples / c.sameAs).string(), "file.bmp"});
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    EXPECT_EQ(ReadFileText(dir / "out.bmp"), ReadFileText(dir / "file.bmp"));
+  }
+}
+
+}  // namespace
+}  // namespace pixmuta::cli
