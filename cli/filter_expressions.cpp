@@ -5,6 +5,7 @@
 
 #include "cli/cli_text.h"
 #include "cli/exit_status.h"
+#include "cli/library_problem.h"
 #include "filter/filter_library.h"
 
 namespace pixmuta::cli {
@@ -18,8 +19,7 @@ int LoadNamedFilter(const std::string& utf8Name, ExpressionTexts& texts, std::os
   if (!ShiftJisArgument(utf8Name, "the filter name", name, err)) return kExitBadInput;
   std::vector<std::string> names;
   if (!filter::FillFilterList(names)) {
-    err << "pixmuta-cli: cannot open the filter library "
-        << filter::kFilterLibraryFile.string() << " in the current directory\n";
+    ReportUnreadableLibrary(err);
     return kExitFailed;
   }
   if (std::find(names.begin(), names.end(), name) == names.end()) {
@@ -31,8 +31,7 @@ int LoadNamedFilter(const std::string& utf8Name, ExpressionTexts& texts, std::os
   char green[filter::kLinePieceSize] = {};
   char blue[filter::kLinePieceSize] = {};
   if (!filter::LoadFilter(name.c_str(), red, green, blue)) {
-    err << "pixmuta-cli: cannot open the filter library "
-        << filter::kFilterLibraryFile.string() << " in the current directory\n";
+    ReportUnreadableLibrary(err);
     return kExitFailed;
   }
   texts = {red, green, blue};

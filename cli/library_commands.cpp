@@ -8,6 +8,7 @@
 #include "cli/exit_status.h"
 #include "cli/filter_expressions.h"
 #include "cli/filter_list_order.h"
+#include "cli/library_problem.h"
 #include "cli/text_encoding.h"
 #include "filter/compile_filter.h"
 #include "filter/filter_library.h"
@@ -25,7 +26,11 @@ bool HasLineBreak(const std::string& text) {
 
 int RunListFiltersCommand(std::ostream& out, std::ostream& err) {
   std::vector<std::string> names;
-  filter::FillFilterList(names);  // a missing library is an empty one
+  // A missing library is an empty one; one that is there but cannot be read is not.
+  if (!filter::FillFilterList(names) && !LibraryIsMissing()) {
+    ReportUnreadableLibrary(err);
+    return kExitFailed;
+  }
   SortAsFilterList(names);
   int status = kExitSuccess;
   for (const std::string& name : names) {

@@ -9,12 +9,12 @@
 
 namespace pixmuta::cli {
 
-// The names in the order of the filter dialog's sorted list, one a line; a missing library lists nothing. Returns an
-// ExitStatus.
+// The names in the order of the filter dialog's sorted list, one a line; a missing library
+// lists nothing, one that cannot be read is reported. Returns an ExitStatus.
 int RunListFiltersCommand(std::ostream& out, std::ostream& err);
 
-// Appends the filter (missing expressions r, g, b), each text cut to 299 bytes as the
-// filter dialog cuts it. Returns an ExitStatus.
+// Appends the filter (missing expressions r, g, b); a name or expression longer than the
+// library holds is refused. Returns an ExitStatus.
 int RunSaveFilterCommand(const ImageRequest& request, std::ostream& err);
 
 }  // namespace pixmuta::cli

@@ -39,6 +39,11 @@ bool FillFilterList(std::vector<std::string>& list, const std::filesystem::path&
     RemoveLineEnd(line);
     list.emplace_back(line + 1);
   }
+  // A folder opens as a file on some systems, and fails at the first read.
+  if (std::ferror(in.get())) {
+    list.clear();
+    return false;
+  }
   return true;
 }
 
@@ -55,7 +60,7 @@ bool LoadFilter(const char* name, char* red, char* green, char* blue,
     ReadExpressionLine(in.get(), blue);
     break;
   }
-  return true;
+  return !std::ferror(in.get());
 }
 
 bool AppendFilter(const char* name, const char* red, const char* green, const char* blue,

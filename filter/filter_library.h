@@ -14,13 +14,13 @@ inline const std::filesystem::path kFilterLibraryFile = "pixmuta.ini";
 constexpr int kLinePieceSize = 300;
 
 // Empties the list, then adds the name of every name line in file order. false when the file
-// cannot be opened (the list stays empty).
+// cannot be opened or read (the list stays empty).
 bool FillFilterList(std::vector<std::string>& list,
                     const std::filesystem::path& file = kFilterLibraryFile);
 // Copies the three expression lines of the first FilterDef called name into red, green and
 // blue (each at least kLinePieceSize bytes); a line missing at the end of the file becomes
-// empty. false when the file cannot be opened; true otherwise, also when the name is not
-// found, which leaves the buffers as they were.
+// empty. false when the file cannot be opened or read; true otherwise, also when the name
+// is not found, which leaves the buffers as they were.
 bool LoadFilter(const char* name, char* red, char* green, char* blue,
                 const std::filesystem::path& file = kFilterLibraryFile);
 // Appends one FilterDef, creating the file if needed. false when it cannot be opened or

@@ -1,5 +1,6 @@
 // pixmuta-cli's image forms, run as a process on the samples and on small files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -243,6 +244,35 @@ TEST_F(ImageCli, FilterNeedsItsLibrary) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("pixmuta.ini"), std::string::npos) << outcome.err;
   EXPECT_FALSE(std::filesystem::exists(dir / "out.bmp"));
+}
+
+TEST_F(ImageCli, ALibraryThatCannotBeReadIsReportedNotTakenForEmpty) {
+  const std::string gray = (kSamples / "gray.pgm").string();
+  const std::string prefix =
+      "pixmuta-cli: cannot read the filter library pixmuta.ini in the current directory: ";
+  std::filesystem::create_directory(dir / "pixmuta.ini");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--list-filters"},
+        std::vector<std::string>{"--filter", "any", gray, "out.bmp"}}) {
+    SCOPED_TRACE(arguments[0]);
+    const CliOutcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, prefix + "it is a folder\n");
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.bmp"));
+  }
+  std::filesystem::remove(dir / "pixmuta.ini");
+
+  const CliOutcome missing = Run({"--filter", "any", gray, "out.bmp"});
+  EXPECT_EQ(missing.err, prefix + "there is no such file\n");
+
+  // Whoever may read every file (root, on CI) reads this one too.
+  if (geteuid() == 0) return;
+  WriteFileText(dir / "pixmuta.ini", "#known\nr\ng\nb\n");
+  std::filesystem::permissions(dir / "pixmuta.ini", std::filesystem::perms::owner_write);
+  const CliOutcome unreadable = Run({"--list-filters"});
+  EXPECT_EQ(unreadable.status, 1);
+  EXPECT_EQ(unreadable.err, prefix + "permission denied\n");
 }
 
 TEST_F(ImageCli, EveryThreadCountWritesTheSameImage) {
