@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -78,25 +79,41 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
   const int threads = request.threads > 0
                           ? request.threads
                           : std::max(1, filter::DefaultThreadCount() / std::max(jobs, 1));
+  auto filterOne = [&](const BatchFile& file, vm::Machine& machine,
+                       filter::WindowSystem& windows) {
+    if (!file.refusal.empty()) {
+      report(file, file.refusal);
+      return;
+    }
+    machine = *compiled.machine;
+    std::vector<std::uint8_t> bytes;
+    std::string message;
+    if (!FilterToBytes(file.input, request, *compiled.codes, machine, windows, format, threads,
+                       bytes, message)) {
+      const std::string prefix = "pixmuta-cli: ";
+      report(file, message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size())
+                                                                   : message);
+    } else if (!WriteOutputBytes(file.output, bytes)) {
+      report(file, file.output + ": " + ShiftJisToUtf8Lenient(image::kSaveFailedMessage));
+    }
+  };
+  // A file that runs out of memory fails alone; its memory is free again for the next one.
+  auto outOfMemory = [&](const BatchFile& file) {
+    anyFailed.store(true);
+    try {
+      report(file, u8"メモリが足りません");
+    } catch (const std::bad_alloc&) {
+    }
+  };
   auto job = [&] {
     NoProgress windows;
-    auto machine = std::make_unique<vm::Machine>(*compiled.machine);
+    std::unique_ptr<vm::Machine> machine;
     for (std::size_t i = next++; i < files.size(); i = next++) {
-      const BatchFile& file = files[i];
-      if (!file.refusal.empty()) {
-        report(file, file.refusal);
-        continue;
-      }
-      *machine = *compiled.machine;
-      std::vector<std::uint8_t> bytes;
-      std::string message;
-      if (!FilterToBytes(file.input, request, *compiled.codes, *machine, windows, format,
-                         threads, bytes, message)) {
-        const std::string prefix = "pixmuta-cli: ";
-        report(file, message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size())
-                                                                     : message);
-      } else if (!WriteOutputBytes(file.output, bytes)) {
-        report(file, file.output + ": " + ShiftJisToUtf8Lenient(image::kSaveFailedMessage));
+      try {
+        if (!machine) machine = std::make_unique<vm::Machine>(*compiled.machine);
+        filterOne(files[i], *machine, windows);
+      } catch (const std::bad_alloc&) {
+        outOfMemory(files[i]);
       }
     }
   };

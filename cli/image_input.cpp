@@ -31,6 +31,7 @@ InputImage FromOpened(image::OpenedImage opened) {
 InputImage FromPng(const std::vector<std::uint8_t>& bytes) {
   PngDecoded decoded = DecodePng(bytes);
   if (decoded.image) return InputImage{std::move(decoded.image), {}};
+  if (decoded.outOfMemory) return Failure(ShiftJisToUtf8Lenient(image::kOutOfMemoryMessage));
   return Failure("pixmuta-cli: " + decoded.problem);
 }
 

@@ -1,5 +1,7 @@
 // pixmuta-cli: reads the arguments and hands them to the command they ask for.
+#include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,9 @@
 #include <windows.h>
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   using namespace pixmuta::cli;
 #ifdef _WIN32
   SetConsoleOutputCP(CP_UTF8);
@@ -43,4 +47,17 @@ int main(int argc, char** argv) {
   }
   PrintUsage(std::cerr);
   return kExitBadInput;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Every step that holds an image checks its allocations itself; anything else that runs
+  // out of memory ends here, before its output has taken the place of a file.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs(u8"メモリが足りません\n", stderr);
+    return pixmuta::cli::kExitFailed;
+  }
 }

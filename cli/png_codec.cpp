@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 
-#include "image/pnm_file.h"
 
 #ifdef PIXMUTA_HAVE_PNG
 #include <png.h>
@@ -105,17 +105,32 @@ bool FileCanHold(std::size_t fileSize, png_uint_32 width, png_uint_32 height, in
   return dataBytes <= (std::uint64_t(fileSize) + kHeaderAllowance) * kMostInflation;
 }
 
-// The decoded rows, 8-bit RGBA, top row first; empty on failure. Kept apart from DecodePng
-// so that nothing with a destructor lives in the frame that longjmp leaves.
-bool ReadRgba(ReadStruct& s, MemoryReader& reader, std::vector<std::uint8_t>& rgba,
-              std::vector<png_bytep>& rows, png_uint_32& width, png_uint_32& height,
-              std::string& problem) {
+// One row of 8-bit RGBA laid on black into the image's row for y (counted from the top):
+// each colour scaled by its alpha, rounded.
+void CompositeRow(const std::uint8_t* rgba, image::ImageBuffer& image, png_uint_32 y) {
+  const int width = image::ImageWidth(image);
+  std::uint8_t* out = image.data() + image::PixelOffset(image, 0, static_cast<int>(y));
+  for (int x = 0; x < width; ++x, rgba += 4, out += 3) {
+    const unsigned alpha = rgba[3];
+    out[0] = static_cast<std::uint8_t>((rgba[2] * alpha + 127) / 255);
+    out[1] = static_cast<std::uint8_t>((rgba[1] * alpha + 127) / 255);
+    out[2] = static_cast<std::uint8_t>((rgba[0] * alpha + 127) / 255);
+  }
+}
+
+// Decodes into image, a 24-bit image made here once the header has passed its checks; false
+// with problem on failure. A plain image is read a row at a time through one row of RGBA;
+// an interlaced one needs all its rows at once. Kept apart from DecodePng so that nothing
+// with a destructor lives in the frame that longjmp leaves.
+bool ReadImage(ReadStruct& s, MemoryReader& reader, image::ImagePtr& image,
+               std::vector<std::uint8_t>& rgba, std::vector<png_bytep>& rows,
+               std::string& problem) {
   if (setjmp(png_jmpbuf(s.png))) return false;
   LimitChunkMemory(s.png, reader.bytes.size());
   png_set_read_fn(s.png, &reader, ReadFromMemory);
   png_read_info(s.png, s.info);
-  width = png_get_image_width(s.png, s.info);
-  height = png_get_image_height(s.png, s.info);
+  const png_uint_32 width = png_get_image_width(s.png, s.info);
+  const png_uint_32 height = png_get_image_height(s.png, s.info);
   const int colourType = png_get_color_type(s.png, s.info);
   const int bitsPerPixel = png_get_channels(s.png, s.info) * png_get_bit_depth(s.png, s.info);
   if (!FileCanHold(reader.bytes.size(), width, height, bitsPerPixel)) {
@@ -130,7 +145,7 @@ bool ReadRgba(ReadStruct& s, MemoryReader& reader, std::vector<std::uint8_t>& rg
     png_set_gray_to_rgb(s.png);
   }
   png_set_add_alpha(s.png, 0xFF, PNG_FILLER_AFTER);  // opaque where the file has no alpha
-  png_set_interlace_handling(s.png);
+  const int passes = png_set_interlace_handling(s.png);
   png_read_update_info(s.png, s.info);
 
   const std::uint64_t rowBytes = 4 * std::uint64_t(width);
@@ -139,10 +154,21 @@ bool ReadRgba(ReadStruct& s, MemoryReader& reader, std::vector<std::uint8_t>& rg
     problem = "the image is too large";
     return false;
   }
-  rgba.resize(static_cast<std::size_t>(rowBytes * height));
-  rows.resize(height);
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + y * rowBytes;
-  png_read_image(s.png, rows.data());
+  image = image::NewImage24(width, height);
+  if (!image) throw std::bad_alloc();
+  if (passes == 1) {
+    rgba.resize(static_cast<std::size_t>(rowBytes));
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_read_row(s.png, rgba.data(), nullptr);
+      CompositeRow(rgba.data(), *image, y);
+    }
+  } else {
+    rgba.resize(static_cast<std::size_t>(rowBytes * height));
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + y * rowBytes;
+    png_read_image(s.png, rows.data());
+    for (png_uint_32 y = 0; y < height; ++y) CompositeRow(rows[y], *image, y);
+  }
   png_read_end(s.png, nullptr);
   return true;
 }
@@ -159,36 +185,20 @@ PngDecoded DecodePng(const std::vector<std::uint8_t>& bytes) {
   ReadStruct s;
   s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &problem, RecordError, IgnoreWarning);
   if (s.png != nullptr) s.info = png_create_info_struct(s.png);
-  if (s.png == nullptr || s.info == nullptr) {
-    decoded.problem = "out of memory";
-    return decoded;
-  }
-  MemoryReader reader{bytes};
-  std::vector<std::uint8_t> rgba;
-  std::vector<png_bytep> rows;
-  png_uint_32 width = 0;
-  png_uint_32 height = 0;
-  if (!ReadRgba(s, reader, rgba, rows, width, height, problem)) {
-    decoded.problem = "the PNG cannot be read: " + problem;
-    return decoded;
-  }
-
-  // Composited on black: each colour scaled by its alpha, rounded.
-  image::PnmRaster raster;
-  raster.kind[0] = 'P';
-  raster.kind[1] = '6';
-  raster.width = static_cast<std::int32_t>(width);
-  raster.height = static_cast<std::int32_t>(height);
-  raster.maxval = 255;
-  raster.raster.resize(rgba.size() / 4 * 3);
-  for (std::size_t i = 0, o = 0; i < rgba.size(); i += 4, o += 3) {
-    const unsigned alpha = rgba[i + 3];
-    for (int c = 0; c < 3; ++c) {
-      raster.raster[o + c] = static_cast<std::uint8_t>((rgba[i + c] * alpha + 127) / 255);
+  try {
+    if (s.png == nullptr || s.info == nullptr) throw std::bad_alloc();
+    MemoryReader reader{bytes};
+    std::vector<std::uint8_t> rgba;
+    std::vector<png_bytep> rows;
+    if (!ReadImage(s, reader, decoded.image, rgba, rows, problem)) {
+      decoded.image.reset();
+      decoded.problem = "the PNG cannot be read: " + problem;
     }
+  } catch (const std::bad_alloc&) {
+    decoded.image.reset();
+    decoded.problem = "out of memory";
+    decoded.outOfMemory = true;
   }
-  decoded.image = image::PnmToImage(std::move(raster));
-  if (!decoded.image) decoded.problem = "out of memory";
   return decoded;
 }
 

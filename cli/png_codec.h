@@ -26,6 +26,7 @@ bool IsPngData(const std::uint8_t* bytes, std::size_t count);
 struct PngDecoded {
   image::ImagePtr image;
   std::string problem;
+  bool outOfMemory = false;  // the failure is memory that ran out (problem then says so too)
 };
 PngDecoded DecodePng(const std::vector<std::uint8_t>& bytes);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "cli/text_encoding.h"
@@ -18,12 +19,17 @@ ProgressLine::ProgressLine(std::ostream& err, bool enabled) : err_(err), enabled
 
 void ProgressLine::SetStatusText(const char* text) {
   if (!enabled_ || shownText_ == text) return;  // rows often repeat the same percentage
-  shownText_ = text;
-  const std::size_t width = std::strlen(text);
-  std::string line = "\r" + ShiftJisToUtf8Lenient(text);
-  if (width < shownWidth_) line.append(shownWidth_ - width, ' ');
-  shownWidth_ = width;
-  err_ << line << std::flush;
+  // Called while rows are being filtered, on other threads too: with memory too short for
+  // the line, the progress is not shown rather than the run cut short.
+  try {
+    shownText_ = text;
+    const std::size_t width = std::strlen(text);
+    std::string line = "\r" + ShiftJisToUtf8Lenient(text);
+    if (width < shownWidth_) line.append(shownWidth_ - width, ' ');
+    shownWidth_ = width;
+    err_ << line << std::flush;
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 void ProgressLine::Finish() {

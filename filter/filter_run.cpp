@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <system_error>
 
 #include "filter/filter_pixel_reader.h"
@@ -12,6 +13,7 @@
 #include "filter/progress_percent.h"
 #include "filter/run_variables.h"
 #include "filter/selection_bounds.h"
+#include "image/messages.h"
 
 namespace pixmuta::filter {
 namespace {
@@ -115,8 +117,16 @@ bool FilterRunner::Start(const FilterCodes& codes) {
   // A worker that ended by itself has cleared running as its last act; collect it.
   if (worker_.joinable()) worker_.join();
   try {
-    worker_ = std::thread(
-        [this, &codes] { RunFilter(codes, document_, machine_, windows_, threads_); });
+    worker_ = std::thread([this, &codes] {
+      // Nothing the run does allocates but what it guards itself; should memory still run
+      // out, the run ends as a stopped one rather than taking the program with it.
+      try {
+        RunFilter(codes, document_, machine_, windows_, threads_);
+      } catch (const std::bad_alloc&) {
+        windows_.SetStatusText(image::kOutOfMemoryMessage);
+        document_.running.store(false);
+      }
+    });
   } catch (const std::system_error&) {
     document_.running.store(false);
     return false;

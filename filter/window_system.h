@@ -3,7 +3,8 @@
 // each implement it. The filter worker calls it from its own thread, so an implementation
 // must never wait for the user-interface thread, which may itself be waiting in Stop for
 // the worker to end: post requests to the windows (PostMessage), do not send them
-// (SetWindowText on a window of the other thread sends, and would deadlock).
+// (SetWindowText on a window of the other thread sends, and would deadlock). Nor may it
+// throw: a text it cannot keep for want of memory is dropped.
 
 namespace pixmuta::filter {
 

@@ -62,6 +62,24 @@ ImagePtr NewImage(std::size_t size) {
   }
 }
 
+ImagePtr NewImage24(std::int64_t width, std::int64_t height) {
+  if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return nullptr;
+  const std::uint64_t stride = (3 * std::uint64_t(width) + 3) / 4 * 4;
+  if (stride > (kMaxImageBytes - kHeadersSize) / std::uint64_t(height)) return nullptr;
+  ImagePtr image = NewImage(static_cast<std::size_t>(stride * std::uint64_t(height) + kHeadersSize));
+  if (!image) return nullptr;
+  image->bytes[0] = 'B';
+  image->bytes[1] = 'M';
+  WriteU32(*image, kBfSize, static_cast<std::uint32_t>(image->size()));
+  WriteU32(*image, kBfOffBits, kHeadersSize);
+  WriteU32(*image, kBiSize, kInfoHeaderSize);
+  WriteU32(*image, kBiWidth, static_cast<std::uint32_t>(width));
+  WriteU32(*image, kBiHeight, static_cast<std::uint32_t>(height));
+  WriteU16(*image, kBiPlanes, 1);
+  WriteU16(*image, kBiBitCount, 24);
+  return image;
+}
+
 ImagePtr DuplicateImage(const ImageBuffer& image) {
   if (image.size() < kHeadersSize) return nullptr;
   const std::size_t size = ReadU32(image, kBfSize);

@@ -68,6 +68,9 @@ bool IsCompressed(const ImageBuffer& image);
 
 // A new zero-filled block of size bytes; nullptr when memory is short or size > kMaxImageBytes.
 ImagePtr NewImage(std::size_t size);
+// A new black 24-bit image of width x height pixels (rows bottom-up, no palette); nullptr
+// when a side is not positive, or the block would exceed kMaxImageBytes or memory is short.
+ImagePtr NewImage24(std::int64_t width, std::int64_t height);
 
 // A new block holding a copy of the first bfSize bytes; nullptr when memory is short.
 ImagePtr DuplicateImage(const ImageBuffer& image);

@@ -11,20 +11,9 @@ ImagePtr PnmToImage(PnmRaster raster) {
   if (kind == PnmKind::kUnknown || raster.width <= 0 || raster.height <= 0) return nullptr;
   const std::uint64_t width = static_cast<std::uint64_t>(raster.width);
   const std::uint64_t height = static_cast<std::uint64_t>(raster.height);
-  const std::uint64_t stride = (3 * width + 3) / 4 * 4;
-  if (stride > (kMaxImageBytes - kHeadersSize) / height) return nullptr;
-  ImagePtr image = NewImage(static_cast<std::size_t>(stride * height + kHeadersSize));
+  ImagePtr image = NewImage24(raster.width, raster.height);
   if (!image) return nullptr;
-
-  image->bytes[0] = 'B';
-  image->bytes[1] = 'M';
-  WriteU32(*image, kBfSize, static_cast<std::uint32_t>(image->size()));
-  WriteU32(*image, kBfOffBits, kHeadersSize);
-  WriteU32(*image, kBiSize, kInfoHeaderSize);
-  WriteU32(*image, kBiWidth, static_cast<std::uint32_t>(raster.width));
-  WriteU32(*image, kBiHeight, static_cast<std::uint32_t>(raster.height));
-  WriteU16(*image, kBiPlanes, 1);
-  WriteU16(*image, kBiBitCount, 24);
+  const std::uint64_t stride = static_cast<std::uint64_t>(ImageStride(*image));
 
   // The file's first row is the top of the image: the last stored row.
   SampleReader samples(raster.raster, IsPlainText(kind), raster.maxval);

@@ -1,5 +1,7 @@
 #include "ui/about_box.h"
 
+#include "ui/memory_guard.h"
+
 namespace pixmuta::ui {
 namespace {
 
@@ -14,7 +16,7 @@ INT_PTR OnCommand(HWND dialog, int id) {
   return TRUE;
 }
 
-INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
       return OnInitDialog(dialog);
@@ -28,7 +30,7 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }  // namespace
 
 void ShowAboutBox(HINSTANCE instance, HWND owner) {
-  DialogBoxParamW(instance, L"DLG_ABOUT", owner, AboutProc, 0);
+  DialogBoxParamW(instance, L"DLG_ABOUT", owner, GuardedDialogProc<AboutProc>, 0);
 }
 
 }  // namespace pixmuta::ui

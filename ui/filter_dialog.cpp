@@ -13,6 +13,7 @@
 #include "ui/app.h"
 #include "ui/edit_text.h"
 #include "ui/image_view.h"
+#include "ui/memory_guard.h"
 #include "ui/message_box.h"
 #include "ui/name_dialog.h"
 #include "ui/posting_windows.h"
@@ -178,7 +179,7 @@ INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
   return TRUE;
 }
 
-INT_PTR CALLBACK FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
       return OnInitDialog(dialog);
@@ -192,7 +193,7 @@ INT_PTR CALLBACK FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 }  // namespace
 
 HWND CreateFilterDialog(HINSTANCE instance, HWND owner) {
-  return CreateDialogParamW(instance, L"DLG_FILTER", owner, FilterDialogProc, 0);
+  return CreateDialogParamW(instance, L"DLG_FILTER", owner, GuardedDialogProc<FilterDialogProc>, 0);
 }
 
 }  // namespace pixmuta::ui

@@ -11,6 +11,7 @@
 #include "ui/app.h"
 #include "ui/image_view.h"
 #include "ui/logic/help_texts.h"
+#include "ui/memory_guard.h"
 #include "ui/message_box.h"
 #include "ui/posting_windows.h"
 #include "ui/status_bar.h"
@@ -183,7 +184,7 @@ LRESULT OnDestroy() {
 // only for the first text, so a frame made later would never be told of new ones.
 void OnNcDestroy() { AppPostingWindows().ShowPostedTexts(); }
 
-LRESULT CALLBACK FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       return OnCreate(frame, reinterpret_cast<const CREATESTRUCTW*>(lParam));
@@ -220,7 +221,7 @@ bool RegisterFrameClass(HINSTANCE instance) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.style = CS_HREDRAW | CS_VREDRAW;
-  windowClass.lpfnWndProc = FrameProc;
+  windowClass.lpfnWndProc = GuardedWindowProc<FrameProc>;
   windowClass.hInstance = instance;
   windowClass.hIcon = LoadIconW(instance, L"icon1");
   windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"icon1", IMAGE_ICON,

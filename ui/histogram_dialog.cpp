@@ -5,6 +5,7 @@
 #include "resources/resource_ids.h"
 #include "ui/histogram_drawing.h"
 #include "ui/image_view.h"
+#include "ui/memory_guard.h"
 #include "ui/win_text.h"
 
 namespace pixmuta::ui {
@@ -76,7 +77,7 @@ BOOL OnCommand(HWND dialog, WPARAM wParam) {
   return TRUE;
 }
 
-INT_PTR CALLBACK HistogramDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR HistogramDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
       return OnInitDialog(dialog);
@@ -92,7 +93,7 @@ INT_PTR CALLBACK HistogramDialogProc(HWND dialog, UINT message, WPARAM wParam, L
 }  // namespace
 
 HWND CreateHistogramDialog(HINSTANCE instance, HWND owner) {
-  return CreateDialogW(instance, L"DLG_HISTOGRAM", owner, HistogramDialogProc);
+  return CreateDialogW(instance, L"DLG_HISTOGRAM", owner, GuardedDialogProc<HistogramDialogProc>);
 }
 
 }  // namespace pixmuta::ui

@@ -8,6 +8,7 @@
 #include "resources/resource_ids.h"
 #include "ui/image_view_state.h"
 #include "ui/logic/view_commands.h"
+#include "ui/memory_guard.h"
 
 namespace pixmuta::ui {
 namespace {
@@ -60,7 +61,7 @@ void OnCommand(HWND window, int id) {
   }
 }
 
-LRESULT CALLBACK ImageViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ImageViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!g_view && message != WM_CREATE) return DefWindowProcW(window, message, wParam, lParam);
   switch (message) {
     case WM_CREATE: return OnCreate(window);
@@ -94,7 +95,7 @@ bool RegisterImageViewClass(HINSTANCE instance) {
   WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_HREDRAW | CS_VREDRAW;
-  windowClass.lpfnWndProc = ImageViewProc;
+  windowClass.lpfnWndProc = GuardedWindowProc<ImageViewProc>;
   windowClass.hInstance = instance;
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(5);
   windowClass.lpszMenuName = L"menu1";

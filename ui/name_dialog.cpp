@@ -6,6 +6,7 @@
 
 #include "resources/resource_ids.h"
 #include "ui/edit_text.h"
+#include "ui/memory_guard.h"
 #include "ui/message_box.h"
 
 namespace pixmuta::ui {
@@ -52,7 +53,7 @@ INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
   return TRUE;
 }
 
-INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       return OnInitDialog(dialog, lParam);
@@ -66,8 +67,9 @@ INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 }  // namespace
 
 int RunNameDialog(HINSTANCE instance, HWND owner, FilterName& name) {
-  const INT_PTR result = DialogBoxParamW(instance, L"DLG_SETFILTERNAME", owner, NameDialogProc,
-                                         reinterpret_cast<LPARAM>(&name));
+  const INT_PTR result =
+      DialogBoxParamW(instance, L"DLG_SETFILTERNAME", owner, GuardedDialogProc<NameDialogProc>,
+                      reinterpret_cast<LPARAM>(&name));
   return result == 1 ? 1 : 0;
 }
 

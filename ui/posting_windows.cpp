@@ -1,5 +1,7 @@
 #include "ui/posting_windows.h"
 
+#include <new>
+
 #include "ui/app.h"
 #include "ui/status_bar.h"
 #include "ui/ui_messages.h"
@@ -11,7 +13,11 @@ void PostingWindows::SetStatusText(const char* text) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     first = texts_.empty();
-    texts_.emplace_back(text);
+    try {
+      texts_.emplace_back(text);
+    } catch (const std::bad_alloc&) {
+      return;  // called from the worker: with memory that short, the text is dropped
+    }
   }
   // One message is enough for every text that arrives before the frame has taken them.
   if (first) PostMessageW(App().frame, kPostedStatusMessage, 0, 0);

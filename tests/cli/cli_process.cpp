@@ -162,8 +162,9 @@ CliOutcome RunCliWithInput(const std::filesystem::path& directory,
 
 CliOutcome RunCliWithMemoryLimit(const std::filesystem::path& directory,
                                  const std::vector<std::string>& arguments,
-                                 const std::string& standardInput, std::size_t limitBytes) {
-  return Run(directory, arguments, false, standardInput, 0, limitBytes);
+                                 const std::string& standardInput, std::size_t zerosAfter,
+                                 std::size_t limitBytes) {
+  return Run(directory, arguments, false, standardInput, zerosAfter, limitBytes);
 }
 
 CliOutcome RunCli(const std::vector<std::string>& arguments) {

@@ -29,7 +29,8 @@ CliOutcome RunCliWithInput(const std::filesystem::path& directory,
 // so that it runs out of memory where a machine with that much would.
 CliOutcome RunCliWithMemoryLimit(const std::filesystem::path& directory,
                                  const std::vector<std::string>& arguments,
-                                 const std::string& standardInput, std::size_t limitBytes);
+                                 const std::string& standardInput, std::size_t zerosAfter,
+                                 std::size_t limitBytes);
 
 // The same in a fresh directory of its own, removed afterwards.
 CliOutcome RunCli(const std::vector<std::string>& arguments);
