@@ -26,18 +26,18 @@ class PngExtentFinder final : public image::StreamExtentFinder {
   StreamExtent Next(const std::uint8_t* bytes, std::size_t count) override {
     const std::size_t signature = count < sizeof kSignature ? count : sizeof kSignature;
     if (std::memcmp(bytes, kSignature, signature) != 0) {
-      return StreamExtent{StreamExtent::Kind::kRefused, 0, image::kCannotOpenMessage};
+      return StreamExtent::Refused(image::kCannotOpenMessage);
     }
     for (;;) {
       const std::uint64_t headerEnd = nextChunk_ + kChunkHeaderSize;
-      if (count < headerEnd) return StreamExtent{StreamExtent::Kind::kMore, headerEnd};
+      if (count < headerEnd) return StreamExtent::More(headerEnd);
       const std::uint32_t length = BigEndian32(bytes + nextChunk_);
       // A length beyond the format's is libpng's to refuse, with its message.
-      if (length > kLargestChunkLength) return StreamExtent{StreamExtent::Kind::kKnown, headerEnd};
+      if (length > kLargestChunkLength) return StreamExtent::Known(headerEnd);
       const std::uint64_t end = headerEnd + length + kChunkCrcSize;
       // A chunk the stream cannot hold ends it: libpng then says where it ends too soon.
       if (std::memcmp(bytes + nextChunk_ + 4, "IEND", 4) == 0 || end > image::kMaxImageBytes) {
-        return StreamExtent{StreamExtent::Kind::kKnown, end};
+        return StreamExtent::Known(end);
       }
       nextChunk_ = end;
     }

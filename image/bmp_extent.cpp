@@ -20,11 +20,9 @@ constexpr std::uint64_t kSizeFieldEnd = kBiSize + 4;                          //
 std::uint32_t U16(const std::uint8_t* p) { return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8); }
 std::uint32_t U32(const std::uint8_t* p) { return U16(p) | (U16(p + 2) << 16); }
 
-StreamExtent More(std::uint64_t bytes) { return StreamExtent{StreamExtent::Kind::kMore, bytes}; }
-StreamExtent Known(std::uint64_t bytes) { return StreamExtent{StreamExtent::Kind::kKnown, bytes}; }
-StreamExtent Refused(const char* message) {
-  return StreamExtent{StreamExtent::Kind::kRefused, 0, message};
-}
+constexpr auto More = StreamExtent::More;
+constexpr auto Known = StreamExtent::Known;
+constexpr auto Refused = StreamExtent::Refused;
 
 // What the reader looks at, given the fields of the (widened) headers in file terms: the
 // headers, bfSize, and the rows when the image is uncompressed and its sizes make sense. The

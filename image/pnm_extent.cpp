@@ -12,11 +12,9 @@ namespace {
 
 bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
-StreamExtent More(std::uint64_t bytes) { return StreamExtent{StreamExtent::Kind::kMore, bytes}; }
-StreamExtent Known(std::uint64_t bytes) { return StreamExtent{StreamExtent::Kind::kKnown, bytes}; }
-StreamExtent Refused(const char* message) {
-  return StreamExtent{StreamExtent::Kind::kRefused, 0, message};
-}
+constexpr auto More = StreamExtent::More;
+constexpr auto Known = StreamExtent::Known;
+constexpr auto Refused = StreamExtent::Refused;
 
 // Whether the image of width x height pixels fits one block at 24 bits, as PnmToImage
 // needs it to.

@@ -20,6 +20,12 @@ struct StreamExtent {
   Kind kind = Kind::kMore;
   std::uint64_t bytes = 0;
   const char* message = nullptr;  // one of the system's texts (Shift-JIS)
+
+  static StreamExtent More(std::uint64_t bytes) { return StreamExtent{Kind::kMore, bytes}; }
+  static StreamExtent Known(std::uint64_t bytes) { return StreamExtent{Kind::kKnown, bytes}; }
+  static StreamExtent Refused(const char* message) {
+    return StreamExtent{Kind::kRefused, 0, message};
+  }
 };
 
 // Follows one stream of one format; each call sees every byte read so far, from the first.
