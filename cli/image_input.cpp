@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli_text.h"
+#include "cli/jpeg_codec.h"
 #include "cli/png_codec.h"
 #include "cli/standard_input.h"
 #include "cli/text_encoding.h"
@@ -28,26 +29,31 @@ InputImage FromOpened(image::OpenedImage opened) {
                                                                  : image::kCannotOpenMessage));
 }
 
-InputImage FromPng(const std::vector<std::uint8_t>& bytes) {
-  PngDecoded decoded = DecodePng(bytes);
+InputImage FromDecoded(PngDecoded decoded) {
   if (decoded.image) return InputImage{std::move(decoded.image), {}};
   if (decoded.outOfMemory) return Failure(ShiftJisToUtf8Lenient(image::kOutOfMemoryMessage));
   return Failure("pixmuta-cli: " + decoded.problem);
 }
 
-// The first bytes of a regular file, to tell a PNG from the formats Open knows.
-bool StartsAsPng(const fs::path& path, std::vector<std::uint8_t>& whole) {
+// The codecs pixmuta-cli reads beside the formats of the program's own Open.
+enum class Codec { kNone, kPng, kJpeg };
+
+// A regular file whose first bytes are a PNG's or a JPEG's, read whole; kNone (and nothing
+// read) for any other file, which Open then reads.
+Codec ReadCodecFile(const fs::path& path, std::vector<std::uint8_t>& whole) {
   image::FileHandle file = image::OpenForReading(path);
-  if (!file) return false;
+  if (!file) return Codec::kNone;
   std::uint8_t head[8];
-  if (image::ReadBytes(file.get(), head, sizeof head) != sizeof head ||
-      !IsPngData(head, sizeof head)) {
-    return false;
-  }
+  const std::size_t got = image::ReadBytes(file.get(), head, sizeof head);
+  const Codec codec = IsPngData(head, got)    ? Codec::kPng
+                      : IsJpegData(head, got) ? Codec::kJpeg
+                                              : Codec::kNone;
+  if (codec == Codec::kNone) return codec;
   const std::int64_t length = image::FileLength(file.get());
-  if (length < 0 || std::uint64_t(length) > image::kMaxImageBytes) return false;
+  if (length < 0 || std::uint64_t(length) > image::kMaxImageBytes) return Codec::kNone;
   whole.resize(static_cast<std::size_t>(length));
-  return image::ReadBytes(file.get(), whole.data(), whole.size()) == whole.size();
+  if (image::ReadBytes(file.get(), whole.data(), whole.size()) != whole.size()) return Codec::kNone;
+  return codec;
 }
 
 // A folder of this process's own under the temporary folder, for handing standard input
@@ -86,7 +92,7 @@ InputImage OpenStandardInput() {
   std::vector<std::uint8_t> bytes;
   const StreamRead read = ReadImageFromStandardInput(bytes);
   if (!read.ok) return Failure(ShiftJisToUtf8Lenient(read.message));
-  if (read.format == StreamFormat::kPng) return FromPng(bytes);
+  if (read.format == StreamFormat::kPng) return FromDecoded(DecodePng(bytes));
   // The readers know a file by its name as well as its bytes: the copy is named by its
   // format, which its first bytes told, and the reader then checks them in full.
   PrivateFolder folder;
@@ -104,8 +110,12 @@ InputImage OpenStandardInput() {
 InputImage OpenInputImage(const std::string& argument) {
   if (argument == kStandardStream) return OpenStandardInput();
   const fs::path path = PathArgument(argument);
-  std::vector<std::uint8_t> png;
-  if (StartsAsPng(path, png)) return FromPng(png);
+  std::vector<std::uint8_t> bytes;
+  switch (ReadCodecFile(path, bytes)) {
+    case Codec::kPng: return FromDecoded(DecodePng(bytes));
+    case Codec::kJpeg: return FromDecoded(DecodeJpeg(bytes));
+    case Codec::kNone: break;
+  }
   return FromOpened(image::OpenImageFile(path));
 }
 
