@@ -76,6 +76,31 @@ const char* TakeOpenedImage(filter::DocumentState& document, const std::wstring&
   return nullptr;
 }
 
+// An image made in memory and its backup copy, or the message that explains why there is none.
+const char* TakeMadeImage(filter::DocumentState& document, image::ImagePtr image) {
+  if (!image) return image::kOutOfMemoryMessage;
+  image::ImagePtr backup = image::DuplicateImage(*image);
+  if (!backup) return image::kOutOfMemoryMessage;
+  document.current = std::move(image);
+  document.backup = std::move(backup);
+  return nullptr;
+}
+
+// What the view shows once an image was taken, or was not.
+void ShowTakenImage(HWND window, ViewState& view) {
+  TakeImageSize(view);
+  if (HasImage(view)) {
+    view.geometry.hPos = view.geometry.vPos = 0;
+    view.geometry.zoomIndex = 4;
+    SendMessageW(window, WM_COMMAND, IDM_APPLY_ZOOM, 0);
+  }
+  UpdateTitle();
+
+  Relayout(window);
+  RepaintView(window);
+  RepaintHistogram();
+}
+
 }  // namespace
 
 void OpenPath(HWND window) {
@@ -94,18 +119,29 @@ void OpenPath(HWND window) {
     CloseImage(window);
     ShowErrorBox(App().frame, message);
   }
-  TakeImageSize(view);
-  if (HasImage(view)) {
-    view.geometry.hPos = view.geometry.vPos = 0;
-    view.geometry.zoomIndex = 4;
-    SendMessageW(window, WM_COMMAND, IDM_APPLY_ZOOM, 0);
-  }
-  UpdateTitle();
-
-  Relayout(window);
-  RepaintView(window);
-  RepaintHistogram();
+  ShowTakenImage(window, view);
   SetCursor(remembered);
+}
+
+void OpenMadeImage(HWND window, image::ImagePtr image) {
+  ViewState& view = *View();
+  filter::DocumentState& document = view.document;
+  if (document.running) return;
+
+  ReleaseImages(view);
+  document.modified = false;
+  document.selection = {};
+  document.path.clear();
+  view.path[0] = L'\0';
+
+  if (const char* message = TakeMadeImage(document, std::move(image))) {
+    CloseImage(window);
+    ShowErrorBox(App().frame, message);
+  } else {
+    // It exists nowhere else until it is saved.
+    document.modified = true;
+  }
+  ShowTakenImage(window, view);
 }
 
 void ChooseAndOpen(HWND window) {
@@ -123,12 +159,15 @@ bool SaveAs(HWND window) {
   const std::wstring filter = DialogFilter("画像ﾌｧｲﾙ (bmp)", "*.bmp");
   OPENFILENAMEW dialog = FileDialog(filter, kSaveFlags);
   if (!GetSaveFileNameW(&dialog)) return false;
+  // An image made in memory takes its first name here, and the title shows it.
+  const bool named = !document.path.empty();
   document.path = std::filesystem::path(view.path);
   if (!image::WriteBmp(document.path, *document.current)) {
     ShowErrorBox(App().frame, image::kSaveFailedMessage);
     return false;
   }
   document.modified = false;
+  if (!named) UpdateTitle();
   return true;
 }
 

@@ -32,6 +32,9 @@ bool HasImage(const ViewState& view);
 
 // Commands of the view (image_view_files.cpp).
 void OpenPath(HWND window);
+// Shows an image made in memory (a pasted one) by the open sequence: no file yet, modified.
+// nullptr, or no room for its backup copy, shows "メモリが足りません" and leaves no image.
+void OpenMadeImage(HWND window, image::ImagePtr image);
 void ChooseAndOpen(HWND window);
 bool SaveAs(HWND window);  // true when the image was written
 void CloseImage(HWND window);
