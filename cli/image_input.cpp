@@ -93,6 +93,7 @@ InputImage OpenStandardInput() {
   const StreamRead read = ReadImageFromStandardInput(bytes);
   if (!read.ok) return Failure(ShiftJisToUtf8Lenient(read.message));
   if (read.format == StreamFormat::kPng) return FromDecoded(DecodePng(bytes));
+  if (read.format == StreamFormat::kJpeg) return FromDecoded(DecodeJpeg(bytes));
   // The readers know a file by its name as well as its bytes: the copy is named by its
   // format, which its first bytes told, and the reader then checks them in full.
   PrivateFolder folder;

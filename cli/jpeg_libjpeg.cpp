@@ -1,15 +1,203 @@
-// The native build's JPEG decoder (libjpeg-turbo). Not yet written: it says so.
+// The native build's JPEG decoder, through the system's libjpeg-turbo.
 #ifndef _WIN32
 
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>  // jpeglib.h wants FILE and size_t declared first
+#include <new>
+#include <string>
+#include <vector>
+
+// jerror.h after jpeglib.h, whose jconfig.h decides which messages there are.
+#include <jpeglib.h>
+#include <jerror.h>
+
 #include "cli/jpeg_codec.h"
+#include "image/exif_orientation.h"
 
 namespace pixmuta::cli {
+namespace {
 
-bool JpegSupported() { return false; }
+// Huffman coding spends at least one bit on every 8 x 8 block of a picture's full-sized
+// component, so a file holds at most about 1536 bytes of 24-bit pixels per byte of itself
+// (a progressive grey image); a header that claims more than the bound below is refused
+// before any pixel is allocated.
+constexpr std::uint64_t kMostExpansion = 2048;
+constexpr std::uint64_t kHeaderAllowance = 1024;
+// What libjpeg may hold beside the image: a few rows of blocks for a sequential file, the
+// whole picture's coefficients (two bytes a sample) for a progressive one.
+constexpr std::uint64_t kMemoryBesideImage = 16u << 20;
+constexpr std::uint64_t kMemoryPerImageByte = 3;
+// A progressive file goes over the whole picture once a scan; real files have about ten.
+constexpr int kMostScans = 1000;
 
-PngDecoded DecodeJpeg(const std::vector<std::uint8_t>&) {
+struct ErrorManager {
+  jpeg_error_mgr library;  // first, so that libjpeg's pointer to it is a pointer to this
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+  bool outOfMemory;
+};
+
+[[noreturn]] void Fail(j_common_ptr info) {
+  auto* error = reinterpret_cast<ErrorManager*>(info->err);
+  info->err->format_message(info, error->message);
+  const int code = info->err->msg_code;
+  error->outOfMemory = code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE;
+  std::longjmp(error->jump, 1);
+}
+
+// libjpeg warns, and goes on with grey or repeated blocks, where the data is cut short or
+// damaged; such an image is refused rather than read with pixels that are not in the file.
+void OnMessage(j_common_ptr info, int level) {
+  if (level >= 0) return;  // a trace
+  switch (info->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+      Fail(info);
+    default:
+      break;  // harmless: extra bytes between segments, an unknown JFIF revision, ...
+  }
+}
+
+void LimitScans(j_common_ptr info) {
+  const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  if (decompress->input_scan_number > kMostScans) {
+    auto* error = reinterpret_cast<ErrorManager*>(info->err);
+    std::snprintf(error->message, sizeof error->message, "more than %d scans", kMostScans);
+    error->outOfMemory = false;
+    std::longjmp(error->jump, 1);
+  }
+}
+
+struct Decompressor {
+  jpeg_decompress_struct info{};
+  ErrorManager error{};
+  jpeg_progress_mgr progress{};
+  ~Decompressor() { jpeg_destroy_decompress(&info); }
+};
+
+std::uint64_t Image24Bytes(std::uint64_t width, std::uint64_t height) {
+  return (3 * width + 3) / 4 * 4 * height + image::kHeadersSize;
+}
+
+bool FileCanHold(std::size_t fileSize, std::uint64_t width, std::uint64_t height) {
+  return 3 * width * height <= (std::uint64_t(fileSize) + kHeaderAllowance) * kMostExpansion;
+}
+
+std::uint8_t Scaled(unsigned a, unsigned b) { return std::uint8_t((a * b + 127) / 255); }
+
+// One decoded row (RGB, or CMYK as libjpeg gives it) into the image's row y, blue first.
+void StoreRow(const JSAMPLE* row, bool cmyk, bool invertedCmyk, image::ImageBuffer& image,
+              int y) {
+  const int width = image::ImageWidth(image);
+  std::uint8_t* out = image.data() + image::PixelOffset(image, 0, y);
+  for (int x = 0; x < width; ++x, out += 3) {
+    if (!cmyk) {
+      out[0] = row[2];
+      out[1] = row[1];
+      out[2] = row[0];
+      row += 3;
+      continue;
+    }
+    // Photoshop's files (those with an Adobe marker) store every ink inverted.
+    unsigned c = row[0], m = row[1], yellow = row[2], k = row[3];
+    if (!invertedCmyk) {
+      c = 255 - c;
+      m = 255 - m;
+      yellow = 255 - yellow;
+      k = 255 - k;
+    }
+    out[0] = Scaled(yellow, k);
+    out[1] = Scaled(m, k);
+    out[2] = Scaled(c, k);
+    row += 4;
+  }
+}
+
+// Decodes the file into image (made here once the header has passed its checks); false with
+// problem on failure. Nothing with a destructor lives in this frame, which longjmp leaves.
+bool ReadImage(Decompressor& d, const std::vector<std::uint8_t>& bytes, image::ImagePtr& image,
+               std::vector<JSAMPLE>& row, std::string& problem) {
+  d.info.err = jpeg_std_error(&d.error.library);
+  d.error.library.error_exit = Fail;
+  d.error.library.emit_message = OnMessage;
+  if (setjmp(d.error.jump)) {
+    problem = d.error.message;
+    return false;
+  }
+  jpeg_create_decompress(&d.info);
+  d.progress.progress_monitor = LimitScans;
+  d.info.progress = &d.progress;
+  jpeg_mem_src(&d.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&d.info, TRUE);
+
+  const std::uint64_t width = d.info.image_width, height = d.info.image_height;
+  if (Image24Bytes(width, height) > image::kMaxImageBytes) {
+    problem = "the image is too large";
+    return false;
+  }
+  if (!FileCanHold(bytes.size(), width, height)) {
+    problem = "the file is too short for a " + std::to_string(width) + " x " +
+              std::to_string(height) + " image";
+    return false;
+  }
+  const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
+  d.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  d.info.mem->max_memory_to_use =
+      static_cast<long>(kMemoryBesideImage + kMemoryPerImageByte * Image24Bytes(width, height));
+
+  jpeg_start_decompress(&d.info);
+  if (d.info.output_width != width || d.info.output_height != height ||
+      d.info.output_components != (cmyk ? 4 : 3)) {
+    problem = "the decoder gave an image of another shape";
+    return false;
+  }
+  row.resize(std::size_t(width) * std::size_t(d.info.output_components));
+  image = image::NewImage24(width, height);
+  if (!image) throw std::bad_alloc();
+  while (d.info.output_scanline < height) {
+    const int y = static_cast<int>(d.info.output_scanline);
+    JSAMPROW rows[1] = {row.data()};
+    if (jpeg_read_scanlines(&d.info, rows, 1) != 1) {
+      problem = "the file ends too soon";
+      return false;
+    }
+    StoreRow(row.data(), cmyk, d.info.saw_Adobe_marker, *image, y);
+  }
+  jpeg_finish_decompress(&d.info);
+  return true;
+}
+
+}  // namespace
+
+bool JpegSupported() { return true; }
+
+PngDecoded DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
   PngDecoded decoded;
-  decoded.problem = "JPEG is not supported by this build of pixmuta-cli";
+  try {
+    Decompressor d;
+    std::vector<JSAMPLE> row;
+    std::string problem;
+    if (!ReadImage(d, bytes, decoded.image, row, problem)) {
+      decoded.image.reset();
+      if (d.error.outOfMemory) throw std::bad_alloc();
+      decoded.problem = "the JPEG cannot be read: " + problem;
+      return decoded;
+    }
+    const int orientation = image::ExifOrientation(bytes.data(), bytes.size());
+    if (orientation != 1) {
+      image::ImagePtr turned = image::OrientedImage(*decoded.image, orientation);
+      if (!turned) throw std::bad_alloc();
+      decoded.image = std::move(turned);
+    }
+  } catch (const std::bad_alloc&) {
+    decoded.image.reset();
+    decoded.problem = "out of memory";
+    decoded.outOfMemory = true;
+  }
   return decoded;
 }
 

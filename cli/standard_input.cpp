@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "cli/jpeg_extent.h"
 #include "cli/png_extent.h"
 #include "cli/standard_streams.h"
 #include "image/image_buffer.h"
@@ -23,6 +24,7 @@ bool TellFormat(const std::vector<std::uint8_t>& bytes, StreamFormat& format,
   }
   if (bytes[0] == 'P') format = StreamFormat::kPnm;
   if (bytes[0] == 0x89) format = StreamFormat::kPng;
+  if (bytes[0] == 0xFF) format = StreamFormat::kJpeg;
   if (bytes[0] == 'B') {
     if (bytes.size() < 2) {
       wanted = 2;
@@ -38,12 +40,14 @@ std::unique_ptr<image::StreamExtentFinder> FinderFor(StreamFormat format) {
     case StreamFormat::kBmp: return image::NewBmpExtentFinder();
     case StreamFormat::kPnm: return image::NewPnmExtentFinder();
     case StreamFormat::kPng: return NewPngExtentFinder();
+    case StreamFormat::kJpeg: return NewJpegExtentFinder();
   }
   return nullptr;
 }
 
 bool AnnouncesAnImage(const std::vector<std::uint8_t>& bytes) {
-  return bytes[0] == 'P' || bytes[0] == 0x89 || (bytes[0] == 'B' && bytes[1] == 'M');
+  return bytes[0] == 'P' || bytes[0] == 0x89 || bytes[0] == 0xFF ||
+         (bytes[0] == 'B' && bytes[1] == 'M');
 }
 
 StreamRead ReadImage(std::vector<std::uint8_t>& bytes) {

@@ -6,7 +6,7 @@
 
 namespace pixmuta::cli {
 
-enum class StreamFormat { kBmp, kPnm, kPng };
+enum class StreamFormat { kBmp, kPnm, kPng, kJpeg };
 
 struct StreamRead {
   bool ok = false;
