@@ -1,11 +1,13 @@
 #include "ui/about_box.h"
 
+#include "ui/dialog_placement.h"
 #include "ui/memory_guard.h"
 
 namespace pixmuta::ui {
 namespace {
 
 INT_PTR OnInitDialog(HWND dialog) {
+  CentreOnOwner(dialog);
   SetFocus(GetDlgItem(dialog, IDOK));
   return FALSE;  // the focus is set
 }

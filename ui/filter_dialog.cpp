@@ -11,6 +11,7 @@
 #include "lang/predefined_variables.h"
 #include "resources/resource_ids.h"
 #include "ui/app.h"
+#include "ui/dialog_placement.h"
 #include "ui/edit_text.h"
 #include "ui/image_view.h"
 #include "ui/memory_guard.h"
@@ -179,12 +180,18 @@ INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
   return TRUE;
 }
 
-INT_PTR FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       return OnInitDialog(dialog);
     case WM_COMMAND:
       return OnCommand(dialog, wParam);
+    case WM_WINDOWPOSCHANGING:
+      PlaceModelessDialog(dialog, ModelessDialog::kFilter, *reinterpret_cast<WINDOWPOS*>(lParam));
+      return FALSE;
+    case WM_DESTROY:
+      ForgetModelessPlace(dialog);
+      return FALSE;
     default:
       return FALSE;
   }

@@ -3,6 +3,7 @@
 #include "filter/document_state.h"
 #include "filter/histogram.h"
 #include "resources/resource_ids.h"
+#include "ui/dialog_placement.h"
 #include "ui/histogram_drawing.h"
 #include "ui/image_view.h"
 #include "ui/memory_guard.h"
@@ -77,7 +78,7 @@ BOOL OnCommand(HWND dialog, WPARAM wParam) {
   return TRUE;
 }
 
-INT_PTR HistogramDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR HistogramDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       return OnInitDialog(dialog);
@@ -85,6 +86,12 @@ INT_PTR HistogramDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       return OnPaint(dialog);
     case WM_COMMAND:
       return OnCommand(dialog, wParam);
+    case WM_WINDOWPOSCHANGING:
+      PlaceModelessDialog(dialog, ModelessDialog::kHistogram, *reinterpret_cast<WINDOWPOS*>(lParam));
+      return FALSE;
+    case WM_DESTROY:
+      ForgetModelessPlace(dialog);
+      return FALSE;
     default:
       return FALSE;
   }

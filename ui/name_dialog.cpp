@@ -5,6 +5,7 @@
 #include <string>
 
 #include "resources/resource_ids.h"
+#include "ui/dialog_placement.h"
 #include "ui/edit_text.h"
 #include "ui/memory_guard.h"
 #include "ui/message_box.h"
@@ -20,6 +21,7 @@ FilterName* NameOf(HWND dialog) {
 
 INT_PTR OnInitDialog(HWND dialog, LPARAM param) {
   SetWindowLongPtrW(dialog, DWLP_USER, param);
+  CentreOnOwner(dialog);
   SetFocus(GetDlgItem(dialog, IDC_NAME_EDIT));
   return FALSE;
 }

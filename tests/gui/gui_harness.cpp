@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <set>
@@ -41,6 +42,7 @@ BoxState* boxes = nullptr;
 constexpr int kFileNameCombo = 0x47C;  // cmb13 of the Explorer-style dialog
 constexpr int kFileNameEdit = 0x480;   // edt1
 constexpr int kMessageBoxText = 0xFFFF;
+constexpr int kMessageBoxIcon = 0x0440;  // stc1
 
 // Known by their controls: they take the focus while being created, before their handles
 // are known.
@@ -92,11 +94,55 @@ void CALLBACK AnswerWaitingBoxes(HWND, UINT, UINT_PTR timer, DWORD) {
   for (const auto& [box, answer] : waiting) Perform(box, answer);
 }
 
+BoxIcon IconOf(HWND box) {
+  HWND control = GetDlgItem(box, kMessageBoxIcon);
+  if (!control || !IsWindowVisible(control)) return BoxIcon::kNone;
+  const HICON icon = reinterpret_cast<HICON>(SendMessageW(control, STM_GETICON, 0, 0));
+  if (!icon) return BoxIcon::kNone;
+  // The system's icons are shared: every load gives the same handle.
+  const struct {
+    const wchar_t* id;
+    BoxIcon icon;
+  } known[] = {{IDI_WARNING, BoxIcon::kWarning},
+               {IDI_QUESTION, BoxIcon::kQuestion},
+               {IDI_ERROR, BoxIcon::kError},
+               {IDI_INFORMATION, BoxIcon::kInformation}};
+  for (const auto& k : known) {
+    if (LoadIconW(nullptr, k.id) == icon) return k.icon;
+  }
+  return BoxIcon::kOther;
+}
+
+BOOL CALLBACK AddButton(HWND child, LPARAM param) {
+  auto& found = *reinterpret_cast<std::vector<std::pair<LONG, int>>*>(param);
+  const LONG type = GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK;
+  if (ClassName(child) == L"Button" && IsWindowVisible(child) &&
+      (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)) {
+    RECT r;
+    GetWindowRect(child, &r);
+    found.emplace_back(r.left, GetDlgCtrlID(child));
+  }
+  return TRUE;
+}
+
+std::vector<int> ButtonsOf(HWND box) {
+  std::vector<std::pair<LONG, int>> found;
+  EnumChildWindows(box, AddButton, reinterpret_cast<LPARAM>(&found));
+  std::sort(found.begin(), found.end());
+  std::vector<int> ids;
+  for (const auto& [left, id] : found) ids.push_back(id);
+  return ids;
+}
+
 void RecordBox(HWND box) {
   SeenBox seen;
   seen.caption = WindowText(box);
   if (HWND text = GetDlgItem(box, kMessageBoxText)) seen.text = WindowText(text);
   seen.fileDialog = IsFileDialog(box);
+  if (!seen.fileDialog) {
+    seen.icon = IconOf(box);
+    seen.buttons = ButtonsOf(box);
+  }
   Answer answer;
   if (boxes->answers.empty()) {
     seen.unexpected = true;
@@ -212,6 +258,18 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
 }
 
 bool QuitReceived() { return quitReceived; }
+
+const char* BoxIconName(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::kNone: return "no icon";
+    case BoxIcon::kWarning: return "warning";
+    case BoxIcon::kQuestion: return "question";
+    case BoxIcon::kError: return "error";
+    case BoxIcon::kInformation: return "information";
+    case BoxIcon::kOther: return "another icon";
+  }
+  return "?";
+}
 
 void Command(int id) { SendMessageW(ui::App().frame, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 

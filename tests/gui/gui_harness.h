@@ -44,12 +44,18 @@ bool QuitReceived();
 // WM_COMMAND to the frame with the id alone, as a menu choice sends it.
 void Command(int id);
 
+// The icon a message box shows.
+enum class BoxIcon { kNone, kWarning, kQuestion, kError, kInformation, kOther };
+const char* BoxIconName(BoxIcon icon);
+
 // What a message box or dialog showed when it opened.
 struct SeenBox {
   std::wstring caption;
   std::wstring text;        // a message box's text; empty for other dialogs
   bool fileDialog = false;  // the standard open or save dialog
   bool unexpected = false;  // nobody had queued an answer for it
+  BoxIcon icon = BoxIcon::kNone;  // a message box's icon
+  std::vector<int> buttons;       // the ids of its visible push buttons, left to right
 };
 
 // Records every message box and modal dialog that opens on this thread (not the two

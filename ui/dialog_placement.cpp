@@ -1,0 +1,112 @@
+#include "ui/dialog_placement.h"
+
+#include "ui/app.h"
+#include "ui/logic/dialog_placement.h"
+
+namespace pixmuta::ui {
+namespace {
+
+// Where the program last put a modeless dialog, kept with the window itself.
+constexpr const wchar_t* kPlacedProps[4] = {L"Pixmuta.PlacedLeft", L"Pixmuta.PlacedTop",
+                                            L"Pixmuta.PlacedRight", L"Pixmuta.PlacedBottom"};
+
+ScreenRect FromRect(const RECT& r) { return ScreenRect{r.left, r.top, r.right, r.bottom}; }
+
+ScreenRect WindowRectOf(HWND window) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  return FromRect(r);
+}
+
+ScreenRect WorkAreaOf(HWND window) {
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info))
+    return FromRect(info.rcWork);
+  RECT r = {};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+  return FromRect(r);
+}
+
+// The image view when it has a size, else the frame.
+ScreenRect ViewRect() {
+  const HWND view = App().view;
+  if (view && IsWindowVisible(view)) {
+    const ScreenRect r = WindowRectOf(view);
+    if (r.width() > 0 && r.height() > 0) return r;
+  }
+  return WindowRectOf(App().frame);
+}
+
+bool PlacedAt(HWND dialog, ScreenRect& rect) {
+  int* fields[4] = {&rect.left, &rect.top, &rect.right, &rect.bottom};
+  for (int i = 0; i < 4; ++i) {
+    if (!GetPropW(dialog, kPlacedProps[i])) return false;
+    // Stored one above the value, so that 0 is "none".
+    *fields[i] = int(reinterpret_cast<INT_PTR>(GetPropW(dialog, kPlacedProps[i])) - 1);
+  }
+  return true;
+}
+
+void RememberPlace(HWND dialog, const ScreenRect& rect) {
+  const int fields[4] = {rect.left, rect.top, rect.right, rect.bottom};
+  for (int i = 0; i < 4; ++i) {
+    SetPropW(dialog, kPlacedProps[i], reinterpret_cast<HANDLE>(INT_PTR(fields[i]) + 1));
+  }
+}
+
+void MoveTo(HWND dialog, const ScreenRect& rect) {
+  SetWindowPos(dialog, nullptr, rect.left, rect.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int HeightOf(HWND window) {
+  return window ? WindowRectOf(window).height() : 0;
+}
+
+}  // namespace
+
+void CentreOnOwner(HWND dialog) {
+  HWND owner = GetWindow(dialog, GW_OWNER);
+  if (!owner || !IsWindowVisible(owner) || IsIconic(owner)) owner = App().frame;
+  if (!owner) return;
+  const ScreenRect current = WindowRectOf(dialog);
+  const ScreenRect centred = CentredOn(WindowRectOf(owner), current.width(), current.height());
+  MoveTo(dialog, KeptOn(centred, WorkAreaOf(owner)));
+}
+
+void PlaceModelessDialog(HWND dialog, ModelessDialog which, WINDOWPOS& change) {
+  if (!(change.flags & SWP_SHOWWINDOW) || IsWindowVisible(dialog)) return;
+  if (!App().frame || IsIconic(App().frame)) return;
+  // Where the change would put it: the window rectangle of a top-level window is in screen
+  // coordinates, as the change's position is.
+  const ScreenRect now = WindowRectOf(dialog);
+  const int left = (change.flags & SWP_NOMOVE) ? now.left : change.x;
+  const int top = (change.flags & SWP_NOMOVE) ? now.top : change.y;
+  const int width = (change.flags & SWP_NOSIZE) ? now.width() : change.cx;
+  const int height = (change.flags & SWP_NOSIZE) ? now.height() : change.cy;
+  const ScreenRect current{left, top, left + width, top + height};
+  const ScreenRect work = WorkAreaOf(App().frame);
+  const ScreenRect view = ViewRect();
+  const ScreenRect byFrame =
+      which == ModelessDialog::kFilter
+          ? FilterDialogPlace(view, current.width(), current.height(), work)
+          : HistogramDialogPlace(view, current.width(), current.height(),
+                                 HeightOf(App().filterDialog), work);
+  ScreenRect placed;
+  const bool placedBefore = PlacedAt(dialog, placed);
+  const ScreenRect shown =
+      ShownModelessAt(current, placedBefore ? &placed : nullptr, byFrame, work);
+  change.x = shown.left;
+  change.y = shown.top;
+  change.flags &= ~UINT(SWP_NOMOVE);
+  // A dialog the user has moved keeps no program place: it stays the user's from now on,
+  // unless the user happens to move it back exactly where the program put it.
+  if (!placedBefore || placed == current) RememberPlace(dialog, shown);
+}
+
+void ForgetModelessPlace(HWND dialog) {
+  for (const wchar_t* prop : kPlacedProps) RemovePropW(dialog, prop);
+}
+
+}  // namespace pixmuta::ui
