@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "image/bmp_file.h"
+#include "image/file_name.h"
 #include "image/messages.h"
 #include "image/pnm_file.h"
+#include "image/wic_decode.h"
 
 namespace pixmuta::image {
 
@@ -29,12 +31,22 @@ OpenedImage OpenPnm(const std::filesystem::path& path) {
   return OpenedImage{std::move(image), nullptr};
 }
 
+bool HasOwnExtension(const std::filesystem::path& path) {
+  return HasExtension(path, ".bmp") || HasExtension(path, ".ppm") || HasExtension(path, ".pgm");
+}
+
 }  // namespace
 
 OpenedImage OpenImageFile(const std::filesystem::path& path) {
   if (IsBmpFile(path)) return OpenBmp(path);
   if (IsPnmFile(path)) return OpenPnm(path);
+  if (HasOwnExtension(path)) return Failure(kCannotOpenMessage);
+#ifdef _WIN32
+  WicDecoded decoded = DecodeWicFile(path);
+  return OpenedImage{std::move(decoded.image), decoded.message};
+#else
   return Failure(kCannotOpenMessage);
+#endif
 }
 
 }  // namespace pixmuta::image

@@ -1,0 +1,221 @@
+// Opening the formats of the Windows Imaging Component: a PNG of every colour type, a JPEG
+// turned upright by its EXIF orientation, the first frame of a GIF and the first page of a
+// TIFF, each against the pixels ImageMagick read from it; and the files refused.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "view_helpers.h"
+
+namespace pixmuta::gui_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Fixture(const std::string& name) {
+  return WinePath(fs::path(PIXMUTA_SOURCE_DIR) / "tests" / "gui" / "files" / name);
+}
+
+// NAME.expected.ppm beside NAME.EXT.
+fs::path ExpectedFor(const std::string& name) {
+  return Fixture(fs::path(name).stem().string() + ".expected.ppm");
+}
+
+// JPEG decoders may differ by a step or two in a channel; the lossless formats may not.
+int Tolerance(const std::string& name) {
+  return fs::path(name).extension() == ".jpg" ? 3 : 0;
+}
+
+bool Near(const Rgb& a, const Rgb& b, int tolerance) {
+  return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+         std::abs(a.blue - b.blue) <= tolerance;
+}
+
+std::string Text(const Rgb& colour) {
+  return "(" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+         std::to_string(colour.blue) + ")";
+}
+
+void ExpectSamePixels(const ImagePixels& expected, const ImagePixels& actual, int tolerance) {
+  ASSERT_GT(expected.width, 0) << "the expected pixels do not open";
+  ASSERT_EQ(expected.width, actual.width);
+  ASSERT_EQ(expected.height, actual.height);
+  int wrong = 0;
+  for (int y = 0; y < expected.height; ++y) {
+    for (int x = 0; x < expected.width; ++x) {
+      if (!Near(expected.at(x, y), actual.at(x, y), tolerance) && ++wrong <= 5) {
+        ADD_FAILURE() << "pixel " << x << "," << y << ": expected " << Text(expected.at(x, y))
+                      << ", opened " << Text(actual.at(x, y));
+      }
+    }
+  }
+  EXPECT_EQ(0, wrong) << "pixels that differ";
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const char* const kReadableFiles[] = {
+    "palette.png", "palette-alpha.png", "grey.png",   "grey-alpha.png", "rgb.png",
+    "rgba.png",    "rgb16.png",         "rgba16.png", "grey16.png",     "interlaced.png",
+    "plain.jpg",   "orientation6.jpg",  "frames.gif", "pages.tif",
+};
+
+TEST(WicOpen, EachFileOpensToThePixelsImageMagickRead) {
+  for (const char* name : kReadableFiles) {
+    SCOPED_TRACE(name);
+    AppSession session;
+    OpenByPath(Fixture(name));
+    ASSERT_TRUE(HasOpenImage());
+    const ImagePixels actual = CurrentImagePixels();
+    ExpectSamePixels(ReadImagePixels(ExpectedFor(name)), actual, Tolerance(name));
+    EXPECT_EQ(Wide("Pixmuta - ") + fs::path(name).wstring() + L" [" +
+                  std::to_wstring(actual.width) + L"×" + std::to_wstring(actual.height) +
+                  Wide("] (100％)"),
+              FrameTitle());
+    EXPECT_FALSE(IsModified());
+    // The view shows it at 100 % from its top-left corner.
+    EXPECT_EQ(actual.at(0, 0), ToRgb(WindowPixel(ViewWindow(), 0, 0)));
+    EXPECT_EQ(actual.at(actual.width - 1, actual.height - 1),
+              ToRgb(WindowPixel(ViewWindow(), actual.width - 1, actual.height - 1)));
+  }
+}
+
+TEST(WicOpen, JpegIsTurnedByItsOrientation) {
+  // Stored 32 x 16 with eight 8 x 8 blocks, red at the top left and black at the bottom
+  // left; orientation 6 shows it turned a quarter clockwise.
+  AppSession session;
+  OpenByPath(Fixture("orientation6.jpg"));
+  ASSERT_TRUE(HasOpenImage());
+  const ImagePixels shown = CurrentImagePixels();
+  ASSERT_EQ(16, shown.width);
+  ASSERT_EQ(32, shown.height);
+  const Rgb red{255, 0, 0}, black{0, 0, 0}, white{255, 255, 255}, magenta{255, 0, 255};
+  EXPECT_PRED3(Near, red, shown.at(15, 0), 3) << Text(shown.at(15, 0));
+  EXPECT_PRED3(Near, black, shown.at(0, 0), 3) << Text(shown.at(0, 0));
+  EXPECT_PRED3(Near, white, shown.at(15, 31), 3) << Text(shown.at(15, 31));
+  EXPECT_PRED3(Near, magenta, shown.at(0, 31), 3) << Text(shown.at(0, 31));
+  // Without the orientation the same picture is 32 wide.
+  OpenByPath(Fixture("plain.jpg"));
+  ASSERT_TRUE(HasOpenImage());
+  EXPECT_EQ(32, CurrentImagePixels().width);
+  EXPECT_PRED3(Near, red, CurrentImagePixels().at(0, 0), 3);
+}
+
+TEST(WicOpen, UnicodePathOpens) {
+  AppSession session;
+  // ψ and 😀 have no Shift-JIS form: only the wide path reaches the file.
+  const fs::path copy = session.dir() / L"写真ψ\U0001F600.png";
+  fs::copy_file(Fixture("rgb.png"), copy);
+  OpenByPath(copy);
+  ASSERT_TRUE(HasOpenImage());
+  ExpectSamePixels(ReadImagePixels(ExpectedFor("rgb.png")), CurrentImagePixels(), 0);
+}
+
+TEST(WicOpen, BmpUnderAnotherNameOpensThroughWic) {
+  AppSession session;
+  const fs::path dib = session.dir() / "picture.dib";
+  WriteTestBmp(dib, 5, 4, PositionColour);
+  OpenByPath(dib);
+  ASSERT_TRUE(HasOpenImage());
+  const ImagePixels pixels = CurrentImagePixels();
+  ASSERT_EQ(5, pixels.width);
+  ASSERT_EQ(4, pixels.height);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(PositionColour(x, y), pixels.at(x, y)) << x << "," << y;
+}
+
+// An uncompressed grey TIFF of width x height whose pixels the file does not hold: its
+// decoder reads the strips only when the pixels are asked for.
+std::string TiffClaiming(std::uint32_t width, std::uint32_t height) {
+  std::string tiff("II*\0\x08\0\0\0", 8);  // little-endian, the directory at 8
+  const auto put16 = [&tiff](std::uint32_t value) {
+    tiff += char(value & 0xFF);
+    tiff += char((value >> 8) & 0xFF);
+  };
+  const auto put32 = [&put16](std::uint32_t value) {
+    put16(value & 0xFFFF);
+    put16(value >> 16);
+  };
+  struct Entry {
+    std::uint16_t tag, type;
+    std::uint32_t value;
+  };
+  const Entry entries[] = {
+      {256, 4, width}, {257, 4, height}, {258, 3, 8},      {259, 3, 1},
+      {262, 3, 1},     {273, 4, 8},      {277, 3, 1},      {278, 4, height},
+      {279, 4, width * height},
+  };
+  put16(sizeof entries / sizeof entries[0]);
+  for (const Entry& entry : entries) {
+    put16(entry.tag);
+    put16(entry.type);
+    put32(1);
+    if (entry.type == 3) {
+      put16(entry.value);
+      put16(0);
+    } else {
+      put32(entry.value);
+    }
+  }
+  put32(0);
+  return tiff;
+}
+
+struct Refusal {
+  const char* label;
+  std::string name;                 // in the session's folder
+  std::function<std::string()> bytes;
+  const char* message;
+};
+
+TEST(WicOpen, RefusedFilesShowTheirMessageAndLeaveNoImage) {
+  const std::string rgb = FileBytes(Fixture("rgb.png"));
+  const Refusal refusals[] = {
+      {"PNG cut in its image data", "broken.png", [] { return FileBytes(Fixture("broken.png")); },
+       "ファイルが開けません"},
+      {"JPEG cut before its scan", "broken.jpg", [] { return FileBytes(Fixture("broken.jpg")); },
+       "ファイルが開けません"},
+      {"text under a .png name", "notes.png", [] { return std::string("hello\n"); },
+       "ファイルが開けません"},
+      {"a PNG under a .bmp name is not given to WIC", "photo.bmp", [&rgb] { return rgb; },
+       "ファイルが開けません"},
+      {"a PNG under a .ppm name is not given to WIC", "photo.ppm", [&rgb] { return rgb; },
+       "ファイルが開けません"},
+      {"a TIFF of 40000 x 40000 pixels, more than an image block holds", "huge.tif",
+       [] { return TiffClaiming(40000, 40000); }, "メモリが足りません"},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.label);
+    AppSession session(SampleImage("pattern.bmp").wstring());
+    ASSERT_TRUE(PumpUntil(HasOpenImage));
+    const fs::path path = session.dir() / refusal.name;
+    WriteBytes(path, refusal.bytes());
+    BoxAnswers answers;
+    answers.Push(IDOK);
+    OpenByPath(path);
+    ASSERT_EQ(1u, answers.seen().size());
+    EXPECT_EQ(Wide("エラー"), answers.seen()[0].caption);
+    EXPECT_EQ(Wide(refusal.message), answers.seen()[0].text);
+    EXPECT_FALSE(HasOpenImage());
+    EXPECT_EQ(L"Pixmuta", FrameTitle());
+    EXPECT_EQ(BackgroundColour(), WindowPixel(ViewWindow(), 2, 2));
+  }
+}
+
+}  // namespace
+}  // namespace pixmuta::gui_test
