@@ -129,6 +129,8 @@ TEST_F(FormatCli, VersionAndHelp) {
                              "--version"}) {
     EXPECT_TRUE(names(option)) << option;
   }
+  EXPECT_NE(help.out.find("BMP, PPM, PGM, PNG or JPEG"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("EXIF orientation"), std::string::npos) << help.out;
 }
 
 TEST_F(FormatCli, OutputFormatFollowsTheExtension) {
