@@ -16,6 +16,7 @@
 #define IDM_SELECT_CURSOR 40063
 #define IDM_ZOOM_CURSOR 40064
 #define IDM_CLOSE 40066
+#define IDM_PASTE 40070
 #define IDM_ZOOM_POPUP 110
 
 /* Internal commands of the image view. */

@@ -9,6 +9,8 @@
 #include "resources/resource_ids.h"
 #include "ui/about_box.h"
 #include "ui/app.h"
+#include "ui/clipboard_image.h"
+#include "ui/dropped_files.h"
 #include "ui/image_view.h"
 #include "ui/logic/help_texts.h"
 #include "ui/memory_guard.h"
@@ -87,6 +89,7 @@ LRESULT OnCreate(HWND frame, const CREATESTRUCTW* create) {
   if (!App().toolbar || !App().statusBar) return -1;
   App().view = CreateImageView(frame, create->hInstance);
   if (!App().view) return -1;
+  DragAcceptFiles(frame, TRUE);
   return 0;
 }
 
@@ -152,8 +155,17 @@ void OnExit(HWND frame) {
   DestroyWindow(frame);
 }
 
+// A shortcut key pressed while a selection is dragged does nothing, as the menu cannot be
+// reached then either; otherwise the view's own rules decide.
+bool IsRefusedKey(WPARAM wParam) {
+  constexpr WORD kFromAccelerator = 1;
+  const filter::DocumentState* document = ViewDocument();
+  return HIWORD(wParam) == kFromAccelerator && document && document->dragging;
+}
+
 LRESULT OnCommand(HWND frame, WPARAM wParam) {
   const int id = LOWORD(wParam);
+  if (IsRefusedKey(wParam)) return 0;
   switch (id) {
     case IDM_EXIT:
       OnExit(frame);
@@ -165,6 +177,20 @@ LRESULT OnCommand(HWND frame, WPARAM wParam) {
       SendMessageW(App().view, WM_COMMAND, static_cast<WPARAM>(id), 0);
       break;
   }
+  return 0;
+}
+
+// 貼り付け is greyed while the clipboard holds no image. The accelerator asks for the
+// pop-up too before it sends Ctrl+V's command, so the state is never stale.
+LRESULT OnInitMenuPopup(HMENU popup) {
+  const UINT state = ClipboardHasImage() ? MF_ENABLED : MF_GRAYED;
+  EnableMenuItem(popup, IDM_PASTE, MF_BYCOMMAND | state);
+  return 0;
+}
+
+// The wheel and the keys go to the window with the focus, the frame: the view acts on them.
+LRESULT HandToView(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (App().view) SendMessageW(App().view, message, wParam, lParam);
   return 0;
 }
 
@@ -200,6 +226,15 @@ LRESULT FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
       return OnMenuSelect(wParam);
     case WM_COMMAND:
       return OnCommand(frame, wParam);
+    case WM_INITMENUPOPUP:
+      return OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+    case WM_DROPFILES:
+      OpenDroppedFiles(reinterpret_cast<HDROP>(wParam));
+      return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+    case WM_KEYDOWN:
+      return HandToView(message, wParam, lParam);
     case WM_CLOSE:
       return OnClose(frame);
     case WM_DESTROY:

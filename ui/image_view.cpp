@@ -52,6 +52,7 @@ void OnCommand(HWND window, int id) {
     case IDM_HISTOGRAM: ShowDialog(App().histogramDialog); break;
     case IDM_UNDO: UndoLastFilter(window); break;
     case IDM_COPY: CopySelection(window); break;
+    case IDM_PASTE: PasteImage(window); break;
     case IDM_SELECT_CURSOR:
     case IDM_ZOOM_CURSOR: SetCursorMode(id); break;
     case IDM_CLOSE: CloseImage(window); break;
@@ -77,6 +78,10 @@ LRESULT ImageViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: OnLeftUp(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_RBUTTONDOWN: OnRightDown(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_CAPTURECHANGED: EndDrag(); return 0;
+    // Never to the default procedure, which hands the wheel to the frame, which hands it here.
+    case WM_MOUSEWHEEL: OnWheel(window, wParam, lParam, false); return 0;
+    case WM_MOUSEHWHEEL: OnWheel(window, wParam, lParam, true); return 0;
+    case WM_KEYDOWN: OnKeyDown(window, wParam); return 0;
     case WM_SETCURSOR:
       // Inside the client area the mouse handlers choose the cursor.
       if (LOWORD(lParam) == HTCLIENT) return TRUE;

@@ -80,20 +80,24 @@ void OnScroll(HWND window, int bar, int request) {
   const bool horizontal = bar == SB_HORZ;
   const ScrollRequest kind = RequestOf(request);
   const int thumb = kind == ScrollRequest::kThumbTrack ? TrackPosition(window, bar) : 0;
-  const int delta = ScrollDelta(geometry, !horizontal, kind, thumb);
-  if (delta == 0) return;
-  int& pos = horizontal ? geometry.hPos : geometry.vPos;
+  ScrollView(window, !horizontal, ScrollDelta(geometry, !horizontal, kind, thumb));
+}
+
+void ScrollView(HWND window, bool vertical, int delta) {
+  ViewState& view = *View();
+  if (!HasImage(view) || delta == 0) return;
+  int& pos = vertical ? view.geometry.vPos : view.geometry.hPos;
   pos += delta;
-  if (horizontal) {
-    ScrollWindowEx(window, -delta, 0, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
-  } else {
+  if (vertical) {
     ScrollWindowEx(window, 0, -delta, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+  } else {
+    ScrollWindowEx(window, -delta, 0, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
   }
   SCROLLINFO info = {};
   info.cbSize = sizeof info;
   info.fMask = SIF_POS;
   info.nPos = pos;
-  SetScrollInfo(window, bar, &info, TRUE);
+  SetScrollInfo(window, vertical ? SB_VERT : SB_HORZ, &info, TRUE);
   UpdateWindow(window);
 }
 

@@ -8,6 +8,7 @@
 #include "filter/filter_run.h"
 #include "ui/app.h"
 #include "ui/logic/shrink_block.h"
+#include "ui/logic/view_input.h"
 #include "ui/logic/view_geometry.h"
 #include "ui/posting_windows.h"
 
@@ -24,6 +25,8 @@ struct ViewState {
   POINT anchor = {0, 0};
   HCURSOR zoomCursor = nullptr;  // from "CUR_ZOOM"; the arrow when the resource is missing
   ShrunkBlock shrunk;            // what the paint below 100 % draws, kept between paints
+  // The parts of wheel notches not yet acted on: up and down, sideways, zoom.
+  WheelTurns wheelDown, wheelRight, wheelZoom;
 };
 
 // The record of the live view, nullptr before its creation and after its destruction.
@@ -40,8 +43,10 @@ bool SaveAs(HWND window);  // true when the image was written
 void CloseImage(HWND window);
 void UndoLastFilter(HWND window);
 
-// The clipboard (image_view_clipboard.cpp).
+// The clipboard (image_view_clipboard.cpp, image_view_paste.cpp).
 void CopySelection(HWND window);
+// The clipboard's image as a new image without a file, by the open sequence.
+void PasteImage(HWND window);
 
 // Zoom, title, menus and cursors (image_view_zoom.cpp).
 void ApplyZoom(HWND window);
@@ -55,6 +60,13 @@ void UpdateTitle();
 void Relayout(HWND window);
 void OnSize(HWND window);
 void OnScroll(HWND window, int bar, int request);
+// Moves vPos (vertical) or hPos by delta, already within the scroll range, and repaints.
+void ScrollView(HWND window, bool vertical, int delta);
+
+// The wheel and the keys (image_view_wheel.cpp, image_view_keys.cpp). sideways: the
+// sideways wheel's message. The frame hands both on to the view.
+void OnWheel(HWND window, WPARAM wParam, LPARAM lParam, bool sideways);
+void OnKeyDown(HWND window, WPARAM key);
 
 // Painting (image_view_paint.cpp).
 void OnPaint(HWND window);

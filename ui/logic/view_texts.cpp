@@ -7,6 +7,7 @@ namespace pixmuta::ui {
 namespace {
 
 constexpr char kProgramName[] = "Pixmuta";
+constexpr char kPastedName[] = "(貼り付け)";
 
 bool IsLeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
@@ -32,7 +33,11 @@ std::string ViewTitle(std::string_view sjisPath, int imageW, int imageH, int zoo
   std::snprintf(size, sizeof size, " [%d×%d] (%d％)", imageW, imageH, zoomPercent);
   std::string title = kProgramName;
   title += " - ";
-  title += FileNamePart(sjisPath);
+  if (sjisPath.empty()) {
+    title += kPastedName;
+  } else {
+    title += FileNamePart(sjisPath);
+  }
   title += size;
   return title;
 }

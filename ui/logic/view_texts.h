@@ -12,7 +12,8 @@ namespace pixmuta::ui {
 // byte is 0x5C are not split); the whole path when it has none.
 std::string_view FileNamePart(std::string_view sjisPath);
 
-// "Pixmuta - name [W×H] (Z％)" with the file name part of sjisPath.
+// "Pixmuta - name [W×H] (Z％)" with the file name part of sjisPath. An image with no file
+// yet (an empty path: it was pasted) is named "(貼り付け)".
 std::string ViewTitle(std::string_view sjisPath, int imageW, int imageH, int zoomPercent);
 // "Pixmuta" alone: no image open.
 std::string ViewTitle();

@@ -1,0 +1,34 @@
+// The keys that scroll the image view: the arrows, Page Up and Page Down, Home and End.
+
+#include <optional>
+
+#include "ui/image_view_state.h"
+
+namespace pixmuta::ui {
+namespace {
+
+std::optional<ViewKey> ViewKeyOf(WPARAM key) {
+  switch (key) {
+    case VK_LEFT: return ViewKey::kLeft;
+    case VK_RIGHT: return ViewKey::kRight;
+    case VK_UP: return ViewKey::kUp;
+    case VK_DOWN: return ViewKey::kDown;
+    case VK_PRIOR: return ViewKey::kPageUp;
+    case VK_NEXT: return ViewKey::kPageDown;
+    case VK_HOME: return ViewKey::kHome;
+    case VK_END: return ViewKey::kEnd;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void OnKeyDown(HWND window, WPARAM key) {
+  const std::optional<ViewKey> viewKey = ViewKeyOf(key);
+  if (!viewKey) return;
+  ViewState& view = *View();
+  const KeyScroll scroll = KeyScrollFor(view.geometry, *viewKey, view.document.dragging);
+  ScrollView(window, scroll.vertical, scroll.delta);
+}
+
+}  // namespace pixmuta::ui
