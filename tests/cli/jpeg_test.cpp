@@ -326,19 +326,24 @@ TEST(Jpeg, AHeaderClaimingMoreThanTheFileCanHoldIsRefusedBeforeAllocating) {
 }
 
 TEST(Jpeg, TheMostCompressedFilesLibjpegMakesAreRead) {
-  // One grey level and one colour: every block codes to a bit or two.
-  JpegLayout grey = RampJpeg(2048, 1024, 1);
-  grey.samples.assign(grey.samples.size(), 90);
-  grey.progressive = true;
-  grey.optimizeCoding = true;
-  JpegLayout colour = RampJpeg(1024, 1024, 3);
-  colour.samples.assign(colour.samples.size(), 200);
-  colour.optimizeCoding = true;
+  // One grey level or one colour, with tables made for it: every block codes to a bit or
+  // two, the most Huffman coding packs into a byte. (Small enough that this test's own
+  // memory stays far below what the other tests allow the program, which forks from it.)
+  const struct {
+    int width, height, components;
+    bool progressive;
+  } cases[] = {{1024, 512, 1, false}, {1024, 512, 1, true}, {512, 512, 3, false}};
   const TempDir dir;
-  for (const JpegLayout& layout : {grey, colour}) {
+  for (const auto& c : cases) {
+    JpegLayout layout = RampJpeg(c.width, c.height, c.components);
+    layout.samples.assign(layout.samples.size(), 90);
+    layout.progressive = c.progressive;
+    layout.optimizeCoding = true;
     const std::string jpeg = MakeJpeg(layout);
-    SCOPED_TRACE(std::to_string(jpeg.size()) + " bytes for " + std::to_string(layout.width) +
-                 " x " + std::to_string(layout.height));
+    const std::size_t ratio = std::size_t(3) * c.width * c.height / jpeg.size();
+    SCOPED_TRACE(std::to_string(jpeg.size()) + " bytes for " + std::to_string(c.width) + " x " +
+                 std::to_string(c.height) + ", " + std::to_string(ratio) + " to 1");
+    EXPECT_GT(ratio, 300u);
     RgbImage expected;
     ASSERT_TRUE(DecodeWithLibjpeg(jpeg, expected));
     const Converted converted = Convert(dir, jpeg, false);
