@@ -29,6 +29,7 @@ using testing::ReadRgbPng;
 using testing::RgbImage;
 using testing::RunCliIn;
 using testing::RunCliWithInput;
+using testing::RunCliWithMemoryLimit;
 
 // Far below what the hostile headers below claim, far above what the program needs for
 // the files (a few megabytes natively, some tens under the sanitizers).
@@ -370,6 +371,47 @@ TEST(Jpeg, AFileOfMoreThanAThousandScansIsRefused) {
   const Converted thousand = Convert(dir, WithScans(999), false);
   EXPECT_EQ(thousand.outcome.status, 0) << thousand.outcome.err;
   ExpectRefused(dir, WithScans(1000), std::string(kCannotRead) + "more than 1000 scans\n");
+}
+
+TEST(Jpeg, RunningOutOfMemorySaysSoAndWritesNothing) {
+#if defined(PIXMUTA_CLI_SANITIZED)
+  GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
+#else
+  // 4000 x 4000 grey: 48 MB at 24 bits, another 48 MB to turn it, and for the progressive
+  // file 32 MB of libjpeg's coefficients besides.
+  JpegLayout layout = RampJpeg(4000, 4000, 1);
+  const std::string baseline = MakeJpeg(layout);
+  layout.progressive = true;
+  const std::string progressive = MakeJpeg(layout);
+  layout.progressive = false;
+  layout.app1 = ExifWithOrientation(6);
+  const std::string turned = MakeJpeg(layout);
+  layout = JpegLayout();
+  const struct {
+    const char* what;
+    const std::string& jpeg;
+  } cases[] = {{"baseline", baseline}, {"progressive", progressive}, {"turned", turned}};
+  const TempDir dir;
+  for (const auto& c : cases) {
+    WriteFileText(dir / "big.jpg", c.jpeg);
+    ASSERT_EQ(RunCliIn(dir.path(), {"big.jpg", "big.bmp"}).status, 0) << c.what;
+    fs::remove(dir / "big.bmp");
+    // Enough to start and to hold the file, never enough for two 24-bit copies.
+    for (std::size_t megabytes : {40, 70}) {
+      for (bool standardInput : {false, true}) {
+        SCOPED_TRACE(std::string(c.what) + " in " + std::to_string(megabytes) + " MB" +
+                     (standardInput ? " from standard input" : ""));
+        const std::vector<std::string> arguments = {"-r", "255-r", standardInput ? "-" : "big.jpg",
+                                                    "out.bmp"};
+        const CliOutcome outcome = RunCliWithMemoryLimit(
+            dir.path(), arguments, standardInput ? c.jpeg : "", 0, megabytes << 20);
+        EXPECT_EQ(outcome.status, 1) << outcome.err;
+        EXPECT_NE(outcome.err.find(u8"メモリが足りません"), std::string::npos) << outcome.err;
+        EXPECT_FALSE(fs::exists(dir / "out.bmp"));
+      }
+    }
+  }
+#endif
 }
 
 }  // namespace
