@@ -41,6 +41,20 @@ void FollowDrag(HWND window, ViewState& view, int x, int y) {
   RedrawOutline(window, before, after);
 }
 
+// The cursor over client (x, y) when no drag is in progress.
+HCURSOR CursorAt(const ViewState& view, int x, int y) {
+  if (!HasImage(view) || !IsInsideImage(view.geometry, x, y)) return LoadCursorW(nullptr, IDC_ARROW);
+  return InZoomMode(view) ? ZoomCursor(view) : LoadCursorW(nullptr, IDC_CROSS);
+}
+
+// The drag hid the cursor; with the button released it comes back without waiting for the
+// mouse to move.
+void ShowCursorAgain(const ViewState& view) {
+  POINT mouse;
+  if (!GetCursorPos(&mouse) || !ScreenToClient(App().view, &mouse)) return;
+  SetCursor(CursorAt(view, mouse.x, mouse.y));
+}
+
 void ShowSelectionText(const ViewState& view) {
   SetStatusText(SelectionText(view.document.selection, view.document.imageW,
                               view.document.imageH).c_str());
@@ -89,10 +103,10 @@ void OnMouseMove(HWND window, int x, int y) {
     FollowDrag(window, view, x, y);
     ShowSelectionText(view);
   } else if (IsInsideImage(view.geometry, x, y)) {
-    SetCursor(InZoomMode(view) ? ZoomCursor(view) : LoadCursorW(nullptr, IDC_CROSS));
+    SetCursor(CursorAt(view, x, y));
     ShowPixelText(view, x, y);
   } else {
-    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    SetCursor(CursorAt(view, x, y));
     SetStatusText("");
   }
 }
@@ -109,6 +123,7 @@ void EndDrag() {
   if (!view.document.dragging) return;
   view.document.dragging = false;
   if (GetCapture() == App().view) ReleaseCapture();
+  ShowCursorAgain(view);
   RepaintHistogram();
 }
 
