@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs tools/package on a Windows build folder that is built already and checks the zip: its
+# exact listing, the programs in it, and a guide whose links and pictures all resolve.
+#   package_test.sh BUILD_DIR WORK_DIR [CMAKE]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=$1
+work=$2
+cmake=${3:-cmake}
+fail() { echo "package_test: $*" >&2; exit 1; }
+
+rm -rf "$work"
+mkdir -p "$work"
+"$top/tools/package" --build-dir "$build" --dist-dir "$work/dist" --no-build
+
+version=$(sed -n 's/^project(pixmuta VERSION \([0-9][0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
+name=pixmuta-$version-windows-x64
+zip=$work/dist/$name.zip
+[ -f "$zip" ] || fail "no $zip"
+
+{
+  echo "$name/"
+  for f in README.txt filters.html pixmuta-cli.exe pixmuta.exe pixmuta.ini; do echo "$name/$f"; done
+  echo "$name/gallery/"
+  for png in "$top"/docs/gallery/*.png; do echo "$name/gallery/$(basename "$png")"; done
+} | sort >"$work/expected"
+(cd "$work" && "$cmake" -E tar tf "$zip") | sort >"$work/listed"
+diff -u "$work/expected" "$work/listed" || fail "the zip does not hold what it should"
+
+(cd "$work" && "$cmake" -E tar xf "$zip")
+dir=$work/$name
+for exe in pixmuta.exe pixmuta-cli.exe; do
+  [ "$(head -c 2 "$dir/$exe")" = MZ ] || fail "$exe is not a Windows program"
+done
+cmp -s "$top/samples/pixmuta.ini" "$dir/pixmuta.ini" || fail "pixmuta.ini is not the gallery's"
+grep -q "Pixmuta $version for Windows" "$dir/README.txt" || fail "README.txt names no version"
+grep -q $'\r$' "$dir/README.txt" || fail "README.txt has no Windows line ends"
+
+html=$dir/filters.html
+grep -q '^<h1 id="writing-filters-for-pixmuta">' "$html" || fail "the guide has no title heading"
+grep -q '`' "$html" && fail "a code span of the guide was left as Markdown"
+# Every heading, table and picture of the Markdown has its HTML.
+headings=$(awk '/^```/ { fenced = !fenced } !fenced && /^#+ / { n++ } END { print n + 0 }' \
+  "$top/docs/filters.md")
+[ "$headings" -eq "$(grep -c '^<h[1-6] ' "$html")" ] ||
+  fail "headings are missing"
+[ "$(grep -o '!\[' "$top/docs/filters.md" | wc -l)" -eq "$(grep -o '<img ' "$html" | wc -l)" ] ||
+  fail "pictures are missing"
+for anchor in $(grep -o 'href="#[^"]*"' "$html" | sed 's/^href="#//; s/"$//' | sort -u); do
+  grep -q "id=\"$anchor\"" "$html" || fail "the link #$anchor leads nowhere"
+done
+for src in $(grep -o 'src="[^"]*"' "$html" | sed 's/^src="//; s/"$//' | sort -u); do
+  [ -f "$dir/$src" ] || fail "the picture $src is not in the zip"
+done
+for target in $(grep -o 'href="[^#"][^"]*"' "$html" | sed 's/^href="//; s/"$//' | sort -u); do
+  case $target in http*) continue ;; esac
+  [ -e "$dir/$target" ] || fail "the link $target leads outside the zip"
+done
+echo "package_test: $zip holds $(wc -l <"$work/listed") entries, all as they should be"
