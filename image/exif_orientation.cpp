@@ -1,5 +1,6 @@
 #include "image/exif_orientation.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace pixmuta::image {
@@ -53,6 +54,24 @@ int OrientationInTiff(const std::uint8_t* bytes, std::size_t size) {
 
 std::uint16_t BigEndian16(const std::uint8_t* p) { return std::uint16_t(p[0] << 8 | p[1]); }
 
+struct Point {
+  int x, y;
+};
+
+// The pixel of the stored image (width x height) that is seen at (x, y) once it is turned.
+Point Seen(int orientation, int x, int y, int width, int height) {
+  switch (orientation) {
+    case 2: return {width - 1 - x, y};
+    case 3: return {width - 1 - x, height - 1 - y};
+    case 4: return {x, height - 1 - y};
+    case 5: return {y, x};
+    case 6: return {y, height - 1 - x};
+    case 7: return {width - 1 - y, height - 1 - x};
+    case 8: return {width - 1 - y, x};
+    default: return {x, y};
+  }
+}
+
 }  // namespace
 
 int ExifOrientation(const std::uint8_t* bytes, std::size_t size) {
@@ -97,22 +116,18 @@ ImagePtr OrientedImage(const ImageBuffer& image, int orientation) {
   ImagePtr turned = swapsSides ? NewImage24(height, width) : NewImage24(width, height);
   if (!turned) return nullptr;
   const int turnedWidth = ImageWidth(*turned), turnedHeight = ImageHeight(*turned);
+  // Along a row of the turned image the stored pixel seen moves by one fixed step: along
+  // a stored row or column, one way or the other.
+  const std::ptrdiff_t offBits = ReadU32(image, kBfOffBits);
+  auto storedOffset = [&](Point p) {
+    return offBits + std::ptrdiff_t(height - 1 - p.y) * std::ptrdiff_t(stride) + 3 * p.x;
+  };
   for (int y = 0; y < turnedHeight; ++y) {
+    const std::ptrdiff_t first = storedOffset(Seen(orientation, 0, y, width, height));
+    const std::ptrdiff_t step = storedOffset(Seen(orientation, 1, y, width, height)) - first;
     std::uint8_t* out = turned->data() + PixelOffset(*turned, 0, y);
-    for (int x = 0; x < turnedWidth; ++x, out += 3) {
-      // The pixel of the stored image that is seen at (x, y).
-      int sx = x, sy = y;
-      switch (orientation) {
-        case 2: sx = width - 1 - x; break;
-        case 3: sx = width - 1 - x; sy = height - 1 - y; break;
-        case 4: sy = height - 1 - y; break;
-        case 5: sx = y; sy = x; break;
-        case 6: sx = y; sy = height - 1 - x; break;
-        case 7: sx = width - 1 - y; sy = height - 1 - x; break;
-        case 8: sx = width - 1 - y; sy = x; break;
-        default: break;
-      }
-      std::memcpy(out, image.data() + PixelOffset(image, sx, sy), 3);
+    for (std::ptrdiff_t x = 0, at = first; x < turnedWidth; ++x, out += 3, at += step) {
+      std::memcpy(out, image.data() + at, 3);
     }
   }
   return turned;
