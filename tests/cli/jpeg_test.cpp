@@ -233,31 +233,53 @@ TEST(Jpeg, TakesAnExifOrientationImageMagickWrites) {
 
 // ---- Standard input ----------------------------------------------------------------
 
+// The JPEG with bytes put in before the segment of the given marker.
+std::string InsertedBefore(std::string jpeg, std::uint8_t marker, const std::string& bytes) {
+  const std::size_t at = FindSegment(jpeg, marker);
+  EXPECT_NE(at, std::string::npos);
+  return jpeg.insert(at, bytes);
+}
+
 TEST(Jpeg, StandardInputIsReadNoFurtherThanTheEndOfImage) {
+  const std::string baseline = MakeJpeg(RampJpeg(64, 48, 3));
   JpegLayout progressive = RampJpeg(64, 48, 3);
   progressive.progressive = true;
   progressive.restartInterval = 2;
-  JpegLayout thumbnailed = Marked(6, MakeJpeg(RampJpeg(8, 8, 3)));
   const struct {
     const char* what;
-    JpegLayout layout;
+    std::string jpeg;
   } cases[] = {
-      {"baseline", RampJpeg(64, 48, 3)},
-      {"progressive with restart markers", progressive},
-      {"an EXIF block holding a thumbnail", thumbnailed},
+      {"baseline", baseline},
+      {"progressive with restart markers", MakeJpeg(progressive)},
+      {"an EXIF block holding a thumbnail", MakeJpeg(Marked(6, MakeJpeg(RampJpeg(8, 8, 3))))},
+      // libjpeg passes over both, and so does the stream's reader.
+      {"fill bytes before a marker", InsertedBefore(baseline, 0xC0, "\xFF\xFF\xFF")},
+      {"stray bytes between segments", InsertedBefore(baseline, 0xC0, std::string(5, '\0'))},
+      {"another JPEG after it", baseline + MakeJpeg(RampJpeg(8, 8, 1))},
   };
   const TempDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string jpeg = MakeJpeg(c.layout);
-    const Converted file = Convert(dir, jpeg, false);
+    const Converted file = Convert(dir, c.jpeg, false);
     ASSERT_EQ(file.outcome.status, 0) << file.outcome.err;
-    const Converted piped = Convert(dir, jpeg, true, kFlood);
+    const Converted piped = Convert(dir, c.jpeg, true, kFlood);
     ASSERT_EQ(piped.outcome.status, 0) << piped.outcome.err;
     EXPECT_EQ(piped.outcome.err, "");
     EXPECT_EQ(piped.png, file.png);
     EXPECT_LT(piped.outcome.peakKilobytes, kPeakKilobytesAllowed);
   }
+}
+
+TEST(Jpeg, AStreamOfMoreStrayBytesThanAnyJpegHoldsIsRefusedAtOnce) {
+  // A segment length of 0, then nothing but zeros: libjpeg would look for a marker in all
+  // of them, the stream's reader gives up after a few kilobytes.
+  const TempDir dir;
+  const CliOutcome outcome =
+      RunCliWithInput(dir.path(), {"-", "out.png"}, std::string("\xFF\xD8\xFF\xE0\0\0", 6), kFlood);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, u8"ファイルが開けません\n");
+  EXPECT_LT(outcome.peakKilobytes, kPeakKilobytesAllowed);
+  EXPECT_FALSE(fs::exists(dir / "out.png"));
 }
 
 // ---- Damaged and hostile files -----------------------------------------------------
