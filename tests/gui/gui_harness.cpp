@@ -95,8 +95,9 @@ void CALLBACK AnswerWaitingBoxes(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 BoxIcon IconOf(HWND box) {
+  // Its own style, not IsWindowVisible: the box itself may not be showing yet.
   HWND control = GetDlgItem(box, kMessageBoxIcon);
-  if (!control || !IsWindowVisible(control)) return BoxIcon::kNone;
+  if (!control || !(GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE)) return BoxIcon::kNone;
   const HICON icon = reinterpret_cast<HICON>(SendMessageW(control, STM_GETICON, 0, 0));
   if (!icon) return BoxIcon::kNone;
   // The system's icons are shared: every load gives the same handle.
@@ -116,7 +117,7 @@ BoxIcon IconOf(HWND box) {
 BOOL CALLBACK AddButton(HWND child, LPARAM param) {
   auto& found = *reinterpret_cast<std::vector<std::pair<LONG, int>>*>(param);
   const LONG type = GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK;
-  if (ClassName(child) == L"Button" && IsWindowVisible(child) &&
+  if (ClassName(child) == L"Button" && (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) &&
       (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)) {
     RECT r;
     GetWindowRect(child, &r);
