@@ -3,6 +3,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <shellapi.h>
+
+#include <algorithm>
+#include <cwchar>
 #endif
 
 namespace pixmuta::cli {
@@ -26,21 +29,115 @@ bool WideToUtf8(const wchar_t* wide, std::string& utf8) {
   return true;
 }
 
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+// For each argument of the command line after the program's name, whether a * or ? stood
+// in it outside quotes: the shell leaves wildcards to the program, and a quoted one is meant
+// as it stands. The command line is split as CommandLineToArgvW splits it.
+std::vector<bool> UnquotedWildcards(const wchar_t* line) {
+  std::vector<bool> wild;
+  // The program's name: up to the first blank, quotes only grouping.
+  bool quoted = false;
+  for (; *line != L'\0' && (quoted || !IsBlank(*line)); ++line) {
+    if (*line == L'"') quoted = !quoted;
+  }
+  for (;;) {
+    while (IsBlank(*line)) ++line;
+    if (*line == L'\0') return wild;
+    bool any = false;
+    quoted = false;
+    while (*line != L'\0' && (quoted || !IsBlank(*line))) {
+      std::size_t backslashes = 0;
+      while (*line == L'\\') {
+        ++backslashes;
+        ++line;
+      }
+      if (*line == L'"') {
+        // An even run of backslashes before a quote leaves the quote a quote.
+        if (backslashes % 2 == 0) {
+          if (quoted && line[1] == L'"') {
+            ++line;  // "" inside quotes is one literal quote
+          } else {
+            quoted = !quoted;
+          }
+        }
+        ++line;
+      } else if (backslashes == 0 && *line != L'\0') {
+        if (!quoted && (*line == L'*' || *line == L'?')) any = true;
+        ++line;
+      }
+    }
+    wild.push_back(any);
+  }
+}
+
+// Options whose next argument is their value (an expression, a name, a number, a folder),
+// never a file pattern.
+bool TakesValue(const std::wstring& option) {
+  static const wchar_t* const kOptions[] = {
+      L"-r",         L"-g",     L"-b",      L"--filter", L"--select", L"--save-filter",
+      L"--format",   L"--jobs", L"--threads", L"--output-dir", L"--eval", L"--listing",
+  };
+  for (const wchar_t* known : kOptions) {
+    if (option == known) return true;
+  }
+  return false;
+}
+
+// The names that the pattern matches, with the folder part as it was written, sorted; none
+// when nothing matches. Folders are not matched: every argument a pattern stands for is an
+// image file.
+std::vector<std::wstring> Matches(const std::wstring& pattern) {
+  std::vector<std::wstring> names;
+  const std::size_t cut = pattern.find_last_of(L"\\/:");
+  const std::wstring folder = cut == std::wstring::npos ? L"" : pattern.substr(0, cut + 1);
+  if (pattern.find_first_of(L"*?", folder.size()) == std::wstring::npos) return names;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                   FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    names.push_back(folder + found.cFileName);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_LESS_THAN;
+  });
+  return names;
+}
+
 }  // namespace
 
 bool CommandLineArguments(int, char**, std::vector<std::string>& arguments) {
+  const wchar_t* line = GetCommandLineW();
   int count = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  wchar_t** wide = CommandLineToArgvW(line, &count);
   if (wide == nullptr) return false;
-  bool ok = true;
-  arguments.clear();
-  for (int i = 1; i < count && ok; ++i) {
-    std::string argument;
-    ok = WideToUtf8(wide[i], argument);
-    arguments.push_back(argument);
+  std::vector<std::wstring> expanded;
+  const std::vector<bool> wild = UnquotedWildcards(line);
+  // Should the two splits ever disagree, nothing is expanded.
+  const bool expand = count > 0 && wild.size() == std::size_t(count - 1);
+  for (int i = 1; i < count; ++i) {
+    const std::wstring argument = wide[i];
+    const bool value = i > 1 && TakesValue(wide[i - 1]);
+    if (expand && wild[std::size_t(i - 1)] && !value && argument[0] != L'-') {
+      const std::vector<std::wstring> names = Matches(argument);
+      if (!names.empty()) {
+        expanded.insert(expanded.end(), names.begin(), names.end());
+        continue;
+      }
+    }
+    expanded.push_back(argument);  // a pattern that matches nothing stays as it was written
   }
   LocalFree(wide);
-  return ok;
+  arguments.clear();
+  for (const std::wstring& argument : expanded) {
+    std::string utf8;
+    if (!WideToUtf8(argument.c_str(), utf8)) return false;
+    arguments.push_back(utf8);
+  }
+  return true;
 }
 
 #else

@@ -6,8 +6,10 @@
 
 namespace pixmuta::cli {
 
-// On Windows the arguments are taken from the wide command line (argv is ignored); false
-// when they cannot be read.
+// On Windows the arguments are taken from the wide command line (argv is ignored), and a
+// file pattern with * or ? outside quotes is replaced by the names of the files it matches,
+// sorted (one that matches none stays as written; option values such as expressions are
+// never expanded); false when they cannot be read.
 bool CommandLineArguments(int argc, char** argv, std::vector<std::string>& arguments);
 
 }  // namespace pixmuta::cli

@@ -1,17 +1,15 @@
-// The Windows build's JPEG decoder (the Windows Imaging Component). Not yet written: it says so.
+// The Windows build's JPEG decoder: the Windows Imaging Component, which also applies the
+// EXIF orientation.
 #ifdef _WIN32
 
 #include "cli/jpeg_codec.h"
+#include "cli/wic_codec.h"
 
 namespace pixmuta::cli {
 
-bool JpegSupported() { return false; }
+bool JpegSupported() { return true; }
 
-PngDecoded DecodeJpeg(const std::vector<std::uint8_t>&) {
-  PngDecoded decoded;
-  decoded.problem = "JPEG is not supported by this build of pixmuta-cli";
-  return decoded;
-}
+PngDecoded DecodeJpeg(const std::vector<std::uint8_t>& bytes) { return DecodeWithWic(bytes, "JPEG"); }
 
 }  // namespace pixmuta::cli
 

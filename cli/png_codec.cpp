@@ -6,9 +6,11 @@
 #include <new>
 #include <string>
 
-
 #ifdef PIXMUTA_HAVE_PNG
 #include <png.h>
+#elif defined(_WIN32)
+#include "cli/wic_codec.h"
+#include "image/wic_encode.h"
 #endif
 
 namespace pixmuta::cli {
@@ -237,6 +239,24 @@ bool EncodePng(const image::ImageBuffer& source, std::vector<std::uint8_t>& byte
   bytes.resize(size);
   png_image_free(&png);
   return true;
+}
+
+#elif defined(_WIN32)
+
+bool PngSupported() { return true; }
+
+std::string PngLibraryText() { return "Windows Imaging Component"; }
+
+PngDecoded DecodePng(const std::vector<std::uint8_t>& bytes) {
+  return DecodeWithWic(bytes, "PNG");
+}
+
+bool EncodePng(const image::ImageBuffer& image, std::vector<std::uint8_t>& bytes,
+               std::string& problem) {
+  std::uint32_t error = 0;
+  if (image::EncodePngWic(image, bytes, error)) return true;
+  problem = "the PNG cannot be made: " + WicErrorText(error);
+  return false;
 }
 
 #else

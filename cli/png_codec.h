@@ -1,6 +1,7 @@
 #pragma once
-// PNG images through libpng, for pixmuta-cli only. A build without libpng (the Windows
-// build) says so for every PNG it is asked to read or write.
+// PNG images for pixmuta-cli: through libpng natively, through the Windows Imaging
+// Component in the Windows build. A build with neither says so for every PNG it is asked
+// to read or write.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,8 @@ namespace pixmuta::cli {
 
 // Whether this build reads and writes PNG.
 bool PngSupported();
-// "libpng 1.6.39", or a text saying that PNG is left out of this build.
+// "libpng 1.6.39", "Windows Imaging Component", or a text saying that PNG is left out of
+// this build.
 std::string PngLibraryText();
 
 // Whether the bytes begin with the PNG signature.

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# pixmuta-cli.exe under Wine against the native pixmuta-cli on the same files: every PNG and
+# JPEG of tests/gui/files must come out as the same pixels from both, a PNG written by the
+# Windows build must read back as them, broken files must fail in both, and the Windows
+# build must expand a wildcard as a Windows user expects (and leave a quoted one alone).
+# Usage: wic_against_native.sh PIXMUTA-CLI.EXE NATIVE-PIXMUTA-CLI FIXTURE-FOLDER
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+exe=$(absolute "$1") native=$(absolute "$2") files=$(cd "$3" && pwd)
+wine_run=$here/../../tools/wine-run
+if [ ! -x "$native" ]; then
+  echo "the native pixmuta-cli is not at $native: build the native build first" \
+       "(cmake -S . -B build/native) or configure with -DPIXMUTA_NATIVE_CLI=PATH" >&2
+  exit 1
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+passed=0 failed=0
+check() { # description, command...
+  local what=$1; shift
+  if "$@" >"$work/last.log" 2>&1; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $what"
+    sed 's/^/  /' "$work/last.log"
+  fi
+}
+win() { "$wine_run" "$exe" "$@"; }
+same_pixels() { # input file: the P6 of both builds is byte for byte the same
+  local input=$1 name
+  name=$(basename "$input")
+  "$native" "$input" "native-$name.ppm" && win "$input" "win-$name.ppm" &&
+    cmp "native-$name.ppm" "win-$name.ppm"
+}
+png_round_trip() { # input: the Windows build's PNG, read natively, is the native pixels
+  local input=$1 name
+  name=$(basename "$input")
+  win "$input" "win-$name.png" && "$native" "win-$name.png" "back-$name.ppm" &&
+    cmp "native-$name.ppm" "back-$name.ppm"
+}
+fails_in_both() { # input, what the Windows build's message must name
+  local input=$1 words=$2
+  ! "$native" "$input" out.ppm && ! win "$input" out.ppm 2>"$work/message" &&
+    grep -q "$words" "$work/message"
+}
+
+cp "$files"/*.png "$files"/*.jpg . || exit 1
+for input in "$files"/*.png "$files"/*.jpg; do
+  case $input in */broken.*) continue ;; esac
+  check "the same pixels from $(basename "$input")" same_pixels "$input"
+  check "a PNG written from $(basename "$input") reads back the same" png_round_trip "$input"
+done
+check "a broken PNG fails in both" fails_in_both "$files/broken.png" "the PNG cannot be read"
+check "a broken JPEG fails in both" fails_in_both "$files/broken.jpg" "the JPEG cannot be read"
+
+# Wildcards: *.png is every PNG here, sorted; quoted, it is a name that nothing has.
+wildcards() {
+  rm -f broken.png && win --output-dir out '*.png' && cmp <(ls out) <(ls ./*.png | sed 's|^\./||; s/\.png$/.bmp/') &&
+    for file in ./*.png; do
+      "$native" "$file" "native.bmp" && cmp native.bmp "out/$(basename "${file%.png}").bmp" || return 1
+    done
+}
+check "pixmuta-cli.exe --output-dir out *.png filters every PNG" wildcards
+quoted() { # Wine quotes an argument with a blank: "my *.png" is then one name, not a pattern
+  cp rgb.png 'my picture.png' && ! win 'my *.png' out.bmp && ! [ -e out.bmp ]
+}
+check "a quoted wildcard is not expanded" quoted
+expression() { # r*g in an expression is not a file pattern, though rgb.png matches r*g
+  win -r 'r*g' -g g -b b rgb.png product.ppm && "$native" -r 'r*g' -g g -b b rgb.png native.ppm &&
+    cmp product.ppm native.ppm
+}
+check "an expression with * is not expanded" expression
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
