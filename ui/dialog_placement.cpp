@@ -6,9 +6,11 @@
 namespace pixmuta::ui {
 namespace {
 
-// Where the program last put a modeless dialog, kept with the window itself.
-constexpr const wchar_t* kPlacedProps[4] = {L"Pixmuta.PlacedLeft", L"Pixmuta.PlacedTop",
-                                            L"Pixmuta.PlacedRight", L"Pixmuta.PlacedBottom"};
+// Where the program last put a modeless dialog, kept with the window itself; the first
+// property says whether there is a place at all, as a coordinate may well be 0.
+constexpr const wchar_t* kPlacedProps[5] = {L"Pixmuta.Placed", L"Pixmuta.PlacedLeft",
+                                            L"Pixmuta.PlacedTop", L"Pixmuta.PlacedRight",
+                                            L"Pixmuta.PlacedBottom"};
 
 ScreenRect FromRect(const RECT& r) { return ScreenRect{r.left, r.top, r.right, r.bottom}; }
 
@@ -39,20 +41,18 @@ ScreenRect ViewRect() {
 }
 
 bool PlacedAt(HWND dialog, ScreenRect& rect) {
+  if (!GetPropW(dialog, kPlacedProps[0])) return false;
   int* fields[4] = {&rect.left, &rect.top, &rect.right, &rect.bottom};
-  for (int i = 0; i < 4; ++i) {
-    if (!GetPropW(dialog, kPlacedProps[i])) return false;
-    // Stored one above the value, so that 0 is "none".
-    *fields[i] = int(reinterpret_cast<INT_PTR>(GetPropW(dialog, kPlacedProps[i])) - 1);
-  }
+  for (int i = 0; i < 4; ++i)
+    *fields[i] = int(reinterpret_cast<INT_PTR>(GetPropW(dialog, kPlacedProps[i + 1])));
   return true;
 }
 
 void RememberPlace(HWND dialog, const ScreenRect& rect) {
   const int fields[4] = {rect.left, rect.top, rect.right, rect.bottom};
-  for (int i = 0; i < 4; ++i) {
-    SetPropW(dialog, kPlacedProps[i], reinterpret_cast<HANDLE>(INT_PTR(fields[i]) + 1));
-  }
+  for (int i = 0; i < 4; ++i)
+    SetPropW(dialog, kPlacedProps[i + 1], reinterpret_cast<HANDLE>(INT_PTR(fields[i])));
+  SetPropW(dialog, kPlacedProps[0], reinterpret_cast<HANDLE>(INT_PTR(1)));
 }
 
 void MoveTo(HWND dialog, const ScreenRect& rect) {
