@@ -21,11 +21,13 @@ namespace {
 // Huffman coding spends at least one bit on every 8 x 8 block of a picture's full-sized
 // component, so a file holds at most about 1536 bytes of 24-bit pixels per byte of itself
 // (a progressive grey image); a header that claims more than the bound below is refused
-// before any pixel is allocated.
+// before any pixel is allocated. (Arithmetic coding packs a nearly uniform picture far
+// tighter; such a rare file is refused as well.)
 constexpr std::uint64_t kMostExpansion = 2048;
 constexpr std::uint64_t kHeaderAllowance = 1024;
-// What libjpeg may hold beside the image: a few rows of blocks for a sequential file, the
-// whole picture's coefficients (two bytes a sample) for a progressive one.
+// What libjpeg may hold: a few rows of blocks for a sequential file, the whole picture's
+// coefficients (two bytes a sample of each component) for a progressive one; at most about
+// 2.7 times the 24-bit image (CMYK), so three times it and a little more.
 constexpr std::uint64_t kMemoryBesideImage = 16u << 20;
 constexpr std::uint64_t kMemoryPerImageByte = 3;
 // A progressive file goes over the whole picture once a scan; real files have about ten.
