@@ -10,6 +10,7 @@
 
 #include "resources/resource_ids.h"
 #include "ui/app.h"
+#include "ui/image_view.h"
 #include "view_helpers.h"
 
 namespace pixmuta::gui_test {
@@ -77,23 +78,29 @@ TEST(ViewCursor, HiddenWhileDraggingAndBackAfterwards) {
 TEST(ViewCursor, ShownAgainWhenTheButtonIsReleased) {
   AppSession session;
   OpenTestImage(session, 30, 20, PositionColour);
-  POINT over = {15, 12};
-  ClientToScreen(ViewWindow(), &over);
   struct Case {
     const char* name;
+    POINT mouse;  // a client point of the view
     bool overImage;
   };
-  for (const Case& c : {Case{"over the image", true}, Case{"away from it", false}}) {
+  for (const Case& c : {Case{"over the image", {15, 12}, true}, Case{"beside it", {60, 40}, false}}) {
     SCOPED_TRACE(c.name);
     MouseDown(ViewWindow(), 5, 5);
-    MouseMove(ViewWindow(), 15, 12, true);
+    MouseMove(ViewWindow(), c.mouse.x, c.mouse.y, true);
     ASSERT_EQ(nullptr, GetCursor());
-    if (c.overImage) {
-      SetCursorPos(over.x, over.y);
-    } else {
-      SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-    }
-    MouseUp(ViewWindow(), 15, 12);
+    POINT screen = c.mouse;
+    ClientToScreen(ViewWindow(), &screen);
+    SetCursorPos(screen.x, screen.y);
+    // Under Wine the pointer's motion events arrive a moment later and may carry an older
+    // position: pumped until they are all in and the position holds.
+    POINT now = {};
+    PumpUntil([] { return false; }, 200);
+    ASSERT_TRUE(PumpUntil([&] {
+      GetCursorPos(&now);
+      return now.x == screen.x && now.y == screen.y;
+    }, 2000));
+    ASSERT_TRUE(ui::ViewDocument()->dragging);
+    MouseUp(ViewWindow(), c.mouse.x, c.mouse.y);
     EXPECT_EQ(c.overImage ? Cross() : Arrow(), GetCursor());
     Pump();
   }
