@@ -148,6 +148,7 @@ TEST(ViewPaste, WhatCopyPutThereComesBack) {
   Pump();
   Drag(ViewWindow(), 9, 9, 30, 20);  // pixels (1, 1) to (3, 2)
   Command(IDM_COPY);
+  EXPECT_FALSE(PasteGreyed());
   Command(IDM_PASTE);
   Pump();
   ExpectCurrentImage(3, 2, [](int x, int y) { return PositionColour(x + 1, y + 1); });

@@ -106,6 +106,20 @@ TEST(ViewWheel, CtrlWheelZoomsAStepKeepingThePixelUnderTheMouse) {
   }
 }
 
+TEST(ViewWheel, CtrlWheelWithTheMouseOffTheViewZoomsAboutItsMiddle) {
+  AppSession session;
+  OpenTestImage(session, 3000, 3000, BothColour);
+  Wheel(-600);
+  Wheel(-600, MK_SHIFT);
+  RECT client;
+  GetClientRect(ViewWindow(), &client);
+  const POINT middle = {client.right / 2, client.bottom / 2};
+  const Rgb under = ToRgb(WindowPixel(ViewWindow(), middle.x, middle.y));
+  Wheel(120, MK_CONTROL, {middle.x, -30});  // over the toolbar
+  EXPECT_EQ(5, CheckedZoomPosition());
+  EXPECT_EQ(under, ToRgb(WindowPixel(ViewWindow(), middle.x, middle.y)));
+}
+
 TEST(ViewWheel, CtrlWheelInPiecesWaitsForAWholeNotch) {
   AppSession session;
   OpenTestImage(session, 300, 200, BothColour);
