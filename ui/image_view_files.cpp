@@ -8,13 +8,17 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "image/bmp_file.h"
 #include "image/messages.h"
 #include "image/open_image.h"
+#include "image/wic_encode.h"
+#include "image/wic_formats.h"
 #include "resources/resource_ids.h"
 #include "ui/image_view.h"
 #include "ui/image_view_state.h"
+#include "ui/logic/file_types.h"
 #include "ui/logic/save_question.h"
 #include "ui/message_box.h"
 #include "ui/win_text.h"
@@ -25,12 +29,16 @@ namespace {
 constexpr DWORD kOpenFlags = OFN_HIDEREADONLY | OFN_CREATEPROMPT;      // 0x2004
 constexpr DWORD kSaveFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;  // 6
 
-// A filter string of the common dialogs: label and pattern, each ended by a NUL, then one more.
-std::wstring DialogFilter(const char* label, const char* pattern) {
-  std::wstring filter = WideFromSjis(label);
-  filter.push_back(L'\0');
-  filter += WideFromSjis(pattern);
-  filter.push_back(L'\0');
+// A filter string of the common dialogs: each entry's label and patterns ended by a NUL,
+// then one more NUL.
+std::wstring DialogFilter(const std::vector<FileTypeEntry>& entries) {
+  std::wstring filter;
+  for (const FileTypeEntry& entry : entries) {
+    filter += WideFromSjis(entry.label.c_str());
+    filter.push_back(L'\0');
+    filter += WideFromSjis(entry.patterns.c_str());
+    filter.push_back(L'\0');
+  }
   return filter;
 }
 
@@ -146,7 +154,7 @@ void OpenMadeImage(HWND window, image::ImagePtr image) {
 
 void ChooseAndOpen(HWND window) {
   if (AskToSaveChanges() == SaveQuestionOutcome::kAbandon) return;
-  const std::wstring filter = DialogFilter("画像ﾌｧｲﾙ (bmp,ppm,pgm)", "*.bmp;*.ppm;*.pgm");
+  const std::wstring filter = DialogFilter(OpenDialogTypes(image::WicDecoderExtensions()));
   OPENFILENAMEW dialog = FileDialog(filter, kOpenFlags);
   if (GetOpenFileNameW(&dialog)) SendMessageW(window, WM_COMMAND, IDM_OPEN_PATH, 0);
 }
@@ -156,13 +164,15 @@ bool SaveAs(HWND window) {
   ViewState& view = *View();
   filter::DocumentState& document = view.document;
   if (!HasImage(view) || document.running) return false;
-  const std::wstring filter = DialogFilter("画像ﾌｧｲﾙ (bmp)", "*.bmp");
+  const std::wstring filter = DialogFilter(SaveDialogTypes());
   OPENFILENAMEW dialog = FileDialog(filter, kSaveFlags);
   if (!GetSaveFileNameW(&dialog)) return false;
   // An image made in memory takes its first name here, and the title shows it.
   const bool named = !document.path.empty();
   document.path = std::filesystem::path(view.path);
-  if (!image::WriteBmp(document.path, *document.current)) {
+  const bool png = SaveFormatFor(document.path, dialog.nFilterIndex) == SaveFormat::kPng;
+  if (!(png ? image::WritePngFile(document.path, *document.current)
+            : image::WriteBmp(document.path, *document.current))) {
     ShowErrorBox(App().frame, image::kSaveFailedMessage);
     return false;
   }
