@@ -1,4 +1,5 @@
-// The keyboard: the four accelerators (Ctrl+C is not one of them) and the menu mnemonics.
+// The keyboard: the accelerators Ctrl+F, Ctrl+H, Ctrl+O and Ctrl+U (Ctrl+C is not one of them)
+// and the menu mnemonics. Ctrl+V, Ctrl+Z, Ctrl+S and the view's keys have tests of their own.
 
 #include <windows.h>
 

@@ -459,6 +459,7 @@ INSTANTIATE_TEST_SUITE_P(Items, MenuHelp,
                          ::testing::Values(MenuHelpCase{IDM_EXIT, "Pixmutaを終了"},
                                            MenuHelpCase{IDM_CLOSE, "開いているﾌｧｲﾙを閉じる"},
                                            MenuHelpCase{IDM_OPEN, "既存のﾌｧｲﾙを開く"},
+                                           MenuHelpCase{IDM_PASTE, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞの画像を貼り付け"},
                                            MenuHelpCase{IDM_ZOOM_FIRST, ""},
                                            MenuHelpCase{0, ""}));
 

@@ -30,6 +30,7 @@ constexpr HelpText kLongHelp[] = {
     {IDM_HISTOGRAM, "ﾋｽﾄｸﾞﾗﾑを表示"},
     {IDM_UNDO, "画像を元に戻す"},
     {IDM_COPY, "表示画像をｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰ"},
+    {IDM_PASTE, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞの画像を貼り付け"},
     {IDM_SELECT_CURSOR, "選択するｶｰｿﾙに変更"},
     {IDM_ZOOM_CURSOR, "拡大縮小するｶｰｿﾙに変更"},
     {IDM_CLOSE, "開いているﾌｧｲﾙを閉じる"},
