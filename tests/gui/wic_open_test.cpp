@@ -1,6 +1,6 @@
 // Opening the formats of the Windows Imaging Component: a PNG of every colour type, a JPEG
-// turned upright by its EXIF orientation, the first frame of a GIF and the first page of a
-// TIFF, each against the pixels ImageMagick read from it; and the files refused.
+// turned upright by its EXIF orientation, the first frame of a GIF, the first page of a
+// TIFF and an icon, each against the pixels ImageMagick read from it; and the files refused.
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ std::string FileBytes(const fs::path& path) {
 const char* const kReadableFiles[] = {
     "palette.png", "palette-alpha.png", "grey.png",   "grey-alpha.png", "rgb.png",
     "rgba.png",    "rgb16.png",         "rgba16.png", "grey16.png",     "interlaced.png",
-    "plain.jpg",   "orientation6.jpg",  "frames.gif", "pages.tif",
+    "plain.jpg",   "orientation6.jpg",  "frames.gif", "pages.tif",      "icon.ico",
 };
 
 TEST(WicOpen, EachFileOpensToThePixelsImageMagickRead) {
