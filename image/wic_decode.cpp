@@ -87,6 +87,8 @@ void LayRowBgra(const std::uint8_t* bgra, ImageBuffer& image, int y) {
 template <class LayRow>
 HRESULT CopyRows(IWICBitmapSource* source, ImageBuffer& image, std::size_t rowBytes,
                  LayRow layRow) {
+  // CopyPixels counts a row's bytes in 32 bits.
+  if (rowBytes > std::numeric_limits<UINT>::max()) return E_OUTOFMEMORY;
   std::vector<std::uint8_t> row;
   try {
     row.resize(rowBytes);
