@@ -30,34 +30,34 @@ check() { # description, command...
   fi
 }
 win() { "$wine_run" "$exe" "$@"; }
-same_pixels() { # input file: the P6 of both builds is byte for byte the same
-  local input=$1 name
-  name=$(basename "$input")
-  "$native" "$input" "native-$name.ppm" && win "$input" "win-$name.ppm" &&
-    cmp "native-$name.ppm" "win-$name.ppm"
-}
-png_round_trip() { # input: the Windows build's PNG, read natively, is the native pixels
-  local input=$1 name
-  name=$(basename "$input")
-  win "$input" "win-$name.png" && "$native" "win-$name.png" "back-$name.ppm" &&
-    cmp "native-$name.ppm" "back-$name.ppm"
-}
 fails_in_both() { # input, what the Windows build's message must name
   local input=$1 words=$2
   ! "$native" "$input" out.ppm && ! win "$input" out.ppm 2>"$work/message" &&
     grep -q "$words" "$work/message"
 }
 
-cp "$files"/*.png "$files"/*.jpg . || exit 1
+# Every readable PNG and JPEG through each build at once: Wine starts twice, not per file.
+inputs=()
 for input in "$files"/*.png "$files"/*.jpg; do
-  case $input in */broken.*) continue ;; esac
-  check "the same pixels from $(basename "$input")" same_pixels "$input"
-  check "a PNG written from $(basename "$input") reads back the same" png_round_trip "$input"
+  case $input in */broken.*) ;; *) inputs+=("$input") ;; esac
 done
+"$native" --quiet --format ppm --output-dir native "${inputs[@]}" >/dev/null ||
+  { echo "the native pixmuta-cli failed on the files"; exit 1; }
+win --quiet --format ppm --output-dir win "${inputs[@]}" >"$work/win.log" 2>&1
+win --quiet --format png --output-dir win-png "${inputs[@]}" >>"$work/win.log" 2>&1
+"$native" --quiet --format ppm --output-dir back win-png/*.png >/dev/null 2>&1
+for input in "${inputs[@]}"; do
+  stem=$(basename "${input%.*}")
+  check "the same pixels from $(basename "$input")" cmp "native/$stem.ppm" "win/$stem.ppm"
+  check "a PNG written from $(basename "$input") reads back the same" \
+    cmp "native/$stem.ppm" "back/$stem.ppm"
+done
+[ "$failed" -eq 0 ] || sed 's/^/  /' "$work/win.log"
 check "a broken PNG fails in both" fails_in_both "$files/broken.png" "the PNG cannot be read"
 check "a broken JPEG fails in both" fails_in_both "$files/broken.jpg" "the JPEG cannot be read"
 
 # Wildcards: *.png is every PNG here, sorted; quoted, it is a name that nothing has.
+cp "$files"/*.png . || exit 1
 wildcards() {
   rm -f broken.png && win --output-dir out '*.png' && cmp <(ls out) <(ls ./*.png | sed 's|^\./||; s/\.png$/.bmp/') &&
     for file in ./*.png; do
