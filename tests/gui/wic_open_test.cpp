@@ -73,6 +73,7 @@ const char* const kReadableFiles[] = {
     "palette.png", "palette-alpha.png", "grey.png",   "grey-alpha.png", "rgb.png",
     "rgba.png",    "rgb16.png",         "rgba16.png", "grey16.png",     "interlaced.png",
     "plain.jpg",   "orientation6.jpg",  "frames.gif", "pages.tif",      "icon.ico",
+    "grey-alpha16.png", "palette4.png", "grey4.png",
 };
 
 TEST(WicOpen, EachFileOpensToThePixelsImageMagickRead) {
