@@ -1,5 +1,5 @@
 // Lays out a running Pixmuta for the README's screenshot: the frame on the left with the
-// image at 300 %, the filter dialog and the histogram dialog beside it on the right.
+// image at 200 %, the filter dialog and the histogram dialog beside it on the right.
 // Built and run by tools/screenshot-readme inside the same Wine desktop as the program.
 // "screenshot-arrange close" closes the frame instead. Exit code 0 when every window was found.
 
@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kShowFilter = 40045;
 constexpr int kShowHistogram = 40046;
-constexpr int kZoom300 = 40056;
+constexpr int kZoom200 = 40055;
 constexpr int kGap = 10;
 
 HWND WaitFor(const std::function<HWND()>& find, int ms) {
@@ -73,7 +73,7 @@ int wmain(int argc, wchar_t** argv) {
   WaitFor([frame]() -> HWND {
     wchar_t title[300] = L"";
     GetWindowTextW(frame, title, 300);
-    return std::wcsstr(title, L"pattern") ? frame : nullptr;
+    return std::wcsstr(title, L"photo") ? frame : nullptr;
   }, 10000);
 
   PostMessageW(frame, WM_COMMAND, kShowFilter, 0);
@@ -85,7 +85,7 @@ int wmain(int argc, wchar_t** argv) {
   const int desktopWidth = GetSystemMetrics(SM_CXSCREEN);
   const int right = desktopWidth - kGap - Width(histogram);
   SetWindowPos(frame, nullptr, kGap, kGap, right - 2 * kGap, 560, SWP_NOZORDER);
-  PostMessageW(frame, WM_COMMAND, kZoom300, 0);
+  PostMessageW(frame, WM_COMMAND, kZoom200, 0);
   SetWindowPos(filter, HWND_TOP, right, kGap, 0, 0, SWP_NOSIZE);
   SetWindowPos(histogram, HWND_TOP, right, Bottom(filter) + kGap, 0, 0, SWP_NOSIZE);
   return 0;
