@@ -58,7 +58,9 @@ void PrintUsage(std::ostream& out) {
          "\n"
          "Arguments are UTF-8; the language works in Shift-JIS. An expression of -r, -g or\n"
          "-b holds at most 299 bytes of Shift-JIS (a Japanese character takes two), a filter\n"
-         "name 298; a longer one is refused.\n"
+         "name 298; a longer one is refused. On Windows, * and ? outside quotes are expanded\n"
+         "to the matching files, sorted (a pattern that matches nothing is kept as written);\n"
+         "the values of options, such as expressions, never are.\n"
          "Exit status: 0 success, 1 a task failed with its message (an image that does not\n"
          "open or save, an expression, the filter library, the listing, any file of a batch),\n"
          "2 bad arguments or text that does not convert.\n";

@@ -28,7 +28,12 @@ TEST(OpenImageFile, ChoosesTheReaderByProbe) {
       {"BMP", dir.Write("a.bmp", bmp), nullptr},
       {"PPM", dir.Write("a.ppm", ppm), nullptr},
       {"P6 under a .pgm name", dir.Write("a.pgm", ppm), nullptr},
+#ifdef _WIN32
+      // Any other name is the Windows Imaging Component's on Windows, and it decodes BMP.
+      {"BMP under another name", dir.Write("a.dib", bmp), nullptr},
+#else
       {"BMP under another name", dir.Write("a.dib", bmp), kCannotOpenMessage},
+#endif
       {"PPM under a .bmp name", dir.Write("b.bmp", ppm + std::string(30, 'x')), kCannotOpenMessage},
       {"P4 bitmap", dir.Write("c.ppm", std::string("P4\n1 1\n\x80")), kCannotOpenMessage},
       {"PPM with a broken header", dir.Write("d.ppm", std::string("P6\n1\n")), kCannotOpenMessage},
