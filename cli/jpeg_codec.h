@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "cli/png_codec.h"
@@ -12,6 +13,8 @@ namespace pixmuta::cli {
 
 // Whether this build reads JPEG.
 bool JpegSupported();
+// "libjpeg-turbo 2.1.5", or the Windows Imaging Component.
+std::string JpegLibraryText();
 
 // Whether the bytes begin as a JPEG does (the start-of-image marker and another marker).
 bool IsJpegData(const std::uint8_t* bytes, std::size_t count);

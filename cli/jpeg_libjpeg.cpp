@@ -177,6 +177,12 @@ bool ReadImage(Decompressor& d, const std::vector<std::uint8_t>& bytes, image::I
 
 bool JpegSupported() { return true; }
 
+std::string JpegLibraryText() {
+  constexpr int kVersion = LIBJPEG_TURBO_VERSION_NUMBER;  // 2001005 for 2.1.5
+  return "libjpeg-turbo " + std::to_string(kVersion / 1000000) + "." +
+         std::to_string(kVersion / 1000 % 1000) + "." + std::to_string(kVersion % 1000);
+}
+
 PngDecoded DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
   PngDecoded decoded;
   try {

@@ -9,6 +9,8 @@ namespace pixmuta::cli {
 
 bool JpegSupported() { return true; }
 
+std::string JpegLibraryText() { return "Windows Imaging Component"; }
+
 PngDecoded DecodeJpeg(const std::vector<std::uint8_t>& bytes) { return DecodeWithWic(bytes, "JPEG"); }
 
 }  // namespace pixmuta::cli

@@ -10,6 +10,7 @@
 #include "cli/exit_status.h"
 #include "cli/image_command.h"
 #include "cli/image_request.h"
+#include "cli/jpeg_codec.h"
 #include "cli/png_codec.h"
 #include "cli/usage.h"
 
@@ -34,7 +35,8 @@ int Run(int argc, char** argv) {
     return kExitSuccess;
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {
-    std::cout << "pixmuta-cli " << PIXMUTA_VERSION << "\nPNG: " << PngLibraryText() << '\n';
+    std::cout << "pixmuta-cli " << PIXMUTA_VERSION << "\nPNG: " << PngLibraryText()
+              << "\nJPEG: " << JpegLibraryText() << '\n';
     return kExitSuccess;
   }
   if (IsEvalCommand(arguments)) return RunEvalCommand(arguments, std::cout, std::cerr);

@@ -54,7 +54,7 @@ void PrintUsage(std::ostream& out) {
          "                  its message on standard error and the next expression runs.\n"
          "  --listing FILE  write the code listing of the last expression compiled.\n"
          "  --help          show this text.\n"
-         "  --version       print the program's version and its PNG library.\n"
+         "  --version       print the program's version and its PNG and JPEG libraries.\n"
          "\n"
          "Arguments are UTF-8; the language works in Shift-JIS. An expression of -r, -g or\n"
          "-b holds at most 299 bytes of Shift-JIS (a Japanese character takes two), a filter\n"

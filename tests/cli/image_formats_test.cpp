@@ -108,6 +108,7 @@ TEST_F(FormatCli, VersionAndHelp) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("pixmuta-cli ", 0), 0u) << version.out;
   EXPECT_NE(version.out.find("\nPNG: libpng 1."), std::string::npos) << version.out;
+  EXPECT_NE(version.out.find("\nJPEG: libjpeg-turbo "), std::string::npos) << version.out;
 
   const CliOutcome help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
