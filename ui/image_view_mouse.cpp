@@ -47,12 +47,25 @@ HCURSOR CursorAt(const ViewState& view, int x, int y) {
   return InZoomMode(view) ? ZoomCursor(view) : LoadCursorW(nullptr, IDC_CROSS);
 }
 
-// The drag hid the cursor; with the button released it comes back without waiting for the
-// mouse to move.
-void ShowCursorAgain(const ViewState& view) {
+// The drag hid the cursor; with the drag ended it comes back without waiting for the mouse
+// to move: where the button was released, or where the pointer is when the drag was cut off.
+void ShowCursorAgain(const ViewState& view, const POINT* released) {
   POINT mouse;
-  if (!GetCursorPos(&mouse) || !ScreenToClient(App().view, &mouse)) return;
+  if (released != nullptr) {
+    mouse = *released;
+  } else if (!GetCursorPos(&mouse) || !ScreenToClient(App().view, &mouse)) {
+    return;
+  }
   SetCursor(CursorAt(view, mouse.x, mouse.y));
+}
+
+void FinishDrag(const POINT* released) {
+  ViewState& view = *View();
+  if (!view.document.dragging) return;
+  view.document.dragging = false;
+  if (GetCapture() == App().view) ReleaseCapture();
+  ShowCursorAgain(view, released);
+  RepaintHistogram();
 }
 
 void ShowSelectionText(const ViewState& view) {
@@ -115,17 +128,11 @@ void OnLeftUp(HWND window, int x, int y) {
   ViewState& view = *View();
   if (!view.document.dragging) return;
   FollowDrag(window, view, x, y);
-  EndDrag();
+  const POINT released{x, y};
+  FinishDrag(&released);
 }
 
-void EndDrag() {
-  ViewState& view = *View();
-  if (!view.document.dragging) return;
-  view.document.dragging = false;
-  if (GetCapture() == App().view) ReleaseCapture();
-  ShowCursorAgain(view);
-  RepaintHistogram();
-}
+void EndDrag() { FinishDrag(nullptr); }
 
 void OnRightDown(HWND window, int x, int y) {
   ViewState& view = *View();
