@@ -15,24 +15,29 @@ namespace {
 
 StreamRead Refused(const char* message) { return StreamRead{false, StreamFormat::kBmp, message}; }
 
-// The format the first bytes announce; none yet (with wanted set) when more are needed.
-bool TellFormat(const std::vector<std::uint8_t>& bytes, StreamFormat& format,
-                std::size_t& wanted) {
+enum class FirstBytes { kTooFew, kImage, kNoImage };
+
+// The format the first bytes announce: kTooFew (with wanted set) while more are needed to
+// tell, kNoImage when they are no image's of a known format.
+FirstBytes TellFormat(const std::vector<std::uint8_t>& bytes, StreamFormat& format,
+                      std::size_t& wanted) {
   if (bytes.empty()) {
     wanted = 1;
-    return false;
+    return FirstBytes::kTooFew;
   }
-  if (bytes[0] == 'P') format = StreamFormat::kPnm;
-  if (bytes[0] == 0x89) format = StreamFormat::kPng;
-  if (bytes[0] == 0xFF) format = StreamFormat::kJpeg;
-  if (bytes[0] == 'B') {
-    if (bytes.size() < 2) {
-      wanted = 2;
-      return false;
-    }
-    format = StreamFormat::kBmp;
+  switch (bytes[0]) {
+    case 'P': format = StreamFormat::kPnm; return FirstBytes::kImage;
+    case 0x89: format = StreamFormat::kPng; return FirstBytes::kImage;
+    case 0xFF: format = StreamFormat::kJpeg; return FirstBytes::kImage;
+    case 'B':
+      if (bytes.size() < 2) {
+        wanted = 2;
+        return FirstBytes::kTooFew;
+      }
+      format = StreamFormat::kBmp;
+      return bytes[1] == 'M' ? FirstBytes::kImage : FirstBytes::kNoImage;
+    default: return FirstBytes::kNoImage;
   }
-  return true;
 }
 
 std::unique_ptr<image::StreamExtentFinder> FinderFor(StreamFormat format) {
@@ -45,21 +50,17 @@ std::unique_ptr<image::StreamExtentFinder> FinderFor(StreamFormat format) {
   return nullptr;
 }
 
-bool AnnouncesAnImage(const std::vector<std::uint8_t>& bytes) {
-  return bytes[0] == 'P' || bytes[0] == 0x89 || bytes[0] == 0xFF ||
-         (bytes[0] == 'B' && bytes[1] == 'M');
-}
-
 StreamRead ReadImage(std::vector<std::uint8_t>& bytes) {
   bytes.clear();
   StandardInputReader input;
   StreamFormat format = StreamFormat::kBmp;
   std::size_t wanted = 0;
-  while (!TellFormat(bytes, format, wanted)) {
+  FirstBytes told;
+  while ((told = TellFormat(bytes, format, wanted)) == FirstBytes::kTooFew) {
     if (!input.ReadUpTo(bytes, wanted)) return Refused(image::kCannotOpenMessage);
     if (bytes.size() < wanted) return Refused(image::kCannotOpenMessage);
   }
-  if (!AnnouncesAnImage(bytes)) return Refused(image::kCannotOpenMessage);
+  if (told == FirstBytes::kNoImage) return Refused(image::kCannotOpenMessage);
 
   std::unique_ptr<image::StreamExtentFinder> finder = FinderFor(format);
   const image::FollowedStream followed = image::FollowStream(
