@@ -8,6 +8,8 @@
 
 #ifdef PIXMUTA_HAVE_PNG
 #include <png.h>
+
+#include "image/alpha_on_black.h"
 #elif defined(_WIN32)
 #include "cli/wic_codec.h"
 #include "image/wic_encode.h"
@@ -107,16 +109,15 @@ bool FileCanHold(std::size_t fileSize, png_uint_32 width, png_uint_32 height, in
   return dataBytes <= (std::uint64_t(fileSize) + kHeaderAllowance) * kMostInflation;
 }
 
-// One row of 8-bit RGBA laid on black into the image's row for y (counted from the top):
-// each colour scaled by its alpha, rounded.
+// One row of 8-bit RGBA laid on black into the image's row for y (counted from the top).
 void CompositeRow(const std::uint8_t* rgba, image::ImageBuffer& image, png_uint_32 y) {
   const int width = image::ImageWidth(image);
   std::uint8_t* out = image.data() + image::PixelOffset(image, 0, static_cast<int>(y));
   for (int x = 0; x < width; ++x, rgba += 4, out += 3) {
     const unsigned alpha = rgba[3];
-    out[0] = static_cast<std::uint8_t>((rgba[2] * alpha + 127) / 255);
-    out[1] = static_cast<std::uint8_t>((rgba[1] * alpha + 127) / 255);
-    out[2] = static_cast<std::uint8_t>((rgba[0] * alpha + 127) / 255);
+    out[0] = image::LaidOnBlack(rgba[2], alpha);
+    out[1] = image::LaidOnBlack(rgba[1], alpha);
+    out[2] = image::LaidOnBlack(rgba[0], alpha);
   }
 }
 

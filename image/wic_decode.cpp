@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "image/alpha_on_black.h"
 #include "image/exif_orientation.h"
 #include "image/file_handle.h"
 #include "image/messages.h"
@@ -23,10 +24,6 @@ WicDecoded Failure(HRESULT error) {
 WicDecoded OutOfMemory() { return Failure(E_OUTOFMEMORY); }
 
 std::uint8_t Scale16(unsigned sample) { return static_cast<std::uint8_t>((sample * 255 + 32767) / 65535); }
-
-std::uint8_t OnBlack(unsigned colour, unsigned alpha) {
-  return static_cast<std::uint8_t>((colour * alpha + 127) / 255);
-}
 
 // Formats with 16-bit samples (little-endian, as WIC keeps them) are read as they are, so
 // that each sample is rounded to 8 bits; the format converter would cut the low byte off.
@@ -65,9 +62,9 @@ void LayRow16(const std::uint8_t* row, const SixteenBitFormat& format, ImageBuff
       out[2] = static_cast<std::uint8_t>(red);
     } else {
       const unsigned alpha = Scale16(sample(first + format.alpha));
-      out[0] = OnBlack(blue, alpha);
-      out[1] = OnBlack(green, alpha);
-      out[2] = OnBlack(red, alpha);
+      out[0] = LaidOnBlack(blue, alpha);
+      out[1] = LaidOnBlack(green, alpha);
+      out[2] = LaidOnBlack(red, alpha);
     }
   }
 }
@@ -77,9 +74,9 @@ void LayRowBgra(const std::uint8_t* bgra, ImageBuffer& image, int y) {
   std::uint8_t* out = image.data() + PixelOffset(image, 0, y);
   for (int x = 0; x < width; ++x, bgra += 4, out += 3) {
     const unsigned alpha = bgra[3];
-    out[0] = OnBlack(bgra[0], alpha);
-    out[1] = OnBlack(bgra[1], alpha);
-    out[2] = OnBlack(bgra[2], alpha);
+    out[0] = LaidOnBlack(bgra[0], alpha);
+    out[1] = LaidOnBlack(bgra[1], alpha);
+    out[2] = LaidOnBlack(bgra[2], alpha);
   }
 }
 
