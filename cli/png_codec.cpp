@@ -10,6 +10,7 @@
 #include <png.h>
 
 #include "image/alpha_on_black.h"
+#include "image/byte_order.h"
 #elif defined(_WIN32)
 #include "cli/wic_codec.h"
 #include "image/wic_encode.h"
@@ -18,8 +19,8 @@
 namespace pixmuta::cli {
 
 bool IsPngData(const std::uint8_t* bytes, std::size_t count) {
-  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  return count >= sizeof kSignature && std::memcmp(bytes, kSignature, sizeof kSignature) == 0;
+  return count >= sizeof kPngSignature &&
+         std::memcmp(bytes, kPngSignature, sizeof kPngSignature) == 0;
 }
 
 #ifdef PIXMUTA_HAVE_PNG
@@ -27,7 +28,6 @@ bool IsPngData(const std::uint8_t* bytes, std::size_t count) {
 namespace {
 
 constexpr char kEndsTooSoon[] = "the file ends too soon";
-constexpr std::size_t kSignatureSize = 8;
 constexpr std::size_t kChunkHeaderSize = 8;  // length and type
 constexpr std::size_t kChunkCrcSize = 4;
 constexpr std::uint32_t kLargestChunkLength = 0x7FFFFFFF;
@@ -35,13 +35,8 @@ constexpr std::uint32_t kLargestChunkLength = 0x7FFFFFFF;
 struct MemoryReader {
   const std::vector<std::uint8_t>& bytes;
   std::size_t position = 0;
-  std::size_t nextChunk = kSignatureSize;  // where the next chunk's header starts
+  std::size_t nextChunk = sizeof kPngSignature;  // where the next chunk's header starts
 };
-
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
-         std::uint32_t(p[3]);
-}
 
 // libpng reads each chunk's header on its own and then allocates what the header claims
 // before it reads the data; a chunk that runs past the end of the file is refused as soon
@@ -52,7 +47,7 @@ void ReadFromMemory(png_structp png, png_bytep destination, png_size_t count) {
   if (count > left) png_error(png, kEndsTooSoon);
   const std::uint8_t* source = reader->bytes.data() + reader->position;
   if (reader->position == reader->nextChunk && count == kChunkHeaderSize) {
-    const std::uint32_t length = BigEndian32(source);
+    const std::uint32_t length = image::BigEndian32(source);
     // Larger lengths are libpng's to refuse, with its own message.
     if (length <= kLargestChunkLength) {
       if (std::uint64_t(length) + kChunkCrcSize > left - kChunkHeaderSize) {

@@ -18,6 +18,9 @@ bool PngSupported();
 // this build.
 std::string PngLibraryText();
 
+// The eight bytes every PNG begins with.
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
 // Whether the bytes begin with the PNG signature.
 bool IsPngData(const std::uint8_t* bytes, std::size_t count);
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "cli/png_codec.h"
+#include "image/byte_order.h"
 #include "image/image_buffer.h"
 #include "image/messages.h"
 
@@ -11,27 +13,21 @@ namespace {
 
 using image::StreamExtent;
 
-constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint64_t kChunkHeaderSize = 8;  // length and type
 constexpr std::uint64_t kChunkCrcSize = 4;
 constexpr std::uint32_t kLargestChunkLength = 0x7FFFFFFF;
 
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
-         std::uint32_t(p[3]);
-}
-
 class PngExtentFinder final : public image::StreamExtentFinder {
  public:
   StreamExtent Next(const std::uint8_t* bytes, std::size_t count) override {
-    const std::size_t signature = count < sizeof kSignature ? count : sizeof kSignature;
-    if (std::memcmp(bytes, kSignature, signature) != 0) {
+    const std::size_t signature = count < sizeof kPngSignature ? count : sizeof kPngSignature;
+    if (std::memcmp(bytes, kPngSignature, signature) != 0) {
       return StreamExtent::Refused(image::kCannotOpenMessage);
     }
     for (;;) {
       const std::uint64_t headerEnd = nextChunk_ + kChunkHeaderSize;
       if (count < headerEnd) return StreamExtent::More(headerEnd);
-      const std::uint32_t length = BigEndian32(bytes + nextChunk_);
+      const std::uint32_t length = image::BigEndian32(bytes + nextChunk_);
       // A length beyond the format's is libpng's to refuse, with its message.
       if (length > kLargestChunkLength) return StreamExtent::Known(headerEnd);
       const std::uint64_t end = headerEnd + length + kChunkCrcSize;
@@ -44,7 +40,7 @@ class PngExtentFinder final : public image::StreamExtentFinder {
   }
 
  private:
-  std::uint64_t nextChunk_ = sizeof kSignature;
+  std::uint64_t nextChunk_ = sizeof kPngSignature;
 };
 
 }  // namespace

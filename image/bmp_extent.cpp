@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "image/bmp_layout.h"
+#include "image/byte_order.h"
 #include "image/image_buffer.h"
 #include "image/messages.h"
 #include "image/stream_extent.h"
@@ -17,8 +18,8 @@ constexpr std::uint64_t kCoreHeadersEnd = kFileHeaderSize + kCoreHeaderSize;  //
 constexpr std::uint64_t kCoreGrowth = kInfoHeaderSize - kCoreHeaderSize;      // 28
 constexpr std::uint64_t kSizeFieldEnd = kBiSize + 4;                          // 18
 
-std::uint32_t U16(const std::uint8_t* p) { return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8); }
-std::uint32_t U32(const std::uint8_t* p) { return U16(p) | (U16(p + 2) << 16); }
+constexpr auto U16 = LittleEndian16;
+constexpr auto U32 = LittleEndian32;
 
 constexpr auto More = StreamExtent::More;
 constexpr auto Known = StreamExtent::Known;

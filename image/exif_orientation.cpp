@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "image/byte_order.h"
+
 namespace pixmuta::image {
 namespace {
 
@@ -19,12 +21,10 @@ struct TiffBlock {
   bool bigEndian;
 
   std::uint16_t U16(std::size_t offset) const {
-    const std::uint8_t* p = bytes + offset;
-    return bigEndian ? std::uint16_t(p[0] << 8 | p[1]) : std::uint16_t(p[1] << 8 | p[0]);
+    return bigEndian ? BigEndian16(bytes + offset) : LittleEndian16(bytes + offset);
   }
   std::uint32_t U32(std::size_t offset) const {
-    const std::uint32_t high = U16(offset), low = U16(offset + 2);
-    return bigEndian ? high << 16 | low : low << 16 | high;
+    return bigEndian ? BigEndian32(bytes + offset) : LittleEndian32(bytes + offset);
   }
 };
 
@@ -52,7 +52,6 @@ int OrientationInTiff(const std::uint8_t* bytes, std::size_t size) {
   return 1;
 }
 
-std::uint16_t BigEndian16(const std::uint8_t* p) { return std::uint16_t(p[0] << 8 | p[1]); }
 
 struct Point {
   int x, y;

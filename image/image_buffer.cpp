@@ -4,17 +4,16 @@
 #include <new>
 #include <utility>
 
+#include "image/byte_order.h"
+
 namespace pixmuta::image {
 
 std::uint16_t ReadU16(const ImageBuffer& image, std::size_t offset) {
-  const std::uint8_t* p = image.data() + offset;
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+  return LittleEndian16(image.data() + offset);
 }
 
 std::uint32_t ReadU32(const ImageBuffer& image, std::size_t offset) {
-  const std::uint8_t* p = image.data() + offset;
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+  return LittleEndian32(image.data() + offset);
 }
 
 std::int32_t ReadI32(const ImageBuffer& image, std::size_t offset) {

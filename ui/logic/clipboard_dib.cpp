@@ -6,6 +6,7 @@
 
 #include "image/bmp_file.h"
 #include "image/bmp_layout.h"
+#include "image/byte_order.h"
 #include "image/messages.h"
 
 namespace pixmuta::ui {
@@ -15,8 +16,8 @@ constexpr std::size_t kMasksInHeader = 52;  // from the V2 header on, the masks 
 constexpr std::size_t kMasksSize = 12;
 constexpr std::size_t kEntrySize = 4;
 
-std::uint32_t U16(const std::uint8_t* p) { return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8); }
-std::uint32_t U32(const std::uint8_t* p) { return U16(p) | (U16(p + 2) << 16); }
+constexpr auto U16 = image::LittleEndian16;
+constexpr auto U32 = image::LittleEndian32;
 
 DibImage Refused(const char* message) {
   DibImage result;
