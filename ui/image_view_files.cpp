@@ -73,17 +73,6 @@ void ReleaseImages(ViewState& view) {
   TakeImageSize(view);
 }
 
-// The opened image and its backup copy, or the message that explains why there is none.
-const char* TakeOpenedImage(filter::DocumentState& document, const std::wstring& path) {
-  image::OpenedImage opened = image::OpenImageFile(std::filesystem::path(path));
-  if (!opened.image) return opened.message;
-  image::ImagePtr backup = image::DuplicateImage(*opened.image);
-  if (!backup) return image::kOutOfMemoryMessage;
-  document.current = std::move(opened.image);
-  document.backup = std::move(backup);
-  return nullptr;
-}
-
 // An image made in memory and its backup copy, or the message that explains why there is none.
 const char* TakeMadeImage(filter::DocumentState& document, image::ImagePtr image) {
   if (!image) return image::kOutOfMemoryMessage;
@@ -92,6 +81,20 @@ const char* TakeMadeImage(filter::DocumentState& document, image::ImagePtr image
   document.current = std::move(image);
   document.backup = std::move(backup);
   return nullptr;
+}
+
+// The opened image and its backup copy, or the message that explains why there is none.
+const char* TakeOpenedImage(filter::DocumentState& document, const std::wstring& path) {
+  image::OpenedImage opened = image::OpenImageFile(std::filesystem::path(path));
+  if (!opened.image) return opened.message;
+  return TakeMadeImage(document, std::move(opened.image));
+}
+
+// The view lets go of the image it shows, before it takes another.
+void ReleaseForNewImage(ViewState& view) {
+  ReleaseImages(view);
+  view.document.modified = false;
+  view.document.selection = {};
 }
 
 // What the view shows once an image was taken, or was not.
@@ -118,9 +121,7 @@ void OpenPath(HWND window) {
   if (document.running) return;
   const HCURSOR remembered = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
 
-  ReleaseImages(view);
-  document.modified = false;
-  document.selection = {};
+  ReleaseForNewImage(view);
   document.path = std::filesystem::path(view.path);
 
   if (const char* message = TakeOpenedImage(document, view.path)) {
@@ -136,9 +137,7 @@ void OpenMadeImage(HWND window, image::ImagePtr image) {
   filter::DocumentState& document = view.document;
   if (document.running) return;
 
-  ReleaseImages(view);
-  document.modified = false;
-  document.selection = {};
+  ReleaseForNewImage(view);
   document.path.clear();
   view.path[0] = L'\0';
 
