@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cwchar>
+
+#include "cli/eval_command.h"
+#include "cli/image_request.h"
 #endif
 
 namespace pixmuta::cli {
@@ -72,16 +75,14 @@ std::vector<bool> UnquotedWildcards(const wchar_t* line) {
 }
 
 // Options whose next argument is their value (an expression, a name, a number, a folder),
-// never a file pattern.
+// never a file pattern: what the image and eval forms' own option tables say.
 bool TakesValue(const std::wstring& option) {
-  static const wchar_t* const kOptions[] = {
-      L"-r",         L"-g",     L"-b",      L"--filter", L"--select", L"--save-filter",
-      L"--format",   L"--jobs", L"--threads", L"--output-dir", L"--eval", L"--listing",
-  };
-  for (const wchar_t* known : kOptions) {
-    if (option == known) return true;
+  std::string ascii;
+  for (wchar_t c : option) {
+    if (c > 0x7F) return false;  // every option is ASCII
+    ascii.push_back(static_cast<char>(c));
   }
-  return false;
+  return ImageOptionTakesValue(ascii) || IsEvalOption(ascii);
 }
 
 // The names that the pattern matches, with the folder part as it was written, sorted; none

@@ -35,7 +35,7 @@ Parse ParseRequest(const std::vector<std::string>& arguments, EvalRequest& reque
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     if (option == "--help") return Parse::kHelp;
-    if (option != "--eval" && option != "--listing") {
+    if (!IsEvalOption(option)) {
       ReportBadInput(err, "unknown option or argument '" + option + "'");
       return Parse::kBad;
     }
@@ -70,8 +70,12 @@ bool ValueLine(const vm::RunResult& result, std::string& line) {
 
 }  // namespace
 
+bool IsEvalOption(const std::string& option) {
+  return option == "--eval" || option == "--listing";
+}
+
 bool IsEvalCommand(const std::vector<std::string>& arguments) {
-  return !arguments.empty() && (arguments[0] == "--eval" || arguments[0] == "--listing");
+  return !arguments.empty() && IsEvalOption(arguments[0]);
 }
 
 int RunEvalCommand(const std::vector<std::string>& arguments, std::ostream& out,

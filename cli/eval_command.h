@@ -7,6 +7,10 @@
 
 namespace pixmuta::cli {
 
+// Whether option is one of the eval form's, each of which takes the next argument as its
+// value (--eval, --listing).
+bool IsEvalOption(const std::string& option);
+
 // Whether the arguments ask for the eval form.
 bool IsEvalCommand(const std::vector<std::string>& arguments);
 

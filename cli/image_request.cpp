@@ -56,6 +56,15 @@ const OptionRow* FindOption(const std::string& text) {
   return nullptr;
 }
 
+}  // namespace
+
+bool ImageOptionTakesValue(const std::string& option) {
+  const OptionRow* row = FindOption(option);
+  return row != nullptr && row->takesValue;
+}
+
+namespace {
+
 struct TaskRule {
   ImageTask task;
   unsigned allowed;  // options that may come with the task

@@ -35,6 +35,9 @@ struct ImageRequest {
   std::vector<std::string> files;  // INPUT and OUTPUT, or the batch's INPUTs (UTF-8)
 };
 
+// Whether option is an option of the image forms whose next argument is its value.
+bool ImageOptionTakesValue(const std::string& option);
+
 // Whether the arguments ask for one of the image forms.
 bool IsImageCommand(const std::vector<std::string>& arguments);
 
