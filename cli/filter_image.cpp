@@ -23,10 +23,9 @@ int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled,
   compiled.machine = std::make_unique<vm::Machine>();
   lang::DefinePredefinedVariables(*compiled.machine);
   compiled.codes = std::make_unique<filter::FilterCodes>();
-  filter::ExpressionBuffers buffers{};
   char message[filter::kCompileMessageSize] = {};
   if (!filter::CompileFilter(*compiled.machine,
-                             {texts[0].c_str(), texts[1].c_str(), texts[2].c_str()}, buffers,
+                             {texts[0].c_str(), texts[1].c_str(), texts[2].c_str()},
                              *compiled.codes, message)) {
     PrintSystemMessage(err, message);
     return kExitFailed;

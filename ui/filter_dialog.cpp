@@ -108,7 +108,7 @@ void OnRun(HWND dialog) {
   FilterDialogState& state = State();
   const std::array<const char*, filter::kChannelCount> pointers = {
       (*texts)[0].c_str(), (*texts)[1].c_str(), (*texts)[2].c_str()};
-  if (!filter::CompileFilter(AppMachine(), pointers, state.buffers, state.codes, state.message)) {
+  if (!filter::CompileFilter(AppMachine(), pointers, state.codes, state.message)) {
     ShowErrorBox(dialog, state.message);
     return;
   }

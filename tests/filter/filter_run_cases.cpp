@@ -41,10 +41,9 @@ RunOutcome RunWithThreads(const FilterCase& filter, int threads, int width, int 
   document.backup = image::DuplicateImage(*document.current);
   document.selection = selection;
   auto codes = std::make_unique<FilterCodes>();
-  ExpressionBuffers buffers{};
   char message[kCompileMessageSize] = {};
-  EXPECT_NE(CompileFilter(*outcome.machine, {filter.red, filter.green, filter.blue}, buffers,
-                          *codes, message),
+  EXPECT_NE(CompileFilter(*outcome.machine, {filter.red, filter.green, filter.blue}, *codes,
+                          message),
             0)
       << message;
   RecordingWindows windows;

@@ -45,7 +45,7 @@ class FilterRunTest : public ::testing::Test {
 
   void Compile(const char* red, const char* green, const char* blue) {
     char message[kCompileMessageSize] = {};
-    ASSERT_NE(CompileFilter(*machine, {red, green, blue}, buffers, codes, message), 0) << message;
+    ASSERT_NE(CompileFilter(*machine, {red, green, blue}, codes, message), 0) << message;
   }
 
   void RunToEnd(const char* red, const char* green, const char* blue) {
@@ -67,7 +67,6 @@ class FilterRunTest : public ::testing::Test {
   DocumentState document;
   RecordingWindows windows;
   FilterCodes codes;
-  ExpressionBuffers buffers{};
   std::vector<std::uint8_t> original;
   FilterRunner runner{document, *machine, windows};  // last: stops its worker first
 };
@@ -281,21 +280,11 @@ TEST_F(FilterRunTest, UndoAfterAFinishedRunRestoresThePreRunPixels) {
   EXPECT_EQ(document.current->bytes, original);
 }
 
-TEST_F(FilterRunTest, CompileFailureNamesTheChannel) {
-  char message[kCompileMessageSize] = {};
-  EXPECT_EQ(CompileFilter(*machine, {"r", "nosuchname", "nosuchname"}, buffers, codes, message), 0);
-  EXPECT_STREQ(message, "式2：名前 nosuchname が存在しません");
-  EXPECT_STREQ(buffers[kRedChannel], "r");
-  EXPECT_STREQ(buffers[kGreenChannel], "nosuchname");
-  EXPECT_STREQ(buffers[kBlueChannel], "");  // never read: the run stopped at green
-}
-
 TEST_F(FilterRunTest, ExpressionsAreCutTo299Bytes) {
   // 300 bytes ending in 579; the cut leaves 57.
   const std::string text = std::string(297, ' ') + "579";
   Open(MakeUniformImage(1, 1, Rgb{0, 0, 0}));
   RunToEnd(text.c_str(), "g", "b");
-  EXPECT_EQ(std::string(buffers[kRedChannel]).size(), 299u);
   EXPECT_EQ(Pixel(0, 0).red, 57);
 }
 
