@@ -8,10 +8,10 @@
 #include "cli/text_encoding.h"
 #include "filter/compile_filter.h"
 #include "filter/document_state.h"
+#include "filter/filter_machine.h"
 #include "filter/filter_run.h"
 #include "filter/selection_bounds.h"
 #include "image/messages.h"
-#include "lang/predefined_variables.h"
 
 namespace pixmuta::cli {
 
@@ -20,8 +20,7 @@ int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled,
   ExpressionTexts texts;
   const int status = ResolveExpressions(request, texts, err);
   if (status != kExitSuccess) return status;
-  compiled.machine = std::make_unique<vm::Machine>();
-  lang::DefinePredefinedVariables(*compiled.machine);
+  compiled.machine = filter::NewFilterMachine();
   compiled.codes = std::make_unique<filter::FilterCodes>();
   char message[filter::kCompileMessageSize] = {};
   if (!filter::CompileFilter(*compiled.machine,

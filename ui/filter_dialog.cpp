@@ -8,7 +8,7 @@
 
 #include "filter/compile_filter.h"
 #include "filter/filter_library.h"
-#include "lang/predefined_variables.h"
+#include "filter/filter_machine.h"
 #include "resources/resource_ids.h"
 #include "ui/app.h"
 #include "ui/dialog_placement.h"
@@ -96,7 +96,7 @@ INT_PTR OnInitDialog(HWND dialog) {
   for (char* buffer : state.buffers) buffer[0] = '\0';
   FillNameList(dialog);
   SetDefaultExpressions(dialog);
-  lang::DefinePredefinedVariables(AppMachine());
+  filter::ReadyForFilters(AppMachine());
   SetFocus(GetDlgItem(dialog, IDC_RED_EDIT));
   return FALSE;
 }

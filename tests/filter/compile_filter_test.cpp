@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "filter/filter_machine.h"
 #include "lang/compiler.h"
-#include "lang/predefined_variables.h"
 
 namespace pixmuta::filter {
 namespace {
@@ -31,12 +31,6 @@ bool SameCode(const vm::ExecCode& a, const vm::ExecCode& b) {
   return true;
 }
 
-std::unique_ptr<vm::Machine> NewMachine() {
-  auto machine = std::make_unique<vm::Machine>();
-  lang::DefinePredefinedVariables(*machine);
-  return machine;
-}
-
 // The code text compiles to on a machine of its own, and the compiler's message if it fails.
 struct Compiled {
   std::unique_ptr<vm::ExecCode> code = std::make_unique<vm::ExecCode>();
@@ -47,7 +41,7 @@ Compiled CompileAlone(const std::string& text) {
   Compiled compiled;
   char errorText[vm::kErrorTextSize] = {};
   lang::ResetExecCode(*compiled.code);
-  if (!lang::CompileExpression(*NewMachine(), text.c_str(), *compiled.code, errorText)) {
+  if (!lang::CompileExpression(*NewFilterMachine(), text.c_str(), *compiled.code, errorText)) {
     compiled.message = errorText;
   }
   return compiled;
@@ -74,7 +68,7 @@ TEST(CompileFilter, TheFirstFailureNamesItsChannelAndLeavesTheChannelsAfterIt) {
     SCOPED_TRACE(std::string(c.texts[0]) + " / " + c.texts[1] + " / " + c.texts[2]);
     const std::string compilerMessage = CompileAlone(c.texts[c.failing]).message;
     ASSERT_FALSE(compilerMessage.empty());
-    auto machine = NewMachine();
+    auto machine = NewFilterMachine();
     auto codes = MarkedCodes();
     const auto marker = CompileAlone("\"marker\"+12345");
     char message[kCompileMessageSize] = {};
@@ -91,7 +85,7 @@ TEST(CompileFilter, TheFirstFailureNamesItsChannelAndLeavesTheChannelsAfterIt) {
 }
 
 TEST(CompileFilter, NamesAMissingNameInTheSystemsWords) {
-  auto machine = NewMachine();
+  auto machine = NewFilterMachine();
   auto codes = std::make_unique<FilterCodes>();
   char message[kCompileMessageSize] = {};
   EXPECT_EQ(CompileFilter(*machine, {"r", "nosuchname", "nosuchname"}, *codes, message), 0);
@@ -101,7 +95,7 @@ TEST(CompileFilter, NamesAMissingNameInTheSystemsWords) {
 TEST(CompileFilter, CompilesEveryChannelFromItsFirst299Bytes) {
   const std::string longText = std::string(297, ' ') + "579";  // 300 bytes
   const std::string fitting = std::string(296, ' ') + "123";   // 299 bytes
-  auto machine = NewMachine();
+  auto machine = NewFilterMachine();
   auto codes = MarkedCodes();
   char message[kCompileMessageSize] = {};
   ASSERT_NE(CompileFilter(*machine, {"255-r", longText.c_str(), fitting.c_str()}, *codes,
