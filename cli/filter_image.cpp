@@ -11,7 +11,6 @@
 #include "filter/filter_machine.h"
 #include "filter/filter_run.h"
 #include "filter/selection_bounds.h"
-#include "image/messages.h"
 
 namespace pixmuta::cli {
 
@@ -42,16 +41,11 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
     return false;
   }
   filter::DocumentState document;
-  document.backup = image::DuplicateImage(*opened.image);
-  if (!document.backup) {
-    message = ShiftJisToUtf8Lenient(image::kOutOfMemoryMessage);
+  if (const char* problem = filter::OpenDocumentImage(document, std::move(opened.image))) {
+    message = ShiftJisToUtf8Lenient(problem);
     return false;
   }
-  document.current = std::move(opened.image);
   document.path = PathArgument(input);
-  document.imageW = image::ImageWidth(*document.current);
-  document.imageH = image::ImageHeight(*document.current);
-  document.stride = image::ImageStride(*document.current);
   if (request.selection) {
     document.selection =
         filter::ClampSelection(*request.selection, document.imageW, document.imageH);
