@@ -136,8 +136,4 @@ bool FilterRunner::Stop() {
   return wasRunning;
 }
 
-void FilterRunner::Wait() {
-  if (worker_.joinable()) worker_.join();
-}
-
 }  // namespace pixmuta::filter

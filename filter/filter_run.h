@@ -44,8 +44,6 @@ class FilterRunner {
   // Clears running and waits until the worker, and every thread it shares rows with, has
   // written its last byte, so that Undo may follow. true when a run was in progress.
   bool Stop();
-  // Waits for the worker to end by itself.
-  void Wait();
 
  private:
   DocumentState& document_;

@@ -10,6 +10,7 @@
 #include "filter/progress_percent.h"
 #include "lang/names.h"
 #include "lang/predefined_variables.h"
+#include "filter_run_cases.h"
 #include "recording_windows.h"
 #include "test_image.h"
 
@@ -21,6 +22,7 @@ using testing::MakeUniformImage;
 using testing::PixelAt;
 using testing::RecordingWindows;
 using testing::Rgb;
+using testing::WaitForTheEnd;
 
 Rgb Gradient(int x, int y) {
   return Rgb{std::uint8_t(x * 7 + 1), std::uint8_t(y * 5 + 2), std::uint8_t(x + y + 3)};
@@ -51,7 +53,7 @@ class FilterRunTest : public ::testing::Test {
   void RunToEnd(const char* red, const char* green, const char* blue) {
     Compile(red, green, blue);
     ASSERT_TRUE(runner.Start(codes));
-    runner.Wait();
+    WaitForTheEnd(document, runner);
   }
 
   double Variable(const char* name) {
@@ -152,7 +154,7 @@ TEST_F(FilterRunTest, ProgressAfterEveryRowThenDone) {
     document.selection = c.selection;
     Compile("r", "g", "b");
     ASSERT_TRUE(rowRunner.Start(codes));
-    rowRunner.Wait();
+    WaitForTheEnd(document, rowRunner);
     EXPECT_EQ(rowWindows.statusTexts(), c.texts);
   }
 }
@@ -228,7 +230,7 @@ TEST_F(FilterRunTest, RepeatedStartStopAndUndoThenARunToTheEnd) {
   EXPECT_FALSE(document.modified.load());
   Compile("255-r", "g", "b");
   ASSERT_TRUE(runner.Start(codes));
-  runner.Wait();
+  WaitForTheEnd(document, runner);
   EXPECT_EQ(windows.statusTexts().back(), "変換しました");
   EXPECT_TRUE(document.modified.load());
   for (int y = 0; y < 30; ++y) {
