@@ -86,12 +86,10 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     }
     machine = *compiled.machine;
     std::vector<std::uint8_t> bytes;
-    std::string message;
+    FailureText failure;
     if (!FilterToBytes(file.input, request, *compiled.codes, machine, windows, format, threads,
-                       bytes, message)) {
-      const std::string prefix = "pixmuta-cli: ";
-      report(file, message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size())
-                                                                   : message);
+                       bytes, failure)) {
+      report(file, failure.text);  // the batch names the file, whoever's words these are
     } else if (!WriteOutputBytes(file.output, bytes)) {
       report(file, file.output + ": " + ShiftJisToUtf8Lenient(image::kSaveFailedMessage));
     }

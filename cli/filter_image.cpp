@@ -34,15 +34,15 @@ int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled,
 bool FilterToBytes(const std::string& input, const ImageRequest& request,
                    const filter::FilterCodes& codes, vm::Machine& machine,
                    filter::WindowSystem& windows, ImageFormat format, int threads,
-                   std::vector<std::uint8_t>& bytes, std::string& message) {
+                   std::vector<std::uint8_t>& bytes, FailureText& failure) {
   InputImage opened = OpenInputImage(input);
   if (!opened.image) {
-    message = opened.message;
+    failure = std::move(opened.failure);
     return false;
   }
   filter::DocumentState document;
   if (const char* problem = filter::OpenDocumentImage(document, std::move(opened.image))) {
-    message = ShiftJisToUtf8Lenient(problem);
+    failure = {ShiftJisToUtf8Lenient(problem), false};
     return false;
   }
   document.path = PathArgument(input);
@@ -58,7 +58,7 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
 
   std::string problem;
   if (!EncodeImage(*document.current, format, bytes, problem)) {
-    message = "pixmuta-cli: " + problem;
+    failure = {problem, true};
     return false;
   }
   return true;
