@@ -16,7 +16,7 @@
 #include "cli/image_input.h"
 #include "cli/image_output.h"
 #include "cli/text_encoding.h"
-#include "filter/filter_run.h"
+#include "filter/thread_count.h"
 #include "image/messages.h"
 
 namespace pixmuta::cli {
@@ -33,8 +33,7 @@ class NoProgress final : public filter::WindowSystem {
 };
 
 int JobCount(const ImageRequest& request, std::size_t files) {
-  std::size_t jobs = request.jobs > 0 ? std::size_t(request.jobs)
-                                      : std::max(1u, std::thread::hardware_concurrency());
+  const auto jobs = static_cast<std::size_t>(filter::ResolveThreadCount(request.jobs));
   return static_cast<int>(std::min(jobs, files));
 }
 
@@ -78,7 +77,7 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
   const int jobs = JobCount(request, files.size());
   const int threads = request.threads > 0
                           ? request.threads
-                          : std::max(1, filter::DefaultThreadCount() / std::max(jobs, 1));
+                          : std::max(1, filter::ResolveThreadCount(0) / std::max(jobs, 1));
   auto filterOne = [&](const BatchFile& file, vm::Machine& machine,
                        filter::WindowSystem& windows) {
     if (!file.refusal.empty()) {
@@ -87,12 +86,10 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     }
     machine = *compiled.machine;
     std::vector<std::uint8_t> bytes;
-    std::string message;
+    FailureText failure;
     if (!FilterToBytes(file.input, request, *compiled.codes, machine, windows, format, threads,
-                       bytes, message)) {
-      const std::string prefix = "pixmuta-cli: ";
-      report(file, message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size())
-                                                                   : message);
+                       bytes, failure)) {
+      report(file, failure.text);  // the batch names the file, whoever's words these are
     } else if (!WriteOutputBytes(file.output, bytes)) {
       report(file, file.output + ": " + ShiftJisToUtf8Lenient(image::kSaveFailedMessage));
     }

@@ -9,8 +9,8 @@
 #include "cli/number_text.h"
 #include "cli/text_encoding.h"
 #include "cli/usage.h"
+#include "filter/filter_machine.h"
 #include "lang/compiler.h"
-#include "lang/predefined_variables.h"
 #include "vm/code_listing.h"
 #include "vm/error_text.h"
 #include "vm/prepared_code.h"
@@ -94,8 +94,7 @@ int RunEvalCommand(const std::vector<std::string>& arguments, std::ostream& out,
     if (!ShiftJisArgument(request.expressions[i], what, texts[i], err)) return kExitBadInput;
   }
 
-  auto machine = std::make_unique<vm::Machine>();
-  lang::DefinePredefinedVariables(*machine);
+  std::unique_ptr<vm::Machine> machine = filter::NewFilterMachine();
   auto code = std::make_unique<vm::ExecCode>();
   auto listed = std::make_unique<vm::ExecCode>();
   auto prepared = std::make_unique<vm::PreparedCode>();

@@ -21,12 +21,12 @@ int RunFilterCommand(const ImageRequest& request, std::ostream& err) {
 
   ProgressLine progress(err, !request.quiet && StandardErrorIsTerminal());
   std::vector<std::uint8_t> bytes;
-  std::string message;
+  FailureText failure;
   const bool filtered = FilterToBytes(input, request, *compiled.codes, *compiled.machine,
-                                      progress, *format, request.threads, bytes, message);
+                                      progress, *format, request.threads, bytes, failure);
   progress.Finish();
   if (!filtered) {
-    err << message << '\n';
+    err << (failure.ownWords ? "pixmuta-cli: " : "") << failure.text << '\n';
     return kExitFailed;
   }
   if (!WriteOutputBytes(output, bytes)) {

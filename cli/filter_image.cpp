@@ -8,10 +8,9 @@
 #include "cli/text_encoding.h"
 #include "filter/compile_filter.h"
 #include "filter/document_state.h"
+#include "filter/filter_machine.h"
 #include "filter/filter_run.h"
 #include "filter/selection_bounds.h"
-#include "image/messages.h"
-#include "lang/predefined_variables.h"
 
 namespace pixmuta::cli {
 
@@ -20,13 +19,11 @@ int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled,
   ExpressionTexts texts;
   const int status = ResolveExpressions(request, texts, err);
   if (status != kExitSuccess) return status;
-  compiled.machine = std::make_unique<vm::Machine>();
-  lang::DefinePredefinedVariables(*compiled.machine);
+  compiled.machine = filter::NewFilterMachine();
   compiled.codes = std::make_unique<filter::FilterCodes>();
-  filter::ExpressionBuffers buffers{};
   char message[filter::kCompileMessageSize] = {};
   if (!filter::CompileFilter(*compiled.machine,
-                             {texts[0].c_str(), texts[1].c_str(), texts[2].c_str()}, buffers,
+                             {texts[0].c_str(), texts[1].c_str(), texts[2].c_str()},
                              *compiled.codes, message)) {
     PrintSystemMessage(err, message);
     return kExitFailed;
@@ -37,23 +34,18 @@ int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled,
 bool FilterToBytes(const std::string& input, const ImageRequest& request,
                    const filter::FilterCodes& codes, vm::Machine& machine,
                    filter::WindowSystem& windows, ImageFormat format, int threads,
-                   std::vector<std::uint8_t>& bytes, std::string& message) {
+                   std::vector<std::uint8_t>& bytes, FailureText& failure) {
   InputImage opened = OpenInputImage(input);
   if (!opened.image) {
-    message = opened.message;
+    failure = std::move(opened.failure);
     return false;
   }
   filter::DocumentState document;
-  document.backup = image::DuplicateImage(*opened.image);
-  if (!document.backup) {
-    message = ShiftJisToUtf8Lenient(image::kOutOfMemoryMessage);
+  if (const char* problem = filter::OpenDocumentImage(document, std::move(opened.image))) {
+    failure = {ShiftJisToUtf8Lenient(problem), false};
     return false;
   }
-  document.current = std::move(opened.image);
   document.path = PathArgument(input);
-  document.imageW = image::ImageWidth(*document.current);
-  document.imageH = image::ImageHeight(*document.current);
-  document.stride = image::ImageStride(*document.current);
   if (request.selection) {
     document.selection =
         filter::ClampSelection(*request.selection, document.imageW, document.imageH);
@@ -66,7 +58,7 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
 
   std::string problem;
   if (!EncodeImage(*document.current, format, bytes, problem)) {
-    message = "pixmuta-cli: " + problem;
+    failure = {problem, true};
     return false;
   }
   return true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/failure_text.h"
 #include "cli/image_format.h"
 #include "cli/image_request.h"
 #include "filter/filter_codes.h"
@@ -28,11 +29,11 @@ int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled,
                          std::ostream& err);
 
 // Opens input, runs the codes over the selection (or the whole image) in machine, on up to
-// threads threads (0: one per core), and encodes the result. false, with message (UTF-8,
-// one line), on failure.
+// threads threads (0: one per core), and encodes the result. false, with what to report,
+// on failure.
 bool FilterToBytes(const std::string& input, const ImageRequest& request,
                    const filter::FilterCodes& codes, vm::Machine& machine,
                    filter::WindowSystem& windows, ImageFormat format, int threads,
-                   std::vector<std::uint8_t>& bytes, std::string& message);
+                   std::vector<std::uint8_t>& bytes, FailureText& failure);
 
 }  // namespace pixmuta::cli

@@ -21,7 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-InputImage Failure(const std::string& message) { return InputImage{nullptr, message}; }
+// One of the system's messages, or pixmuta-cli's own words.
+InputImage Failure(const std::string& message) { return InputImage{nullptr, {message, false}}; }
+InputImage OwnFailure(const std::string& problem) { return InputImage{nullptr, {problem, true}}; }
 
 InputImage FromOpened(image::OpenedImage opened) {
   if (opened.image) return InputImage{std::move(opened.image), {}};
@@ -32,7 +34,7 @@ InputImage FromOpened(image::OpenedImage opened) {
 InputImage FromDecoded(PngDecoded decoded) {
   if (decoded.image) return InputImage{std::move(decoded.image), {}};
   if (decoded.outOfMemory) return Failure(ShiftJisToUtf8Lenient(image::kOutOfMemoryMessage));
-  return Failure("pixmuta-cli: " + decoded.problem);
+  return OwnFailure(decoded.problem);
 }
 
 // The codecs pixmuta-cli reads beside the formats of the program's own Open.
@@ -100,7 +102,7 @@ InputImage OpenStandardInput() {
   const bool bmp = read.format == StreamFormat::kBmp;
   const fs::path copy = folder.path() / (bmp ? "standard-input.bmp" : "standard-input.ppm");
   if (folder.path().empty() || !image::WriteFileReplacing(copy, bytes.data(), bytes.size())) {
-    return Failure("pixmuta-cli: standard input cannot be kept in the temporary folder");
+    return OwnFailure("standard input cannot be kept in the temporary folder");
   }
   bytes = std::vector<std::uint8_t>();  // the reader reads the copy
   return FromOpened(image::OpenImageFile(copy));

@@ -2,8 +2,7 @@
 // An INPUT of the filter forms opened as a 24-bit image: a BMP, PPM or PGM file as the
 // program's Open reads it, a PNG file, or "-" for any of them on standard input.
 
-#include <string>
-
+#include "cli/failure_text.h"
 #include "image/image_buffer.h"
 
 namespace pixmuta::cli {
@@ -12,7 +11,7 @@ constexpr const char kStandardStream[] = "-";
 
 struct InputImage {
   image::ImagePtr image;  // nullptr on failure
-  std::string message;    // on failure: the line to report (UTF-8)
+  FailureText failure;    // on failure: what to report
 };
 
 // argument is the INPUT as given (UTF-8).

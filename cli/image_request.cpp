@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "filter/thread_count.h"
+
 namespace pixmuta::cli {
 namespace {
 
@@ -23,8 +25,8 @@ enum Option : unsigned {
   kThreads = 1u << 13,
 };
 
-constexpr int kMaxJobs = 256;
-constexpr int kMaxThreads = 256;
+constexpr int kMaxJobs = filter::kMaxThreads;  // each job is a thread
+constexpr int kMaxThreads = filter::kMaxThreads;
 
 struct OptionRow {
   const char* text;

@@ -1,6 +1,11 @@
 #include "cli/usage.h"
 
+#include "filter/thread_count.h"
+
 namespace pixmuta::cli {
+
+// The text below names the limit of --jobs and --threads.
+static_assert(filter::kMaxThreads == 256, "the help text says 1 to 256");
 
 void PrintUsage(std::ostream& out) {
   out << "Usage:\n"

@@ -15,12 +15,13 @@ void CutExpression(const char* text, char* buffer) {
 }
 
 int CompileFilter(vm::Machine& machine, const std::array<const char*, kChannelCount>& texts,
-                  ExpressionBuffers& buffers, FilterCodes& codes, char* message) {
+                  FilterCodes& codes, char* message) {
   char errorText[vm::kErrorTextSize];
+  char cut[kExpressionSize];
   for (int c = kRedChannel; c <= kBlueChannel; ++c) {
     lang::ResetExecCode(codes[c]);
-    CutExpression(texts[c], buffers[c]);
-    if (!lang::CompileExpression(machine, buffers[c], codes[c], errorText)) {
+    CutExpression(texts[c], cut);
+    if (!lang::CompileExpression(machine, cut, codes[c], errorText)) {
       std::snprintf(message, kCompileMessageSize, "式%d：%s", c + 1, errorText);
       return 0;
     }

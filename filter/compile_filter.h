@@ -20,11 +20,11 @@ constexpr std::size_t kCompileMessageSize = vm::kErrorTextSize + 16;
 // Copies text into buffer, cut to its first 299 bytes.
 void CutExpression(const char* text, char* buffer);
 
-// For red, green and blue in turn: resets the channel's code, cuts its text into its buffer
-// and compiles it. The first failure writes "式%d：%s" (1 red, 2 green, 3 blue) into message
-// (kCompileMessageSize bytes) and returns 0; the channels after it are left untouched.
+// For red, green and blue in turn: resets the channel's code and compiles its text, cut to
+// its first 299 bytes. The first failure writes "式%d：%s" (1 red, 2 green, 3 blue) into
+// message (kCompileMessageSize bytes) and returns 0; the channels after it are left untouched.
 // Nonzero when all three compiled.
 int CompileFilter(vm::Machine& machine, const std::array<const char*, kChannelCount>& texts,
-                  ExpressionBuffers& buffers, FilterCodes& codes, char* message);
+                  FilterCodes& codes, char* message);
 
 }  // namespace pixmuta::filter

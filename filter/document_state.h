@@ -24,6 +24,15 @@ struct DocumentState {
   bool dragging = false;
 };
 
+// Opens image for filtering: takes it as the current image, with a backup copy of it, and
+// takes its width, height and stride. nullptr when done; image::kOutOfMemoryMessage, with
+// the document left as it was, when image is nullptr or there is no room for the copy. The
+// path, the selection and the flags are the caller's.
+const char* OpenDocumentImage(DocumentState& document, image::ImagePtr image);
+
+// Releases the current and the backup image; width, height and stride become 0.
+void CloseDocumentImage(DocumentState& document);
+
 // Copies the backup's pixel rows over the current image. Refused (false, nothing copied)
 // when no image is open, while a filter runs or while a selection is dragged, or when the
 // two images do not share one geometry. modified is left as it is.

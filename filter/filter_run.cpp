@@ -13,6 +13,7 @@
 #include "filter/progress_percent.h"
 #include "filter/run_variables.h"
 #include "filter/selection_bounds.h"
+#include "filter/thread_count.h"
 #include "image/messages.h"
 
 namespace pixmuta::filter {
@@ -55,11 +56,6 @@ bool RunRowsInOrder(const FilterCodes& codes, DocumentState& document, vm::Machi
 
 }  // namespace
 
-int DefaultThreadCount() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? static_cast<int>(std::min(cores, 256u)) : 1;
-}
-
 void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& machine,
                WindowSystem& windows, int threads) {
   // The random generator belongs to the evaluating thread, which is new for every run.
@@ -81,7 +77,7 @@ void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& m
   *vars.bottom = range.bottom;
 
   const int rowCount = range.bottom - range.top + 1;
-  const int workers = std::min(threads > 0 ? threads : DefaultThreadCount(), rowCount);
+  const int workers = std::min(ResolveThreadCount(threads), rowCount);
   ParallelOutcome outcome = ParallelOutcome::kNotStarted;
   if (workers > 1) {
     const StorageSet perPixel = PerPixelStorage(machine, vars);
@@ -138,10 +134,6 @@ bool FilterRunner::Stop() {
   const bool wasRunning = document_.running.exchange(false);
   if (worker_.joinable()) worker_.join();
   return wasRunning;
-}
-
-void FilterRunner::Wait() {
-  if (worker_.joinable()) worker_.join();
 }
 
 }  // namespace pixmuta::filter

@@ -18,16 +18,14 @@ namespace pixmuta::filter {
 // "変換しました", sets modified and clears running. A cleared running flag ends it before
 // the next pixel, silently. Both images must have one valid geometry.
 //
-// threads: how many threads may evaluate (0: one per core). When the codes are
+// threads: how many threads may evaluate, as ResolveThreadCount (filter/thread_count.h)
+// takes it: 0 for one per core. When the codes are
 // pixel-independent (filter/pixel_independence.h) and more than one row and thread are
 // there, the rows are shared among workers; the image, the variables, the work slots'
 // values, the stacks and the random state end as this serial order leaves them, and the
 // progress texts come in the same order. Otherwise the run is serial on this thread.
 void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& machine,
-               WindowSystem& windows, int threads = 1);
-
-// One per core the runtime reports, at least 1.
-int DefaultThreadCount();
+               WindowSystem& windows, int threads);
 
 // Starts and stops runs on the user-interface thread; one worker at a time.
 class FilterRunner {
@@ -46,8 +44,6 @@ class FilterRunner {
   // Clears running and waits until the worker, and every thread it shares rows with, has
   // written its last byte, so that Undo may follow. true when a run was in progress.
   bool Stop();
-  // Waits for the worker to end by itself.
-  void Wait();
 
  private:
   DocumentState& document_;

@@ -8,7 +8,7 @@
 
 #include "filter/compile_filter.h"
 #include "filter/filter_library.h"
-#include "lang/predefined_variables.h"
+#include "filter/filter_machine.h"
 #include "resources/resource_ids.h"
 #include "ui/app.h"
 #include "ui/dialog_placement.h"
@@ -96,7 +96,7 @@ INT_PTR OnInitDialog(HWND dialog) {
   for (char* buffer : state.buffers) buffer[0] = '\0';
   FillNameList(dialog);
   SetDefaultExpressions(dialog);
-  lang::DefinePredefinedVariables(AppMachine());
+  filter::ReadyForFilters(AppMachine());
   SetFocus(GetDlgItem(dialog, IDC_RED_EDIT));
   return FALSE;
 }
@@ -108,7 +108,7 @@ void OnRun(HWND dialog) {
   FilterDialogState& state = State();
   const std::array<const char*, filter::kChannelCount> pointers = {
       (*texts)[0].c_str(), (*texts)[1].c_str(), (*texts)[2].c_str()};
-  if (!filter::CompileFilter(AppMachine(), pointers, state.buffers, state.codes, state.message)) {
+  if (!filter::CompileFilter(AppMachine(), pointers, state.codes, state.message)) {
     ShowErrorBox(dialog, state.message);
     return;
   }

@@ -55,39 +55,23 @@ OPENFILENAMEW FileDialog(const std::wstring& filter, DWORD flags) {
   return dialog;
 }
 
-// The image's size as the document and the geometry keep it.
+// The image's size, as the document keeps it, in the geometry.
 void TakeImageSize(ViewState& view) {
-  filter::DocumentState& document = view.document;
-  const bool open = HasImage(view);
-  document.imageW = open ? image::ImageWidth(*document.current) : 0;
-  document.imageH = open ? image::ImageHeight(*document.current) : 0;
-  document.stride = open ? image::ImageStride(*document.current) : 0;
-  view.geometry.hasImage = open;
-  view.geometry.imageW = document.imageW;
-  view.geometry.imageH = document.imageH;
+  view.geometry.hasImage = HasImage(view);
+  view.geometry.imageW = view.document.imageW;
+  view.geometry.imageH = view.document.imageH;
 }
 
 void ReleaseImages(ViewState& view) {
-  image::FreeImage(view.document.current);
-  image::FreeImage(view.document.backup);
+  filter::CloseDocumentImage(view.document);
   TakeImageSize(view);
-}
-
-// An image made in memory and its backup copy, or the message that explains why there is none.
-const char* TakeMadeImage(filter::DocumentState& document, image::ImagePtr image) {
-  if (!image) return image::kOutOfMemoryMessage;
-  image::ImagePtr backup = image::DuplicateImage(*image);
-  if (!backup) return image::kOutOfMemoryMessage;
-  document.current = std::move(image);
-  document.backup = std::move(backup);
-  return nullptr;
 }
 
 // The opened image and its backup copy, or the message that explains why there is none.
 const char* TakeOpenedImage(filter::DocumentState& document, const std::wstring& path) {
   image::OpenedImage opened = image::OpenImageFile(std::filesystem::path(path));
   if (!opened.image) return opened.message;
-  return TakeMadeImage(document, std::move(opened.image));
+  return filter::OpenDocumentImage(document, std::move(opened.image));
 }
 
 // The view lets go of the image it shows, before it takes another.
@@ -141,7 +125,7 @@ void OpenMadeImage(HWND window, image::ImagePtr image) {
   document.path.clear();
   view.path[0] = L'\0';
 
-  if (const char* message = TakeMadeImage(document, std::move(image))) {
+  if (const char* message = filter::OpenDocumentImage(document, std::move(image))) {
     CloseImage(window);
     ShowErrorBox(App().frame, message);
   } else {

@@ -87,6 +87,28 @@ TEST_F(BatchCli, FiltersEachFileIntoTheFolderAndReportsTheOnesThatFail) {
   }
 }
 
+// pixmuta-cli's own words about a file and the system's messages both follow the prefix and
+// the file's name once.
+TEST_F(BatchCli, EachFailureLineCarriesThePrefixOnce) {
+  WriteFileText(dir / "in/cut.png", std::string("\x89PNG\r\n\x1a\n", 8));
+  const CliOutcome outcome =
+      Run({"--jobs", "1", "--output-dir", "out", "in/cut.png", "in/broken.bmp", "in/gray.pgm"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err.find("pixmuta-cli: in/cut.png: the PNG cannot be read: "), 0u)
+      << outcome.err;
+  EXPECT_NE(outcome.err.find(u8"\npixmuta-cli: in/broken.bmp: ファイルが開けません\n"),
+            std::string::npos)
+      << outcome.err;
+  EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 2) << outcome.err;
+  std::size_t prefixes = 0;
+  for (std::size_t at = outcome.err.find("pixmuta-cli: "); at != std::string::npos;
+       at = outcome.err.find("pixmuta-cli: ", at + 1)) {
+    ++prefixes;
+  }
+  EXPECT_EQ(prefixes, 2u) << outcome.err;
+  EXPECT_TRUE(fs::exists(dir / "out/gray.bmp"));
+}
+
 TEST_F(BatchCli, AllGoodFilesSucceedInTheRequestedFormat) {
   const CliOutcome outcome = Run({"--format", "ppm", "--output-dir", "new/deeper", "-g", "0",
                                   "in/pattern.bmp", "in/gray.pgm"});

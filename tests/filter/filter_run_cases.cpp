@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "filter/compile_filter.h"
 #include "filter/document_state.h"
@@ -41,21 +43,25 @@ RunOutcome RunWithThreads(const FilterCase& filter, int threads, int width, int 
   document.backup = image::DuplicateImage(*document.current);
   document.selection = selection;
   auto codes = std::make_unique<FilterCodes>();
-  ExpressionBuffers buffers{};
   char message[kCompileMessageSize] = {};
-  EXPECT_NE(CompileFilter(*outcome.machine, {filter.red, filter.green, filter.blue}, buffers,
-                          *codes, message),
+  EXPECT_NE(CompileFilter(*outcome.machine, {filter.red, filter.green, filter.blue}, *codes,
+                          message),
             0)
       << message;
   RecordingWindows windows;
   {
     FilterRunner runner(document, *outcome.machine, windows, threads);
     EXPECT_TRUE(runner.Start(*codes));
-    runner.Wait();
+    WaitForTheEnd(document, runner);
   }
   outcome.bytes = document.current->bytes;
   outcome.texts = windows.statusTexts();
   return outcome;
+}
+
+void WaitForTheEnd(const DocumentState& document, FilterRunner& runner) {
+  while (document.running.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  runner.Stop();  // nothing is left to stop: this joins the worker
 }
 
 namespace {

@@ -1,12 +1,15 @@
 #pragma once
 // What the filter-run tests share: the pattern image, the machine a run starts from, one
-// run of a filter through FilterRunner, and comparing the machines two runs leave.
+// run of a filter through FilterRunner, waiting for a run's end, and comparing the machines
+// two runs leave.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "filter/document_state.h"
+#include "filter/filter_run.h"
 #include "image/image_buffer.h"
 #include "test_image.h"
 #include "vm/machine.h"
@@ -38,6 +41,10 @@ struct RunOutcome {
 // The filter run on a Pattern image in a Define'd machine, to its end.
 RunOutcome RunWithThreads(const FilterCase& filter, int threads, int width, int height,
                           image::SelectionRect selection);
+
+// Waits, as the image view does, until the run started on document has cleared running by
+// itself, then collects its worker with Stop.
+void WaitForTheEnd(const DocumentState& document, FilterRunner& runner);
 
 // Every value the machine holds; texts up to their terminator; numbers by their bits.
 void ExpectSameMachine(const vm::Machine& expected, const vm::Machine& actual);

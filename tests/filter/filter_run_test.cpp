@@ -10,6 +10,7 @@
 #include "filter/progress_percent.h"
 #include "lang/names.h"
 #include "lang/predefined_variables.h"
+#include "filter_run_cases.h"
 #include "recording_windows.h"
 #include "test_image.h"
 
@@ -21,6 +22,7 @@ using testing::MakeUniformImage;
 using testing::PixelAt;
 using testing::RecordingWindows;
 using testing::Rgb;
+using testing::WaitForTheEnd;
 
 Rgb Gradient(int x, int y) {
   return Rgb{std::uint8_t(x * 7 + 1), std::uint8_t(y * 5 + 2), std::uint8_t(x + y + 3)};
@@ -45,13 +47,13 @@ class FilterRunTest : public ::testing::Test {
 
   void Compile(const char* red, const char* green, const char* blue) {
     char message[kCompileMessageSize] = {};
-    ASSERT_NE(CompileFilter(*machine, {red, green, blue}, buffers, codes, message), 0) << message;
+    ASSERT_NE(CompileFilter(*machine, {red, green, blue}, codes, message), 0) << message;
   }
 
   void RunToEnd(const char* red, const char* green, const char* blue) {
     Compile(red, green, blue);
     ASSERT_TRUE(runner.Start(codes));
-    runner.Wait();
+    WaitForTheEnd(document, runner);
   }
 
   double Variable(const char* name) {
@@ -67,7 +69,6 @@ class FilterRunTest : public ::testing::Test {
   DocumentState document;
   RecordingWindows windows;
   FilterCodes codes;
-  ExpressionBuffers buffers{};
   std::vector<std::uint8_t> original;
   FilterRunner runner{document, *machine, windows};  // last: stops its worker first
 };
@@ -153,7 +154,7 @@ TEST_F(FilterRunTest, ProgressAfterEveryRowThenDone) {
     document.selection = c.selection;
     Compile("r", "g", "b");
     ASSERT_TRUE(rowRunner.Start(codes));
-    rowRunner.Wait();
+    WaitForTheEnd(document, rowRunner);
     EXPECT_EQ(rowWindows.statusTexts(), c.texts);
   }
 }
@@ -229,7 +230,7 @@ TEST_F(FilterRunTest, RepeatedStartStopAndUndoThenARunToTheEnd) {
   EXPECT_FALSE(document.modified.load());
   Compile("255-r", "g", "b");
   ASSERT_TRUE(runner.Start(codes));
-  runner.Wait();
+  WaitForTheEnd(document, runner);
   EXPECT_EQ(windows.statusTexts().back(), "変換しました");
   EXPECT_TRUE(document.modified.load());
   for (int y = 0; y < 30; ++y) {
@@ -281,21 +282,11 @@ TEST_F(FilterRunTest, UndoAfterAFinishedRunRestoresThePreRunPixels) {
   EXPECT_EQ(document.current->bytes, original);
 }
 
-TEST_F(FilterRunTest, CompileFailureNamesTheChannel) {
-  char message[kCompileMessageSize] = {};
-  EXPECT_EQ(CompileFilter(*machine, {"r", "nosuchname", "nosuchname"}, buffers, codes, message), 0);
-  EXPECT_STREQ(message, "式2：名前 nosuchname が存在しません");
-  EXPECT_STREQ(buffers[kRedChannel], "r");
-  EXPECT_STREQ(buffers[kGreenChannel], "nosuchname");
-  EXPECT_STREQ(buffers[kBlueChannel], "");  // never read: the run stopped at green
-}
-
 TEST_F(FilterRunTest, ExpressionsAreCutTo299Bytes) {
   // 300 bytes ending in 579; the cut leaves 57.
   const std::string text = std::string(297, ' ') + "579";
   Open(MakeUniformImage(1, 1, Rgb{0, 0, 0}));
   RunToEnd(text.c_str(), "g", "b");
-  EXPECT_EQ(std::string(buffers[kRedChannel]).size(), 299u);
   EXPECT_EQ(Pixel(0, 0).red, 57);
 }
 

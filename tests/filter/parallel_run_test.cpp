@@ -85,9 +85,8 @@ bool Independent(const FilterCase& filter) {
     perPixel.set(StorageOf(ref));
   }
   auto codes = std::make_unique<FilterCodes>();
-  ExpressionBuffers buffers{};
   char message[kCompileMessageSize] = {};
-  EXPECT_NE(CompileFilter(*machine, {filter.red, filter.green, filter.blue}, buffers, *codes,
+  EXPECT_NE(CompileFilter(*machine, {filter.red, filter.green, filter.blue}, *codes,
                           message),
             0)
       << message;
@@ -150,10 +149,8 @@ TEST(ParallelRun, StopEndsEveryWorkerAndNothingIsWrittenAfterIt) {
   document.backup = image::DuplicateImage(*document.current);
   const std::vector<std::uint8_t> original = document.current->bytes;
   auto codes = std::make_unique<FilterCodes>();
-  ExpressionBuffers buffers{};
   char message[kCompileMessageSize] = {};
-  ASSERT_NE(CompileFilter(*machine, {"for(i=0, i<20000, i++, 255-r)", "g", "b"}, buffers,
-                          *codes, message),
+  ASSERT_NE(CompileFilter(*machine, {"for(i=0, i<20000, i++, 255-r)", "g", "b"}, *codes, message),
             0);
   RecordingWindows windows;
   FilterRunner runner(document, *machine, windows, 4);

@@ -32,9 +32,8 @@ RunOutcome ReferenceRun(const FilterCase& filter, int width, int height,
   vm::Machine& machine = *outcome.machine;
   Define(machine);
   auto codes = std::make_unique<FilterCodes>();
-  ExpressionBuffers buffers{};
   char message[kCompileMessageSize] = {};
-  EXPECT_NE(CompileFilter(machine, {filter.red, filter.green, filter.blue}, buffers, *codes,
+  EXPECT_NE(CompileFilter(machine, {filter.red, filter.green, filter.blue}, *codes,
                           message),
             0)
       << message;

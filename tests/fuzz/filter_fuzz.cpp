@@ -45,10 +45,9 @@ bool RunOnce(const std::vector<std::string>& lines, int threads, std::vector<std
   auto machine = std::make_unique<vm::Machine>();
   lang::DefinePredefinedVariables(*machine);
   filter::FilterCodes codes;
-  filter::ExpressionBuffers buffers{};
   char message[filter::kCompileMessageSize] = {};
   if (!filter::CompileFilter(*machine, {lines[0].c_str(), lines[1].c_str(), lines[2].c_str()},
-                             buffers, codes, message)) {
+                             codes, message)) {
     if (message[0] == 0) std::abort();  // a failed compile always says why
     return false;
   }

@@ -24,10 +24,9 @@ bool HasOpenImage() {
 bool IsModified() { return ui::ViewDocument()->modified.load(); }
 
 void RunViewFilter(const char* red, const char* green, const char* blue) {
-  static filter::ExpressionBuffers buffers;
   static filter::FilterCodes codes;
   char message[filter::kCompileMessageSize] = {};
-  ASSERT_NE(0, filter::CompileFilter(ui::AppMachine(), {red, green, blue}, buffers, codes,
+  ASSERT_NE(0, filter::CompileFilter(ui::AppMachine(), {red, green, blue}, codes,
                                      message))
       << message;
   ASSERT_TRUE(ui::ViewRunner()->Start(codes));

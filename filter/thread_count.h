@@ -1,0 +1,12 @@
+#pragma once
+// How many threads a filter run may use, and how many jobs a batch may run at a time.
+
+namespace pixmuta::filter {
+
+constexpr int kMaxThreads = 256;
+
+// requested, at most kMaxThreads, when it is positive; otherwise (0 or below) one per core
+// the runtime reports, at least 1 and at most kMaxThreads.
+int ResolveThreadCount(int requested);
+
+}  // namespace pixmuta::filter
