@@ -19,6 +19,7 @@
 #include "ui/status_bar.h"
 #include "ui/ui_messages.h"
 #include "ui/win_text.h"
+#include "ui/window_classes.h"
 
 namespace pixmuta::ui {
 namespace {
@@ -255,7 +256,7 @@ LRESULT FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
 bool RegisterFrameClass(HINSTANCE instance) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
-  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.style = kWindowClassStyle;
   windowClass.lpfnWndProc = GuardedWindowProc<FrameProc>;
   windowClass.hInstance = instance;
   windowClass.hIcon = LoadIconW(instance, L"icon1");
@@ -263,8 +264,8 @@ bool RegisterFrameClass(HINSTANCE instance) {
                                                       GetSystemMetrics(SM_CXSMICON),
                                                       GetSystemMetrics(SM_CYSMICON), 0));
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(5));
-  windowClass.lpszMenuName = L"menu1";
+  windowClass.hbrBackground = BackgroundBrush();
+  windowClass.lpszMenuName = kMenuName;
   windowClass.lpszClassName = kFrameClass;
   // The class outlives a frame: a second start in one process finds it registered.
   return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;

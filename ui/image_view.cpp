@@ -9,6 +9,7 @@
 #include "ui/image_view_state.h"
 #include "ui/logic/view_commands.h"
 #include "ui/memory_guard.h"
+#include "ui/window_classes.h"
 
 namespace pixmuta::ui {
 namespace {
@@ -99,11 +100,11 @@ bool HasImage(const ViewState& view) { return view.document.current && view.docu
 bool RegisterImageViewClass(HINSTANCE instance) {
   WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.style = kWindowClassStyle;
   windowClass.lpfnWndProc = GuardedWindowProc<ImageViewProc>;
   windowClass.hInstance = instance;
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(5);
-  windowClass.lpszMenuName = L"menu1";
+  windowClass.hbrBackground = BackgroundBrush();
+  windowClass.lpszMenuName = kMenuName;
   windowClass.lpszClassName = kImageViewClass;
   // A second start in one process (the GUI tests) finds the class registered.
   return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;

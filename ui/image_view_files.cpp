@@ -19,7 +19,6 @@
 #include "ui/image_view.h"
 #include "ui/image_view_state.h"
 #include "ui/logic/file_types.h"
-#include "ui/logic/save_question.h"
 #include "ui/message_box.h"
 #include "ui/win_text.h"
 

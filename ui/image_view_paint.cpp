@@ -3,13 +3,10 @@
 
 #include "ui/image_view_dib.h"
 #include "ui/image_view_state.h"
+#include "ui/window_classes.h"
 
 namespace pixmuta::ui {
 namespace {
-
-// The brush value the window classes register as their background: a system colour
-// index plus one, which FillRect accepts in place of a brush.
-HBRUSH BackgroundBrush() { return reinterpret_cast<HBRUSH>(5); }
 
 void FillBackground(HDC dc, int left, int top, int right, int bottom) {
   if (right <= left || bottom <= top) return;

@@ -6,8 +6,7 @@
 namespace pixmuta::ui {
 
 int ShowErrorBox(HWND owner, const char* text) {
-  return MessageBoxW(owner, WideFromSjis(text).c_str(), WideFromSjis("エラー").c_str(),
-                     MB_OK | MB_ICONWARNING);
+  return MessageBoxW(owner, WideFromSjis(text).c_str(), kErrorCaption, MB_OK | MB_ICONWARNING);
 }
 
 int AskQuestion(HWND owner, const char* text, UINT buttons) {

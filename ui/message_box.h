@@ -6,6 +6,8 @@
 
 namespace pixmuta::ui {
 
+constexpr wchar_t kErrorCaption[] = L"エラー";
+
 // text is Shift-JIS. Returns what MessageBoxW returns.
 int ShowErrorBox(HWND owner, const char* text);
 int AskQuestion(HWND owner, const char* text, UINT buttons);

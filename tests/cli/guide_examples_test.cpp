@@ -10,8 +10,8 @@
 // The guide is UTF-8, as the CLI's output is.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,15 +48,39 @@ struct TableExample {
   bool error;
 };
 
+// A table row "| `expression` | `value` |..." or "| `expression` | error: `message` |...",
+// after any white space. The code spans hold no backtick; "\|" inside them is part of the
+// span. False for any other line.
+bool ReadTableRow(const std::string& line, std::string& expression, std::string& expected,
+                  bool& error) {
+  std::size_t at = 0;
+  while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
+  const auto take = [&](const std::string& text) {
+    if (line.compare(at, text.size(), text) != 0) return false;
+    at += text.size();
+    return true;
+  };
+  const auto span = [&](std::string& text) {
+    if (!take("`")) return false;
+    const std::size_t close = line.find('`', at);
+    if (close == std::string::npos || close == at) return false;
+    text = line.substr(at, close - at);
+    at = close + 1;
+    return true;
+  };
+  if (!take("| ") || !span(expression) || !take(" | ")) return false;
+  error = take("error: ");
+  return span(expected) && take(" |") && line.find_first_of("\r\n", at) == std::string::npos;
+}
+
 std::vector<TableExample> TableExamples(const std::vector<std::string>& lines) {
-  // The code spans hold no backtick; "\|" inside them is part of the span.
-  static const std::regex row(R"(^\s*\| `((?:[^`])+)` \| (error: )?`([^`]+)` \|.*$)");
   std::vector<TableExample> examples;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::smatch m;
-    if (!std::regex_match(lines[i], m, row)) continue;
-    examples.push_back({static_cast<int>(i + 1), UnescapeCell(m[1]), UnescapeCell(m[3]),
-                        m[2].matched});
+    std::string expression, expected;
+    bool error = false;
+    if (!ReadTableRow(lines[i], expression, expected, error)) continue;
+    examples.push_back({static_cast<int>(i + 1), UnescapeCell(expression), UnescapeCell(expected),
+                        error});
   }
   return examples;
 }

@@ -17,12 +17,11 @@ using testing::RunCliWithMemoryLimit;
 using ::pixmuta::testing::TempDir;
 using ::pixmuta::testing::WriteFileText;
 
-constexpr int kSide = 4000;  // a grey square: 16 MB of samples, 48 MB at 24 bits
-
 TEST(OutOfMemory, EveryInputSaysSoAndWritesNothing) {
 #if defined(PIXMUTA_CLI_SANITIZED)
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
 #else
+  constexpr int kSide = 4000;  // a grey square: 16 MB of samples, 48 MB at 24 bits
   const TempDir dir;
   const std::string header = "P5\n" + std::to_string(kSide) + " " + std::to_string(kSide) + "\n255\n";
   const std::size_t samples = std::size_t(kSide) * kSide;

@@ -17,7 +17,7 @@ class ByteBuilder {
   ByteBuilder& U32(std::uint32_t value) { return U16(value & 0xFFFF).U16(value >> 16); }
   ByteBuilder& I32(std::int32_t value) { return U32(static_cast<std::uint32_t>(value)); }
   ByteBuilder& Text(const std::string& text) {
-    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    for (const char c : text) U8(static_cast<unsigned char>(c));
     return *this;
   }
   ByteBuilder& Bytes(const std::vector<std::uint8_t>& more) {

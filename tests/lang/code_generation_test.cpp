@@ -13,7 +13,7 @@ namespace pixmuta::lang::test {
 namespace {
 
 // Predefined variables (indexes in their order of definition) and the string variable.
-constexpr std::uint16_t kX = 0x8001, kA = 0x800C, kC = 0x800D, kI = 0x8012, kStr = 0x9001;
+constexpr std::uint16_t kX = 0x8001, kA = 0x800C, kC = 0x800D, kStr = 0x9001;
 // Constants, numbered in the order the expression first writes them.
 constexpr std::uint16_t C(int n) { return vm::MakeRef(vm::kNumConstTag, n); }
 constexpr std::uint16_t S(int n) { return vm::MakeRef(vm::kStrConstTag, n); }

@@ -9,16 +9,6 @@ namespace {
 
 using view_test::OpenView;
 
-TEST(SelectionDrag, MousePositionWordsAreSigned) {
-  EXPECT_EQ(SignedLowWord(0x00000000u), 0);
-  EXPECT_EQ(SignedLowWord(0x00037FFFu), 32767);
-  EXPECT_EQ(SignedLowWord(0x0003FFFFu), -1);
-  EXPECT_EQ(SignedLowWord(0xFFFFFFF6u), -10);
-  EXPECT_EQ(SignedHighWord(0xFFF60005u), -10);
-  EXPECT_EQ(SignedHighWord(0x00400005u), 64);
-  EXPECT_EQ(SignedHighWord(0x8000FFFFu), -32768);
-}
-
 TEST(SelectionDrag, ClampOneAxis) {
   struct Case {
     const char* what;
@@ -27,7 +17,7 @@ TEST(SelectionDrag, ClampOneAxis) {
   const Case cases[] = {
       {"inside", 10, 0, 50, 100, 10},
       {"left of the client area", -5, 0, 50, 100, 0},
-      {"a negative 16-bit position", SignedLowWord(0xFFFF), 0, 50, 100, 0},
+      {"just left of the client area", -1, 0, 50, 100, 0},
       {"last pixel of a narrow image", 49, 0, 50, 100, 49},
       {"right of a narrow image", 50, 0, 50, 100, 49},
       {"far right of a narrow image", 3000, 0, 50, 100, 49},
@@ -76,8 +66,7 @@ TEST(SelectionDrag, DraggingPastTheImageStopsAtItsEdges) {
   // (10, 20) to beyond the right edge and above the client area.
   const ViewGeometry view = OpenView(40, 30, 100, 100, 5);
   const int x = ClampDragCoordinate(150, view.hPos, view.zoomedW, view.clientW);
-  const int y = ClampDragCoordinate(SignedHighWord(0xFFF90096u), view.vPos, view.zoomedH,
-                                    view.clientH);
+  const int y = ClampDragCoordinate(-7, view.vPos, view.zoomedH, view.clientH);
   image::SelectionRect s;
   DragAxis(10, x, view.hPos, 200, s.x1, s.x2);
   DragAxis(20, y, view.vPos, 200, s.y1, s.y2);

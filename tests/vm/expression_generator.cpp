@@ -7,17 +7,19 @@ namespace pixmuta::vm::test {
 
 namespace {
 
+// 1e182: its fcvt text is longer than a string holds.
+constexpr char kLongNumber[] =
+    "1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+    "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000";
+
 // Numbers at the edges of the language's checks beside ordinary ones: 1e19 (the largest
 // result), 1e-19 (the smallest logarithm), 20 and 21 (factorials), 44.5 and 45 (cosh),
-// 10000 and 9999.5 (srand), 1.0000001 (acos).
+// 10000 and 9999.5 (srand), 1.0000001 (acos), 1e182.
 constexpr const char* kNumbers[] = {
     "0", "1", "2", "3", "7", "10", "12.", "0.5", "2.5", "255", "64", "20", "21", "44.5", "45",
     "100", "10000", "9999.5", "1.0000001", "4000000000", "10000000000000000000",
     "0.0000000001", "0.0000000000000000001", "0.00000000000000000001", "3.141592653589793",
-    "123456789.125", "0.1", "(-2)", "(-0.5)", "(-10000000000000000000)",
-    // 1e182: its fcvt text is longer than a string holds.
-    "1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-    "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000",
+    "123456789.125", "0.1", "(-2)", "(-0.5)", "(-10000000000000000000)", kLongNumber,
 };
 
 constexpr const char* kPredefined[] = {
@@ -25,12 +27,16 @@ constexpr const char* kPredefined[] = {
     "d", "e", "f", "h", "k", "l", "m", "n", "o", "p", "q", "s", "t", "u", "v", "w", "z",
 };
 
+// A text of 100 bytes.
+constexpr char kLongText[] =
+    "\"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz"
+    "abcdefghijklmnopqrstuv\"";
+
 constexpr const char* kTexts[] = {
     "\"\"", "\"a\"", "\"abc\"", "\"ABC\"", "\"Pix\"", "\"muta\"", "\"bc\"", "\"abcabc\"",
     "\"hello\"", "\"l\"", "\" 12.5xyz\"", "\"1e3\"", "\"nan\"", "\"-0\"", "\"1e400\"",
     "\"0x1A\"", "\"日本\"", "\"ア\"", "\"aBc1\"", "[say \"hi\"]", "[a[b]c]", "\"$1\"",
-    "\"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz"
-    "abcdefghijklmnopqrstuv\"",  // 100 bytes
+    kLongText,
 };
 
 constexpr const char* kNumFunctions1[] = {

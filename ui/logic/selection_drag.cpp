@@ -4,14 +4,6 @@
 
 namespace pixmuta::ui {
 
-int SignedLowWord(std::uint32_t position) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(position & 0xFFFF));
-}
-
-int SignedHighWord(std::uint32_t position) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(position >> 16));
-}
-
 bool IsInsideImage(const ViewGeometry& view, int x, int y) {
   if (!view.hasImage || x < 0 || y < 0) return false;
   return static_cast<std::int64_t>(x) + view.hPos < view.zoomedW &&

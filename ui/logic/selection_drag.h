@@ -3,16 +3,9 @@
 // client area, and the selection corners it makes. The window code calls each function
 // once per axis (x with hPos, zoomedW, clientW; y with vPos, zoomedH, clientH).
 
-#include <cstdint>
-
 #include "ui/logic/view_geometry.h"
 
 namespace pixmuta::ui {
-
-// The x (low word) and y (high word) of a mouse message's position, as signed 16-bit
-// values: a captured mouse left or above the client area gives negative coordinates.
-int SignedLowWord(std::uint32_t position);
-int SignedHighWord(std::uint32_t position);
 
 // Client (x, y) lies on the zoomed image.
 bool IsInsideImage(const ViewGeometry& view, int x, int y);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "ui/logic/copy_block.h"
-#include "ui/logic/save_question.h"
 
 namespace pixmuta::ui {
 namespace {
@@ -32,33 +31,6 @@ TEST(CopyBlock, TakesTheSelectedPixelsOfA40By30Image) {
     EXPECT_EQ(block.w, c.block.w);
     EXPECT_EQ(block.h, c.block.h);
     EXPECT_EQ(block.storedRow, c.block.storedRow);
-  }
-}
-
-TEST(SaveQuestion, AskedOnlyForAModifiedImage) {
-  EXPECT_TRUE(NeedsSaveQuestion(true, true));
-  EXPECT_FALSE(NeedsSaveQuestion(true, false));
-  EXPECT_FALSE(NeedsSaveQuestion(false, true));
-  EXPECT_FALSE(NeedsSaveQuestion(false, false));
-}
-
-TEST(SaveQuestion, TheCommandGoesOnOnlyWhenNothingIsLost) {
-  struct Case {
-    const char* what;
-    SaveAnswer answer;
-    bool saved;
-    bool goOn, clearsModified;
-  };
-  const Case cases[] = {
-      {"Yes, saved", SaveAnswer::kYes, true, true, false},
-      {"Yes, save cancelled or failed: the image is kept", SaveAnswer::kYes, false, false, false},
-      {"No", SaveAnswer::kNo, false, true, true},
-      {"Cancel", SaveAnswer::kCancel, false, false, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(GoOnAfterSaveQuestion(c.answer, c.saved), c.goOn);
-    EXPECT_EQ(ClearsModified(c.answer), c.clearsModified);
   }
 }
 
