@@ -11,11 +11,12 @@
 #include "hand_code.h"
 #include "vm/code_end.h"
 #include "vm/error_text.h"
+#include "vm/op_codes.h"
 
 namespace pixmuta::vm::test {
 namespace {
 
-constexpr std::uint16_t kPixelR = 30001;
+constexpr std::uint16_t kPixelR = kRedPixelCode;
 
 // Answers every pixel operation with 1 until it has been called `limit` times, then 0.
 class CountingReader : public PixelReader {
@@ -239,11 +240,11 @@ TEST_F(RunCodeTest, HandsThePixelReaderCopiesOfNumbersAndPointersToTexts) {
   machine->numVars[1].value = 7.0;
   const ValueRef constant = NumConstRef(*code, 1, 2.5);
   const ValueRef text = StrConstRef(*code, 1, "abc");
-  SetInstruction(*code, 0, 30002, {NumVarRef(1), constant, text}, Wf(3));
+  SetInstruction(*code, 0, kGreenPixelCode, {NumVarRef(1), constant, text}, Wf(3));
   RecordingReader reader;
   RunResult result;
   ASSERT_EQ(Run(&result, &reader), 1) << errorText;
-  EXPECT_EQ(reader.receivedCode, 30002u);
+  EXPECT_EQ(reader.receivedCode, static_cast<std::uint32_t>(kGreenPixelCode));
   ASSERT_EQ(reader.count, 3);
   EXPECT_EQ(reader.first, 7.0);
   EXPECT_EQ(reader.second, 2.5);
