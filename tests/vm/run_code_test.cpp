@@ -169,20 +169,20 @@ TEST_F(RunCodeTest, RefusesUnknownControlCodesAndJumpsOutOfTheArray) {
 
 TEST_F(RunCodeTest, FindCodeEndNeedsAnEmptyInstructionAmong1To99) {
   for (int i = 0; i < 99; ++i) SetInstruction(*code, i, kGotoCode, {}, Wf(i + 1));
-  EXPECT_EQ(FindCodeEnd(*code, errorText), Wf(99));  // 99 filled: the value of index 98
   ValueRef value = 0;
-  EXPECT_EQ(FindCodeEnd(*code, value, errorText), 1);
+  EXPECT_EQ(FindCodeEnd(*code, value, errorText), 1);  // 99 filled: the value of index 98
   EXPECT_EQ(value, Wf(99));
 
   SetInstruction(*code, 99, kGotoCode, {}, Wf(5));  // 100 filled
   errorText[0] = '\0';
-  EXPECT_EQ(FindCodeEnd(*code, errorText), 0);
-  EXPECT_STREQ(errorText, "実行コードの終端が見つかりません");
   EXPECT_EQ(FindCodeEnd(*code, value, errorText), 0);
+  EXPECT_STREQ(errorText, "実行コードの終端が見つかりません");
 
   code = std::make_unique<ExecCode>();
   SetInstruction(*code, 0, kGotoCode, {}, Ws(3));
-  EXPECT_EQ(FindCodeEnd(*code, errorText), Ws(3));  // the one instruction
+  value = 0;
+  EXPECT_EQ(FindCodeEnd(*code, value, errorText), 1);
+  EXPECT_EQ(value, Ws(3));  // the one instruction
 }
 
 TEST_F(RunCodeTest, RunsAFullArrayThenFailsToTakeItsValue) {
