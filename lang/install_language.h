@@ -6,8 +6,8 @@
 
 namespace pixmuta::lang {
 
-// Sets machine.language to the language's hooks (vm/language_hooks.h). DefinePredefinedVariables
-// and CompileExpression call it; it may be called again.
+// Sets machine.language to the language's hooks (vm/language_hooks.h).
+// DefinePredefinedVariables and CompileExpression call it; it may be called again.
 void InstallLanguage(vm::Machine& machine);
 
 }  // namespace pixmuta::lang
