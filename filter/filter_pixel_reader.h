@@ -6,10 +6,13 @@
 
 #include "image/image_buffer.h"
 #include "vm/exec_code.h"
+#include "vm/op_codes.h"
 
 namespace pixmuta::filter {
 
-enum PixelCode : std::uint16_t { kRedPixelCode = 30001, kGreenPixelCode = 30002, kBluePixelCode = 30003 };
+using vm::kBluePixelCode;
+using vm::kGreenPixelCode;
+using vm::kRedPixelCode;
 
 class FilterPixelReader final : public vm::PixelReader {
  public:

@@ -2,9 +2,7 @@
 
 #include <array>
 
-#include "lang/op_table.h"
-#include "vm/error_text.h"
-#include "vm/op_codes.h"
+#include "vm/instruction_table.h"
 
 namespace pixmuta::filter {
 namespace {
@@ -24,78 +22,6 @@ struct Effect {
   std::array<int, 2> next{-1, -1};  // successors within the code; -1 none
   bool mayFail = true;            // may end the code here
 };
-
-// Operations whose effect depends on their operands alone. Anything missing here (rand,
-// srand, the stacks, define, defunc, the clock, codes no table has) keeps a run serial.
-bool IsOperandOnly(std::uint16_t code) {
-  using namespace vm;
-  switch (code) {
-    case kAddCode: case kUnaryPlusCode: case kStrAddCode: case kPostIncCode:
-    case kPreIncCode: case kAddAssignCode: case kStrAddAssignCode: case kSubCode:
-    case kNegateCode: case kStrSubCode: case kPostDecCode: case kPreDecCode:
-    case kSubAssignCode: case kStrSubAssignCode: case kMulCode: case kMulAssignCode:
-    case kDivCode: case kDivAssignCode: case kModCode: case kModAssignCode:
-    case kPowCode: case kPowAssignCode: case kAssignCode: case kStrAssignCode:
-    case kFactorialCode:
-    case kGreaterCode: case kStrGreaterCode: case kGreaterEqualCode:
-    case kStrGreaterEqualCode: case kLessCode: case kStrLessCode: case kLessEqualCode:
-    case kStrLessEqualCode: case kEqualCode: case kStrEqualCode: case kNotCode:
-    case kStrNotCode: case kNotEqualCode: case kStrNotEqualCode: case kAndAlsoCode:
-    case kOrElseCode:
-    case kCopyNumCode: case kCopyStrCode: case kCopyNothingCode:
-    case kAbsCode: case kAcosCode: case kAsinCode: case kAtanCode: case kAtofCode:
-    case kBitAndCode: case kCeilCode: case kCosCode: case kCoshCode: case kExpCode:
-    case kFcvtCode: case kFcvtDigitsCode: case kFloorCode: case kGetstrCode:
-    case kHypotCode: case kLogCode: case kLog2Code: case kLog10Code: case kMaxCode:
-    case kMinCode: case kModFunctionCode: case kModfCode: case kBitOrCode:
-    case kPowFunctionCode: case kSinCode: case kSinhCode: case kSqrtCode:
-    case kStrcmpCode: case kStrlenCode: case kStrlwrCode: case kStrrevCode:
-    case kStrstrCode: case kStruprCode: case kTanCode: case kTanhCode: case kBitXorCode:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool IsPixelRead(std::uint16_t code) { return code >= 30001 && code <= 30003; }
-
-// Operations that succeed whenever their result (and the variable they assign) is
-// storage of the right type.
-bool NeverFails(std::uint16_t code) {
-  using namespace vm;
-  switch (code) {
-    case kUnaryPlusCode: case kNegateCode: case kAssignCode: case kStrAssignCode:
-    case kGreaterCode: case kStrGreaterCode: case kGreaterEqualCode:
-    case kStrGreaterEqualCode: case kLessCode: case kStrLessCode: case kLessEqualCode:
-    case kStrLessEqualCode: case kEqualCode: case kStrEqualCode: case kNotCode:
-    case kStrNotCode: case kNotEqualCode: case kStrNotEqualCode: case kAndAlsoCode:
-    case kOrElseCode: case kCopyNumCode: case kCopyStrCode: case kCopyNothingCode:
-    case kStrcmpCode: case kStrlenCode: case kStrstrCode: case kStrlwrCode:
-    case kStruprCode: case kStrrevCode:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The operand an operation stores into, and whether it reads it first.
-int WrittenOperand(std::uint16_t code, bool& alsoRead) {
-  using namespace vm;
-  alsoRead = true;
-  switch (code) {
-    case kAssignCode: case kStrAssignCode:
-      alsoRead = false;
-      return 0;
-    case kPostIncCode: case kPostDecCode: case kAddAssignCode: case kSubAssignCode:
-    case kMulAssignCode: case kDivAssignCode: case kModAssignCode: case kPowAssignCode:
-    case kStrAddAssignCode: case kStrSubAssignCode:
-      return 0;
-    case kPreIncCode: case kPreDecCode:
-      return 1;
-    default:
-      return kNoOperandPosition;
-  }
-}
 
 bool IsNumericStorage(int storage) {
   return (storage >= kNumSlotBase && storage < kStrSlotBase) ||
@@ -142,17 +68,20 @@ Effect ControlEffect(const Instruction& instruction) {
 Effect OperationEffect(const Instruction& instruction) {
   Effect effect;
   const std::uint16_t code = instruction.code;
-  if (!IsOperandOnly(code) && !IsPixelRead(code)) return effect;
+  // Anything else (rand, srand, the stacks, define, defunc, the clock, codes no table has)
+  // keeps a run serial.
+  const vm::InstructionRow* row = vm::FindInstruction(code);
+  const bool pixelRead = row != nullptr && row->Has(vm::kReadsPixels);
+  if (row == nullptr || (!row->Has(vm::kOperandsOnly) && !pixelRead)) return effect;
   effect.known = true;
   effect.next[0] = -2;
-  char unused[vm::kErrorTextSize];
-  const bool numberResult = IsPixelRead(code) || lang::ResultTypeOf(code, unused) == 'f';
-  bool alsoRead = true;
-  const int written = WrittenOperand(code, alsoRead);
+  const bool numberResult = row->resultType == 'f';
+  const int written = row->writtenOperand;
+  const bool alsoRead = row->Has(vm::kReadsWritten);
   bool storesRight = true;
   for (int k = 0; k < vm::kOperandCount; ++k) {
     // A pixel read hands over the operands before the first 0 only.
-    if (IsPixelRead(code) && instruction.operands[k] == 0) break;
+    if (pixelRead && instruction.operands[k] == 0) break;
     const int storage = StorageOf(instruction.operands[k]);
     if (storage < 0) continue;
     if (k == written) {
@@ -172,7 +101,7 @@ Effect OperationEffect(const Instruction& instruction) {
   if (written != kNoOperandPosition && StorageOf(instruction.operands[written]) < 0) {
     storesRight = false;
   }
-  effect.mayFail = !(NeverFails(code) && result >= 0 && storesRight);
+  effect.mayFail = !(row->Has(vm::kFailsOnStorageOnly) && result >= 0 && storesRight);
   return effect;
 }
 

@@ -1,7 +1,7 @@
 #include "filter/run_variables.h"
 
-#include "lang/names.h"
 #include "vm/error_text.h"
+#include "vm/name_tables.h"
 #include "vm/value_ref.h"
 
 namespace pixmuta::filter {
@@ -9,10 +9,10 @@ namespace {
 
 double* Resolve(vm::Machine& machine, const char* name, double* scratch) {
   char errorText[vm::kErrorTextSize];
-  const vm::ValueRef ref = lang::FindNumVar(machine, name, errorText);
+  const vm::ValueRef ref = vm::FindNumVar(machine, name, errorText);
   int index = ref != 0 ? vm::IndexOf(ref) : 0;
   // A new entry takes the value 0 until the run assigns it.
-  if (index == 0) index = lang::DefineNumVar(machine, name, 0.0, errorText);
+  if (index == 0) index = vm::DefineNumVar(machine, name, 0.0, errorText);
   if (index <= 0 || index >= vm::kNumVarCount) return scratch;
   return &machine.numVars[index].value;
 }

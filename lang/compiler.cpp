@@ -1,6 +1,7 @@
 #include "lang/compiler.h"
 
 #include "lang/code_generation.h"
+#include "lang/install_language.h"
 #include "lang/macro_expansion.h"
 #include "lang/tokenizer.h"
 #include "lang/work_slots.h"
@@ -21,6 +22,7 @@ void ResetExecCode(vm::ExecCode& code) {
 
 int CompileExpression(vm::Machine& machine, const char* text, vm::ExecCode& code,
                       char* errorText) {
+  InstallLanguage(machine);
   ResetExecCode(code);
   WorkSlotMap slots;
   ClearWorkSlots(slots);

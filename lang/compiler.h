@@ -7,6 +7,7 @@
 
 namespace pixmuta::lang {
 
+// Installs the language's hooks in the machine (lang/install_language.h), then compiles.
 int CompileExpression(vm::Machine& machine, const char* text, vm::ExecCode& code, char* errorText);
 void ResetExecCode(vm::ExecCode& code);
 int CheckSyntax(const char* kinds, char* errorText);

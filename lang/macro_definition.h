@@ -1,5 +1,5 @@
 #pragma once
-// Storing a new macro function (reached through defunc while a filter runs).
+// Storing a new macro function (defunc reaches it through the machine's language hooks).
 
 #include "vm/machine.h"
 

@@ -1,40 +1,39 @@
 #pragma once
-// Names and the process-wide tables: numeric and string variables, macro functions,
-// and the constant pools of an ExecCode.
+// Names as the language sees them: the language's own names first, then the machine's
+// tables of variables and macro functions; and the constant pools of an ExecCode.
 
 #include "vm/exec_code.h"
 #include "vm/machine.h"
+#include "vm/name_tables.h"
 #include "vm/value_ref.h"
 
 namespace pixmuta::lang {
 
-// NameClass characters, also the token kinds of names.
-enum NameClass : char {
-  kKeywordClass = '@',
-  kOperatorClass = '*',
-  kFunctionClass = '#',
-  kMacroClass = '\\',
-  kNumVarClass = 'F',
-  kStrVarClass = 'S',
-  kNewClass = 'N',
-};
+// The machine's name tables (vm/name_tables.h), as the tokenizer and the compiler use them.
+using vm::NameClass;
+using vm::kKeywordClass;
+using vm::kOperatorClass;
+using vm::kFunctionClass;
+using vm::kMacroClass;
+using vm::kNumVarClass;
+using vm::kStrVarClass;
+using vm::kNewClass;
+using vm::IsNameStartChar;
+using vm::IsNameChar;
+using vm::FindNumVar;
+using vm::FindStrVar;
+using vm::FindMacro;
+using vm::DefineNumVar;
+using vm::DefineStrVar;
+using vm::ClearNumVars;
 
-// A name starts with an ASCII letter or '_' and goes on with letters, digits and '_';
-// bytes of 0x80 and above are neither letters nor digits.
-bool IsNameStartChar(char c);
-bool IsNameChar(char c);
+// kKeywordClass, kOperatorClass or kFunctionClass for a keyword, operator or function
+// name, or 0 for any other name.
+char ReservedNameClass(const char* name);
 
-// The NameClass of a valid name, or 0 with one of the four name messages.
+// The NameClass of a valid name, the language's own names first, or 0 with one of the
+// four name messages.
 char CheckName(const vm::Machine& machine, const char* name, char* errorText);
-
-vm::ValueRef FindNumVar(const vm::Machine& machine, const char* name, char* errorText);
-vm::ValueRef FindStrVar(const vm::Machine& machine, const char* name, char* errorText);
-int FindMacro(const vm::Machine& machine, const char* name, char* errorText);
-
-// Create or assign; the index (1..99 / 1..49) or 0.
-int DefineNumVar(vm::Machine& machine, const char* name, double value, char* errorText);
-int DefineStrVar(vm::Machine& machine, const char* name, const char* text, char* errorText);
-void ClearNumVars(vm::Machine& machine);
 
 vm::ValueRef InternNumConst(vm::ExecCode& code, double value, char* errorText);
 vm::ValueRef InternStrConst(vm::ExecCode& code, const char* text, char* errorText);

@@ -1,5 +1,6 @@
 #include "lang/predefined_variables.h"
 
+#include "lang/install_language.h"
 #include "lang/names.h"
 #include "vm/error_text.h"
 
@@ -15,6 +16,7 @@ constexpr const char* kPredefinedNames[kPredefinedVariableCount] = {
 }  // namespace
 
 void DefinePredefinedVariables(vm::Machine& machine) {
+  InstallLanguage(machine);
   ClearNumVars(machine);
   char errorText[vm::kErrorTextSize];
   for (const char* name : kPredefinedNames) DefineNumVar(machine, name, 0.0, errorText);

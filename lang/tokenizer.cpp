@@ -6,9 +6,12 @@
 #include "lang/names.h"
 #include "lang/op_table.h"
 #include "vm/error_text.h"
+#include "vm/token_text.h"
 
 namespace pixmuta::lang {
 namespace {
+
+using vm::CopyTokenText;
 
 // Bytes are classified by ASCII alone: 0x80 and above are no digits.
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -186,23 +189,6 @@ bool IsOperatorChar(char c) {
     default:
       return false;
   }
-}
-
-int CopyTokenText(const char* text, int first, int last, char* buffer, char* errorText) {
-  int length = 0;
-  if (last < 0) {
-    while (length <= vm::kMaxText && text[first + length] != '\0') ++length;
-  } else if (last >= first) {
-    length = last - first + 1;
-  }
-  if (length > vm::kMaxText) {
-    vm::SetError(errorText, "トークンが長すぎです");
-    return 0;
-  }
-  int i = 0;
-  for (; i < length && text[first + i] != '\0'; ++i) buffer[i] = text[first + i];
-  buffer[i] = '\0';
-  return 1;
 }
 
 int Tokenize(const vm::Machine& machine, const char* text, TokenSeq& tokens, vm::ExecCode& code,

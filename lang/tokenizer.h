@@ -11,9 +11,6 @@ constexpr int kTokenTextSize = 201;  // a token's text: up to 200 characters and
 
 int Tokenize(const vm::Machine& machine, const char* text, TokenSeq& tokens, vm::ExecCode& code,
              char* errorText);
-// Copies text[first..last] (to the end when last < 0) into buffer (kTokenTextSize bytes);
-// 0 with "トークンが長すぎです" beyond 200 characters.
-int CopyTokenText(const char* text, int first, int last, char* buffer, char* errorText);
 bool IsOperatorChar(char c);
 
 }  // namespace pixmuta::lang

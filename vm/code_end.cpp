@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "vm/error_text.h"
-#include "vm/run_code.h"
 
 namespace pixmuta::vm {
 
@@ -20,8 +19,7 @@ int FindCodeEnd(const ExecCode& code, ValueRef& value, char* errorText) {
       return 1;
     }
   }
-  SetError(errorText, "実行コードの終端が見つかりません");
-  return 0;
+  return FailNoCodeEnd(errorText);
 }
 
 int FillRunResult(const Machine& machine, ValueRef ref, RunResult& result, char* errorText) {
@@ -38,12 +36,6 @@ int FillRunResult(const Machine& machine, ValueRef ref, RunResult& result, char*
     result.text[kMaxText] = '\0';
   }
   return 1;
-}
-
-ValueRef FindCodeEnd(const ExecCode& code, char* errorText) {
-  ValueRef value = 0;
-  FindCodeEnd(code, value, errorText);
-  return value;
 }
 
 }  // namespace pixmuta::vm

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "lang/op_table.h"
+#include "vm/instruction_table.h"
 #include "vm/value_ref.h"
 
 namespace pixmuta::vm {
@@ -21,8 +21,8 @@ void WriteName(std::ofstream& out, std::uint16_t code) {
       default: out << "#??  "; return;
     }
   }
-  if (const lang::OpRow* row = lang::FindRowByCode(code)) {
-    out << row->name << "  ";
+  if (const InstructionRow* row = FindInstruction(code)) {
+    out << row->text << "  ";
   } else {
     out << "?? ";
   }

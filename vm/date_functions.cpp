@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "lang/tokenizer.h"
 #include "vm/builtins.h"
 #include "vm/error_text.h"
 #include "vm/exec_code.h"
+#include "vm/token_text.h"
 
 namespace pixmuta::vm {
 namespace {
@@ -26,7 +26,7 @@ void FormatTime(const std::tm& time, char* text) {
 
 int FormatWeekday(int weekday, char* text, char* errorText) {
   if (weekday < 0 || weekday > 6) return FailUnsupported(errorText);
-  return lang::CopyTokenText(kWeekdays, 3 * weekday, 3 * weekday + 2, text, errorText);
+  return CopyTokenText(kWeekdays, 3 * weekday, 3 * weekday + 2, text, errorText);
 }
 
 std::tm LocalNow() {

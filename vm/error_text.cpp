@@ -17,4 +17,9 @@ int FailUnsupported(char* errorText) {
   return 0;
 }
 
+int FailNoCodeEnd(char* errorText) {
+  SetError(errorText, "実行コードの終端が見つかりません");
+  return 0;
+}
+
 }  // namespace pixmuta::vm

@@ -17,4 +17,8 @@ void SetError(char* errorText, const char* format, ...)
 // machine cannot carry out, and gives 0.
 int FailUnsupported(char* errorText);
 
+// Writes "実行コードの終端が見つかりません", the answer to a code with no empty instruction
+// where its value or its end should be, and gives 0.
+int FailNoCodeEnd(char* errorText);
+
 }  // namespace pixmuta::vm

@@ -1,7 +1,8 @@
 #pragma once
 // Machine: the process-wide state of the expression language in one record, handed to
 // the compiler and the interpreter: the variable and macro tables, the work slots, the
-// value stacks and the random generator. The program holds one; tests make fresh ones.
+// value stacks, the random generator and the language's hooks. The program holds one;
+// tests make fresh ones.
 
 #include <array>
 #include <cstdint>
@@ -36,6 +37,8 @@ struct Macro {
   std::uint8_t argCount = 0;  // 1..10
 };
 
+struct LanguageHooks;  // vm/language_hooks.h
+
 struct Machine {
   std::array<NumVar, kNumVarCount> numVars;
   std::array<StrVar, kStrVarCount> strVars;
@@ -52,6 +55,9 @@ struct Machine {
   // rand/srand. The state belongs to the evaluating thread: the filter run sets it back
   // to 1 on each new worker thread.
   std::uint32_t randState = 1;
+
+  // What define and defunc ask of the language; null until the language installs it.
+  const LanguageHooks* language = nullptr;
 };
 
 }  // namespace pixmuta::vm

@@ -108,6 +108,11 @@ enum OpCode : std::uint16_t {
   kTanCode = 29001,
   kTanhCode = 29002,
   kBitXorCode = 29901,
+
+  // Pixel reads R, G and B, answered by the PixelReader
+  kRedPixelCode = 30001,
+  kGreenPixelCode = 30002,
+  kBluePixelCode = 30003,
 };
 
 }  // namespace pixmuta::vm

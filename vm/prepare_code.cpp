@@ -2,6 +2,7 @@
 
 #include "vm/code_end.h"
 #include "vm/error_text.h"
+#include "vm/instruction_table.h"
 #include "vm/op_codes.h"
 #include "vm/prepared_code.h"
 #include "vm/value_access.h"
@@ -16,53 +17,6 @@ const double kZero = 0.0;
 const double* Operand(const Machine& machine, const ExecCode& code, ValueRef ref) {
   const double* value = NumAddress(machine, ref, code);
   return value != nullptr ? value : &kZero;
-}
-
-// The fast handler of a numeric operation that reads operands 0 and 1 (or 1 alone) and
-// writes its numeric result, or kInstruction.
-StepKind NumericKind(std::uint16_t op) {
-  switch (op) {
-    case kCopyNumCode: return StepKind::kCopy;
-    case kNegateCode: return StepKind::kNegate;
-    case kAddCode: return StepKind::kAdd;
-    case kSubCode: return StepKind::kSub;
-    case kMulCode: return StepKind::kMul;
-    case kDivCode: return StepKind::kDiv;
-    case kModCode:
-    case kModFunctionCode: return StepKind::kMod;
-    case kPowCode:
-    case kPowFunctionCode: return StepKind::kPow;
-    case kGreaterCode: return StepKind::kGreater;
-    case kGreaterEqualCode: return StepKind::kGreaterEqual;
-    case kLessCode: return StepKind::kLess;
-    case kLessEqualCode: return StepKind::kLessEqual;
-    case kEqualCode: return StepKind::kEqual;
-    case kNotEqualCode: return StepKind::kNotEqual;
-    case kAndAlsoCode: return StepKind::kAndAlso;
-    case kOrElseCode: return StepKind::kOrElse;
-    case kNotCode: return StepKind::kNot;
-    case kAbsCode: return StepKind::kAbs;
-    case kFloorCode: return StepKind::kFloor;
-    default: return StepKind::kInstruction;
-  }
-}
-
-// The fast handler of an operation that changes the numeric variable of operand
-// `varOperand`, or kInstruction.
-StepKind VariableKind(std::uint16_t op, int& varOperand) {
-  varOperand = 0;
-  switch (op) {
-    case kAssignCode: return StepKind::kAssign;
-    case kAddAssignCode: return StepKind::kAddAssign;
-    case kSubAssignCode: return StepKind::kSubAssign;
-    case kMulAssignCode: return StepKind::kMulAssign;
-    case kDivAssignCode: return StepKind::kDivAssign;
-    case kPostIncCode: return StepKind::kPostInc;
-    case kPostDecCode: return StepKind::kPostDec;
-    case kPreIncCode: varOperand = 1; return StepKind::kPreInc;
-    case kPreDecCode: varOperand = 1; return StepKind::kPreDec;
-    default: return StepKind::kInstruction;
-  }
 }
 
 void PrepareControl(Machine& machine, const ExecCode& code, const Instruction& in,
@@ -121,21 +75,19 @@ void PrepareOperation(Machine& machine, const ExecCode& code, const Instruction&
   // The reference writes a result of the other type to a scratch place; leave that to it.
   const Slot result = SlotAddress(machine, in.result);
   if (result.number == nullptr) return;
-  int varOperand = 0;
-  const StepKind variableKind = VariableKind(in.code, varOperand);
-  if (variableKind != StepKind::kInstruction) {
-    double* var = SlotAddress(machine, in.operands[varOperand]).number;
+  const InstructionRow* row = FindInstruction(in.code);
+  const StepKind kind = row != nullptr ? row->fastKind : StepKind::kInstruction;
+  if (kind == StepKind::kInstruction) return;
+  if (row->writtenOperand >= 0) {
+    // It changes the numeric variable of that operand.
+    double* var = SlotAddress(machine, in.operands[row->writtenOperand]).number;
     if (var == nullptr) return;
-    step.kind = variableKind;
     step.var = var;
-  } else if (in.code == kMaxCode || in.code == kMinCode) {
+  } else if (kind == StepKind::kMax || kind == StepKind::kMin) {
     // Two values; any other count goes through the reference.
     if (in.operands[1] == 0 || in.operands[2] != 0) return;
-    step.kind = in.code == kMaxCode ? StepKind::kMax : StepKind::kMin;
-  } else {
-    step.kind = NumericKind(in.code);
-    if (step.kind == StepKind::kInstruction) return;
   }
+  step.kind = kind;
   step.a = Operand(machine, code, in.operands[0]);
   step.b = Operand(machine, code, in.operands[1]);
   step.out = result.number;

@@ -24,8 +24,7 @@ int RunCode(Machine& machine, const ExecCode& code, RunResult* result, PixelRead
     ++steps;
     if (index < 0 || index >= kCodeCount) {
       // Only a filled last instruction can step past the array.
-      SetError(errorText, "実行コードの終端が見つかりません");
-      return 0;
+      return FailNoCodeEnd(errorText);
     }
   }
   if (steps >= kStepLimit) {

@@ -14,8 +14,5 @@ int RunCode(Machine& machine, const ExecCode& code, RunResult* result, PixelRead
 int ControlStep(Machine& machine, const ExecCode& code, int& index, char* errorText);
 int CallPixelReader(Machine& machine, const ExecCode& code, int& index, PixelReader& reader,
                     char* errorText);
-// The result of the instruction before the first empty one among 1..99, or 0 with
-// "実行コードの終端が見つかりません".
-ValueRef FindCodeEnd(const ExecCode& code, char* errorText);
 
 }  // namespace pixmuta::vm

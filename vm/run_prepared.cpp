@@ -32,11 +32,6 @@ inline bool Divide(double a, double b, double* out, char* errorText) {
 
 inline double Truth(bool holds) { return holds ? 1.0 : 0.0; }
 
-int NoEnd(char* errorText) {
-  SetError(errorText, "実行コードの終端が見つかりません");
-  return 0;
-}
-
 // Runs the steps from instruction 0 to an empty one, which it gives, or nullptr with the
 // message of the failure.
 inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* reader,
@@ -52,7 +47,7 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
       case StepKind::kEnd:
         return s;
       case StepKind::kPastEnd:
-        NoEnd(errorText);
+        FailNoCodeEnd(errorText);
         return nullptr;
       case StepKind::kInstruction: {
         int index = st.index;
@@ -243,7 +238,7 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
     // As in RunCode: a step past the array is reported before the step limit.
     if (++count >= kStepLimit) {
       if (s->kind == StepKind::kPastEnd) {
-        NoEnd(errorText);
+        FailNoCodeEnd(errorText);
       } else {
         SetError(errorText, "実行ステップ回数が多すぎます");
       }
@@ -259,7 +254,7 @@ int RunPrepared(const PreparedCode& prepared, RunResult* result, PixelReader* re
   const PreparedStep* const end = RunSteps(prepared, reader, errorText);
   if (end == nullptr) return 0;
   if (end->index == 0 || result == nullptr) return 1;
-  if (!prepared.hasEnd) return NoEnd(errorText);
+  if (!prepared.hasEnd) return FailNoCodeEnd(errorText);
   return FillRunResult(*prepared.machine, prepared.endValue, *result, errorText);
 }
 
@@ -268,7 +263,7 @@ int RunPreparedNumberFully(const PreparedCode& prepared, PixelReader* reader, do
   const PreparedStep* const end = RunSteps(prepared, reader, errorText);
   if (end == nullptr) return 0;
   if (end->index == 0) return 1;
-  if (!prepared.hasEnd) return NoEnd(errorText);
+  if (!prepared.hasEnd) return FailNoCodeEnd(errorText);
   if (prepared.endNumber != nullptr) {
     number = *prepared.endNumber;
     return 1;

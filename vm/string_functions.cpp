@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "lang/tokenizer.h"
 #include "vm/builtins.h"
 #include "vm/error_text.h"
 #include "vm/integer_conversion.h"
 #include "vm/string_arith.h"
 #include "vm/text_copy.h"
+#include "vm/token_text.h"
 
 namespace pixmuta::vm {
 namespace {
@@ -146,7 +146,7 @@ int Getstr(const Operation& op) {
     SetError(op.errorText, "getstrの第２、３引数が不正です");
     return 0;
   }
-  return lang::CopyTokenText(s, a, b, op.text, op.errorText);
+  return CopyTokenText(s, a, b, op.text, op.errorText);
 }
 
 }  // namespace pixmuta::vm

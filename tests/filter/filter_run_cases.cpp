@@ -9,10 +9,10 @@
 #include "filter/compile_filter.h"
 #include "filter/document_state.h"
 #include "filter/filter_run.h"
-#include "lang/names.h"
 #include "lang/predefined_variables.h"
 #include "recording_windows.h"
 #include "vm/error_text.h"
+#include "vm/name_tables.h"
 
 namespace pixmuta::filter::testing {
 
@@ -23,10 +23,10 @@ Rgb Pattern(int x, int y) {
 void Define(vm::Machine& machine) {
   char errorText[vm::kErrorTextSize];
   lang::DefinePredefinedVariables(machine);
-  lang::DefineNumVar(machine, "k", 1.5, errorText);
-  lang::DefineNumVar(machine, "e", 77, errorText);
-  lang::DefineNumVar(machine, "w", 3, errorText);
-  lang::DefineStrVar(machine, "label", "before the run", errorText);
+  vm::DefineNumVar(machine, "k", 1.5, errorText);
+  vm::DefineNumVar(machine, "e", 77, errorText);
+  vm::DefineNumVar(machine, "w", 3, errorText);
+  vm::DefineStrVar(machine, "label", "before the run", errorText);
   machine.numStack[0] = 4.25;
   machine.numStackCount = 1;
   std::strcpy(machine.strStack[0], "kept");

@@ -8,11 +8,11 @@
 
 #include "filter/compile_filter.h"
 #include "filter/progress_percent.h"
-#include "lang/names.h"
 #include "lang/predefined_variables.h"
 #include "filter_run_cases.h"
 #include "recording_windows.h"
 #include "test_image.h"
+#include "vm/name_tables.h"
 
 namespace pixmuta::filter {
 namespace {
@@ -58,7 +58,7 @@ class FilterRunTest : public ::testing::Test {
 
   double Variable(const char* name) {
     char errorText[vm::kErrorTextSize];
-    const vm::ValueRef ref = lang::FindNumVar(*machine, name, errorText);
+    const vm::ValueRef ref = vm::FindNumVar(*machine, name, errorText);
     EXPECT_NE(ref, 0) << name;
     return machine->numVars[vm::IndexOf(ref)].value;
   }

@@ -13,8 +13,8 @@
 #include "filter/compile_filter.h"
 #include "filter/filter_run.h"
 #include "filter/pixel_independence.h"
-#include "lang/names.h"
 #include "lang/predefined_variables.h"
+#include "vm/name_tables.h"
 #include "filter_run_cases.h"
 #include "recording_windows.h"
 #include "test_image.h"
@@ -80,7 +80,7 @@ bool Independent(const FilterCase& filter) {
   StorageSet perPixel;
   char errorText[vm::kErrorTextSize];
   for (const char* name : {"x", "y", "r", "g", "b"}) {
-    const vm::ValueRef ref = lang::FindNumVar(*machine, name, errorText);
+    const vm::ValueRef ref = vm::FindNumVar(*machine, name, errorText);
     EXPECT_NE(ref, 0) << name;
     perPixel.set(StorageOf(ref));
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "vm/error_text.h"
+#include "vm/op_codes.h"
 
 namespace pixmuta::lang {
 namespace {
@@ -45,7 +46,7 @@ TEST(FindKeyword, GivesTheKeywordCodeOrFails) {
   struct Case {
     const char* text;
     int code;
-  } cases[] = {{"for", 100}, {"let", 150}, {"if", 300}, {"while", 200}};
+  } cases[] = {{"for", kForCode}, {"let", kLetCode}, {"if", kIfCode}, {"while", kWhileCode}};
   for (const Case& c : cases) {
     char errorText[vm::kErrorTextSize] = {};
     EXPECT_EQ(FindKeyword(c.text, errorText), c.code) << c.text;
@@ -64,51 +65,51 @@ TEST(SelectOverload, PicksTheFirstFittingRow) {
     int level;
     std::uint16_t code;
   } cases[] = {
-      {"--", "ff", 4, 100},       // a--b is a-(-b)
-      {"++", "ff", 4, 100},
-      {"-", "ff", 4, 200},
-      {"-", "FF", 4, 200},        // variables stand where values are wanted
-      {"+", "ss", 4, 102},
-      {"add", "ss", 4, 102},
+      {"--", "ff", 4, vm::kAddCode},       // a--b is a-(-b)
+      {"++", "ff", 4, vm::kAddCode},
+      {"-", "ff", 4, vm::kSubCode},
+      {"-", "FF", 4, vm::kSubCode},        // variables stand where values are wanted
+      {"+", "ss", 4, vm::kStrAddCode},
+      {"add", "ss", 4, vm::kStrAddCode},
       {"add", "sf", 4, 0},
       {"add", "fs", 4, 0},
       {"add", "ff", 3, 0},        // wrong level
-      {"-", "Nf", 1, 201},
-      {"-", "NF", 1, 201},
+      {"-", "Nf", 1, vm::kNegateCode},
+      {"-", "NF", 1, vm::kNegateCode},
       {"-", "Nf", 4, 0},
-      {"++", "FN", 1, 110},
-      {"++", "NF", 1, 111},
+      {"++", "FN", 1, vm::kPostIncCode},
+      {"++", "NF", 1, vm::kPreIncCode},
       {"++", "fN", 1, 0},         // a constant cannot be incremented
-      {"=", "Ff", 9, 900},
-      {"=", "FF", 9, 900},
-      {"=", "Ss", 9, 901},
+      {"=", "Ff", 9, vm::kAssignCode},
+      {"=", "FF", 9, vm::kAssignCode},
+      {"=", "Ss", 9, vm::kStrAssignCode},
       {"=", "fF", 9, 0},
       {"=", "Sf", 9, 0},
       {"^=", "ff", 9, 0},         // 2^=3
-      {"^=", "Ff", 9, 610},
-      {"%=", "Ff", 9, 510},
-      {"!", "fN", 1, 1000},
-      {"!", "Ns", 1, 1002},
-      {"!=", "ss", 6, 1011},
-      {"notequal", "ss", 6, 1011},
-      {"@", "NN", 1, 1320},
-      {"@", "sN", 1, 1310},
-      {"max", "f", 0, 22001},
-      {"max", "fffff", 0, 22001},
+      {"^=", "Ff", 9, vm::kPowAssignCode},
+      {"%=", "Ff", 9, vm::kModAssignCode},
+      {"!", "fN", 1, vm::kFactorialCode},
+      {"!", "Ns", 1, vm::kStrNotCode},
+      {"!=", "ss", 6, vm::kStrNotEqualCode},
+      {"notequal", "ss", 6, vm::kStrNotEqualCode},
+      {"@", "NN", 1, vm::kCopyNothingCode},
+      {"@", "sN", 1, vm::kCopyStrCode},
+      {"max", "f", 0, vm::kMaxCode},
+      {"max", "fffff", 0, vm::kMaxCode},
       {"max", "fFfSf", 0, 0},
-      {"min", "fFfFf", 0, 22002},
+      {"min", "fFfFf", 0, vm::kMinCode},
       {"max", "", 0, 0},
       {"max", "ffffff", 0, 0},
-      {"pop", "F", 0, 25002},
+      {"pop", "F", 0, vm::kPopNumVarCode},
       {"pop", "f", 0, 0},
-      {"pop", "S", 0, 25003},
-      {"push", "S", 0, 25005},
-      {"fpop", "", 0, 15004},
+      {"pop", "S", 0, vm::kPopStrVarCode},
+      {"push", "S", 0, vm::kPushStrCode},
+      {"fpop", "", 0, vm::kFpopCode},
       {"fpop", "f", 0, 0},
-      {"getstr", "sff", 0, 16002},
+      {"getstr", "sff", 0, vm::kGetstrCode},
       {"getstr", "sf", 0, 0},
-      {"fcvt", "Ff", 0, 15002},
-      {"R", "ff", 0, 30001},
+      {"fcvt", "Ff", 0, vm::kFcvtDigitsCode},
+      {"R", "ff", 0, vm::kRedPixelCode},
       {"r", "ff", 0, 0},          // case matters
       {"sin", "f", 1, 0},
   };
@@ -150,8 +151,9 @@ TEST(FindRowByCode, GivesTheFirstRowCarryingTheCode) {
     std::uint16_t code;
     const char* name;
   } cases[] = {
-      {100, "+"}, {121, "+="}, {901, "="}, {911, "=="}, {1011, "!="}, {22001, "max"},
-      {30003, "B"},
+      {vm::kAddCode, "+"},          {vm::kStrAddAssignCode, "+="}, {vm::kStrAssignCode, "="},
+      {vm::kStrEqualCode, "=="},    {vm::kStrNotEqualCode, "!="},  {vm::kMaxCode, "max"},
+      {vm::kBluePixelCode, "B"},
   };
   for (const Case& c : cases) {
     const OpRow* row = FindRowByCode(c.code);
@@ -168,8 +170,10 @@ TEST(ResultTypeOf, TakesTheFirstRowsResultType) {
     std::uint16_t code;
     char type;
   } cases[] = {
-      {100, 'f'}, {102, 's'}, {121, 's'}, {901, 's'}, {1011, 'f'}, {701, 'f'},
-      {1310, 's'}, {16002, 's'}, {28009, 'f'}, {30001, 'f'},
+      {vm::kAddCode, 'f'},          {vm::kStrAddCode, 's'},       {vm::kStrAddAssignCode, 's'},
+      {vm::kStrAssignCode, 's'},    {vm::kStrNotEqualCode, 'f'},  {vm::kStrGreaterCode, 'f'},
+      {vm::kCopyStrCode, 's'},      {vm::kGetstrCode, 's'},       {vm::kStrlenCode, 'f'},
+      {vm::kRedPixelCode, 'f'},
   };
   for (const Case& c : cases) {
     char errorText[vm::kErrorTextSize] = {};

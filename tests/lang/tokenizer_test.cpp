@@ -196,37 +196,6 @@ TEST_F(TokenizerTest, ConstantPoolLimitsAreTheTokenizersFailures) {
   EXPECT_STREQ(errorText, "文字列定数領域が足りません");
 }
 
-TEST(CopyTokenText, CopiesAStretchOfAtMost200Bytes) {
-  const std::string text200(200, 'a');
-  const std::string text201(201, 'a');
-  struct Case {
-    const char* text;
-    int first;
-    int last;
-    int ok;
-    std::string copied;
-  } cases[] = {
-      {"abcdef", 1, 3, 1, "bcd"},
-      {"abcdef", 3, 3, 1, "d"},
-      {"abcdef", 3, 2, 1, ""},
-      {"abcdef", 2, -1, 1, "cdef"},
-      {text200.c_str(), 0, 199, 1, text200},
-      {text200.c_str(), 0, -1, 1, text200},
-      {text201.c_str(), 0, 200, 0, ""},
-      {text201.c_str(), 0, -1, 0, ""},
-      {text201.c_str(), 1, -1, 1, text200},
-  };
-  for (const Case& c : cases) {
-    char buffer[kTokenTextSize] = {};
-    char errorText[vm::kErrorTextSize] = {};
-    EXPECT_EQ(CopyTokenText(c.text, c.first, c.last, buffer, errorText), c.ok);
-    if (c.ok) {
-      EXPECT_EQ(std::string(buffer), c.copied);
-    } else {
-      EXPECT_STREQ(errorText, "トークンが長すぎです");
-    }
-  }
-}
 
 TEST(IsOperatorChar, KnowsTheThirteenOperatorCharacters) {
   int count = 0;

@@ -71,7 +71,7 @@ TEST_F(CodeListingTest, EveryOperandFormAndLineEnd) {
   SetInstruction(*code, 10, 12345, {0x2005}, 0x4001);
   SetInstruction(*code, 11, kStrAssignCode, {test::StrVarRef(2), abc}, Ws(1));
   SetInstruction(*code, 12, kStrAddAssignCode, {test::StrVarRef(2), abc}, Ws(1));
-  SetInstruction(*code, 13, 30001, {Wf(1), Wf(2)}, Wf(8));
+  SetInstruction(*code, 13, kRedPixelCode, {Wf(1), Wf(2)}, Wf(8));
   SetInstruction(*code, 14, kMaxCode, {Wf(1), Wf(2), Wf(3), Wf(4), Wf(5)}, Wf(9));
 
   EXPECT_EQ(Listing(), Lines({

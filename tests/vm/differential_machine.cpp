@@ -8,10 +8,10 @@
 
 #include "expression_generator.h"
 #include "lang/macro_definition.h"
-#include "lang/names.h"
 #include "lang/predefined_variables.h"
 #include "table_pixel_reader.h"
 #include "vm/error_text.h"
+#include "vm/name_tables.h"
 
 namespace pixmuta::vm::test {
 
@@ -54,13 +54,13 @@ void StartMachine(Machine& machine, SeededRandom& random) {
   const double extras[] = {1e19, std::numeric_limits<double>::quiet_NaN(), -0.0, 4e9};
   static_assert(sizeof extras / sizeof extras[0] == sizeof kExtraNumVars / sizeof kExtraNumVars[0]);
   for (std::size_t i = 0; i < sizeof extras / sizeof extras[0]; ++i) {
-    lang::DefineNumVar(machine, kExtraNumVars[i], extras[i], errorText);
+    vm::DefineNumVar(machine, kExtraNumVars[i], extras[i], errorText);
   }
   const std::string longText(150, 'L');
   const char* texts[] = {"Pix", longText.c_str(), "日本語"};
   static_assert(sizeof texts / sizeof texts[0] == sizeof kStrVars / sizeof kStrVars[0]);
   for (std::size_t i = 0; i < sizeof texts / sizeof texts[0]; ++i) {
-    lang::DefineStrVar(machine, kStrVars[i], texts[i], errorText);
+    vm::DefineStrVar(machine, kStrVars[i], texts[i], errorText);
   }
   for (const MacroPreset& macro : kMacros) {
     lang::DefineMacro(machine, macro.name, macro.body, errorText);
@@ -85,7 +85,7 @@ void SetPixelVariables(Machine& machine, int pixel) {
     std::array<int, 11> entries{};
     char errorText[kErrorTextSize];
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      entries[i] = IndexOf(lang::FindNumVar(*fresh, kNames[i], errorText));
+      entries[i] = IndexOf(vm::FindNumVar(*fresh, kNames[i], errorText));
     }
     return entries;
   }();

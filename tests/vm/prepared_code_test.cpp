@@ -340,8 +340,8 @@ const HandCase kHandCases[] = {
      }},
     {"pixel operations inside and outside the table",
      [](ExecCode& c) {
-       SetInstruction(c, 0, 30001, {kOne, kOne}, Wf(1));
-       SetInstruction(c, 1, 30002, {Wf(1), kOne}, Wf(2));
+       SetInstruction(c, 0, kRedPixelCode, {kOne, kOne}, Wf(1));
+       SetInstruction(c, 1, kGreenPixelCode, {Wf(1), kOne}, Wf(2));
      }},
     {"pixel operations of codes the reader does not know",
      [](ExecCode& c) {
@@ -352,18 +352,18 @@ const HandCase kHandCases[] = {
        SetInstruction(c, 0, 32767, {kOne, kOne}, Wf(1));
      }},
     {"a pixel operation with one operand",
-     [](ExecCode& c) { SetInstruction(c, 0, 30003, {kOne}, Wf(1)); }},
+     [](ExecCode& c) { SetInstruction(c, 0, kBluePixelCode, {kOne}, Wf(1)); }},
     {"a pixel operation with a text operand",
      [](ExecCode& c) {
-       SetInstruction(c, 0, 30003, {kAbc, kOne}, Wf(1));
+       SetInstruction(c, 0, kBluePixelCode, {kAbc, kOne}, Wf(1));
      }},
     {"a pixel operation with a string result",
      [](ExecCode& c) {
-       SetInstruction(c, 0, 30003, {kOne, kOne}, Ws(1));
+       SetInstruction(c, 0, kBluePixelCode, {kOne, kOne}, Ws(1));
      }},
     {"a pixel operation with an operand that names nothing",
      [](ExecCode& c) {
-       SetInstruction(c, 0, 30001, {MakeRef(kStrConstTag, 30), kOne}, Wf(1));
+       SetInstruction(c, 0, kRedPixelCode, {MakeRef(kStrConstTag, 30), kOne}, Wf(1));
      }},
     {"the unknown operation code 1", [](ExecCode& c) { SetInstruction(c, 0, 1, {kOne}, Wf(1)); }},
     {"the unknown operation code 29999",

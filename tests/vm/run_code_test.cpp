@@ -11,11 +11,12 @@
 #include "hand_code.h"
 #include "vm/code_end.h"
 #include "vm/error_text.h"
+#include "vm/op_codes.h"
 
 namespace pixmuta::vm::test {
 namespace {
 
-constexpr std::uint16_t kPixelR = 30001;
+constexpr std::uint16_t kPixelR = kRedPixelCode;
 
 // Answers every pixel operation with 1 until it has been called `limit` times, then 0.
 class CountingReader : public PixelReader {
@@ -168,20 +169,20 @@ TEST_F(RunCodeTest, RefusesUnknownControlCodesAndJumpsOutOfTheArray) {
 
 TEST_F(RunCodeTest, FindCodeEndNeedsAnEmptyInstructionAmong1To99) {
   for (int i = 0; i < 99; ++i) SetInstruction(*code, i, kGotoCode, {}, Wf(i + 1));
-  EXPECT_EQ(FindCodeEnd(*code, errorText), Wf(99));  // 99 filled: the value of index 98
   ValueRef value = 0;
-  EXPECT_EQ(FindCodeEnd(*code, value, errorText), 1);
+  EXPECT_EQ(FindCodeEnd(*code, value, errorText), 1);  // 99 filled: the value of index 98
   EXPECT_EQ(value, Wf(99));
 
   SetInstruction(*code, 99, kGotoCode, {}, Wf(5));  // 100 filled
   errorText[0] = '\0';
-  EXPECT_EQ(FindCodeEnd(*code, errorText), 0);
-  EXPECT_STREQ(errorText, "実行コードの終端が見つかりません");
   EXPECT_EQ(FindCodeEnd(*code, value, errorText), 0);
+  EXPECT_STREQ(errorText, "実行コードの終端が見つかりません");
 
   code = std::make_unique<ExecCode>();
   SetInstruction(*code, 0, kGotoCode, {}, Ws(3));
-  EXPECT_EQ(FindCodeEnd(*code, errorText), Ws(3));  // the one instruction
+  value = 0;
+  EXPECT_EQ(FindCodeEnd(*code, value, errorText), 1);
+  EXPECT_EQ(value, Ws(3));  // the one instruction
 }
 
 TEST_F(RunCodeTest, RunsAFullArrayThenFailsToTakeItsValue) {
@@ -239,11 +240,11 @@ TEST_F(RunCodeTest, HandsThePixelReaderCopiesOfNumbersAndPointersToTexts) {
   machine->numVars[1].value = 7.0;
   const ValueRef constant = NumConstRef(*code, 1, 2.5);
   const ValueRef text = StrConstRef(*code, 1, "abc");
-  SetInstruction(*code, 0, 30002, {NumVarRef(1), constant, text}, Wf(3));
+  SetInstruction(*code, 0, kGreenPixelCode, {NumVarRef(1), constant, text}, Wf(3));
   RecordingReader reader;
   RunResult result;
   ASSERT_EQ(Run(&result, &reader), 1) << errorText;
-  EXPECT_EQ(reader.receivedCode, 30002u);
+  EXPECT_EQ(reader.receivedCode, static_cast<std::uint32_t>(kGreenPixelCode));
   ASSERT_EQ(reader.count, 3);
   EXPECT_EQ(reader.first, 7.0);
   EXPECT_EQ(reader.second, 2.5);

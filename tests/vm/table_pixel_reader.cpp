@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "vm/error_text.h"
+#include "vm/op_codes.h"
 
 namespace pixmuta::vm::test {
 
@@ -26,11 +27,11 @@ std::uint64_t FirstBytes(const void* arg) {
 
 int Channel(std::uint32_t code) {
   switch (code) {
-    case 30001:
+    case kRedPixelCode:
       return 0;
-    case 30002:
+    case kGreenPixelCode:
       return 1;
-    case 30003:
+    case kBluePixelCode:
       return 2;
     default:
       return -1;
