@@ -1,6 +1,6 @@
 #include "cli/image_encode.h"
 
-#include "cli/png_codec.h"
+#include "image/png_codec.h"
 
 namespace pixmuta::cli {
 namespace {
@@ -57,7 +57,7 @@ bool EncodeImage(const image::ImageBuffer& image, ImageFormat format,
     case ImageFormat::kBmp: return EncodeBmp(image, bytes, problem);
     case ImageFormat::kPpm: return EncodePnm(image, false, bytes, problem);
     case ImageFormat::kPgm: return EncodePnm(image, true, bytes, problem);
-    case ImageFormat::kPng: return EncodePng(image, bytes, problem);
+    case ImageFormat::kPng: return image::EncodePng(image, bytes, problem);
   }
   return false;
 }

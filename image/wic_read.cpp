@@ -1,6 +1,6 @@
 #ifdef _WIN32
 
-#include "cli/wic_codec.h"
+#include "image/wic_read.h"
 
 #include <windows.h>
 
@@ -11,7 +11,7 @@
 #include "image/messages.h"
 #include "image/wic_decode.h"
 
-namespace pixmuta::cli {
+namespace pixmuta::image {
 namespace {
 
 const char* Meaning(HRESULT error) {
@@ -39,14 +39,14 @@ std::string WicErrorText(std::uint32_t error) {
   return meaning != nullptr ? std::string(meaning) + " (" + code + ")" : std::string(code);
 }
 
-PngDecoded DecodeWithWic(const std::vector<std::uint8_t>& bytes, const char* format) {
-  image::WicDecoded decoded = image::DecodeWicBytes(bytes.data(), bytes.size());
-  PngDecoded result;
+DecodedImage DecodeWithWic(const std::vector<std::uint8_t>& bytes, const char* format) {
+  WicDecoded decoded = DecodeWicBytes(bytes.data(), bytes.size());
+  DecodedImage result;
   if (decoded.image) {
     result.image = std::move(decoded.image);
     return result;
   }
-  if (decoded.message == image::kOutOfMemoryMessage) {
+  if (decoded.message == kOutOfMemoryMessage) {
     result.outOfMemory = true;
     result.problem = "out of memory";
   } else {
@@ -55,6 +55,6 @@ PngDecoded DecodeWithWic(const std::vector<std::uint8_t>& bytes, const char* for
   return result;
 }
 
-}  // namespace pixmuta::cli
+}  // namespace pixmuta::image
 
 #endif
