@@ -1,7 +1,8 @@
 #pragma once
 // Images as the bytes of whole files, as pixmuta.exe and pixmuta-cli read and write them: PNG
 // and JPEG through libpng and libjpeg-turbo natively and through the Windows Imaging Component
-// in the Windows build (a build with neither says so for every such image).
+// in the Windows build (a build with neither says so for every such image); BMP, PPM and PGM
+// written by the system's own writers.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,15 @@ std::optional<ReadFormat> ReadFormatOf(const std::uint8_t* bytes, std::size_t co
 
 // The bytes as the format's decoder reads them (see DecodePng and DecodeJpeg).
 DecodedImage DecodeImage(ReadFormat format, const std::vector<std::uint8_t>& bytes);
+
+// The formats an image is encoded in.
+enum class WriteFormat { kBmp, kPpm, kPgm, kPng };
+
+// BMP: the image's own bfSize bytes. PPM: binary P6. PGM: binary P5, refused unless every
+// pixel is grey (red, green and blue equal). PNG: 8-bit RGB. false, with problem (UTF-8),
+// when the image cannot be written in the format.
+bool EncodeImage(const ImageBuffer& image, WriteFormat format, std::vector<std::uint8_t>& bytes,
+                 std::string& problem);
 
 // The library that reads and writes PNG: "libpng 1.6.39", "Windows Imaging Component", or a
 // text saying that PNG is left out of this build.
