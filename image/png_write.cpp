@@ -11,7 +11,7 @@
 #include <png.h>
 #elif defined(_WIN32)
 #include "image/wic_encode.h"
-#include "image/wic_read.h"
+#include "image/wic_error_text.h"
 #endif
 
 namespace pixmuta::image {

@@ -15,7 +15,4 @@ namespace pixmuta::image {
 // may be.
 DecodedImage DecodeWithWic(const std::vector<std::uint8_t>& bytes, const char* format);
 
-// "WIC error 0x88982F50" with what the code means, for the codes a file can cause.
-std::string WicErrorText(std::uint32_t error);
-
 }  // namespace pixmuta::image
