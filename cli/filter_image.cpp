@@ -3,7 +3,6 @@
 #include "cli/cli_text.h"
 #include "cli/exit_status.h"
 #include "cli/filter_expressions.h"
-#include "cli/image_encode.h"
 #include "cli/image_input.h"
 #include "cli/text_encoding.h"
 #include "filter/compile_filter.h"
@@ -11,6 +10,7 @@
 #include "filter/filter_machine.h"
 #include "filter/filter_run.h"
 #include "filter/selection_bounds.h"
+#include "image/image_codecs.h"
 
 namespace pixmuta::cli {
 
@@ -57,7 +57,7 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
   document.backup.reset();
 
   std::string problem;
-  if (!EncodeImage(*document.current, format, bytes, problem)) {
+  if (!image::EncodeImage(*document.current, format, bytes, problem)) {
     failure = {problem, true};
     return false;
   }

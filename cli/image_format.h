@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "image/image_codecs.h"
+
 namespace pixmuta::cli {
 
-enum class ImageFormat { kBmp, kPpm, kPgm, kPng };
+using ImageFormat = image::WriteFormat;
 
 // "bmp", "ppm", "pgm" or "png"; none for any other text.
 std::optional<ImageFormat> FormatFromName(const std::string& name);

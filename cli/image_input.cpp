@@ -3,15 +3,15 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
 #include "cli/cli_text.h"
-#include "cli/jpeg_codec.h"
-#include "cli/png_codec.h"
 #include "cli/standard_input.h"
 #include "cli/text_encoding.h"
 #include "image/file_handle.h"
+#include "image/image_codecs.h"
 #include "image/messages.h"
 #include "image/open_image.h"
 #include "image/replace_file.h"
@@ -31,31 +31,29 @@ InputImage FromOpened(image::OpenedImage opened) {
                                                                  : image::kCannotOpenMessage));
 }
 
-InputImage FromDecoded(PngDecoded decoded) {
+InputImage FromDecoded(image::DecodedImage decoded) {
   if (decoded.image) return InputImage{std::move(decoded.image), {}};
   if (decoded.outOfMemory) return Failure(ShiftJisToUtf8Lenient(image::kOutOfMemoryMessage));
   return OwnFailure(decoded.problem);
 }
 
-// The codecs pixmuta-cli reads beside the formats of the program's own Open.
-enum class Codec { kNone, kPng, kJpeg };
-
-// A regular file whose first bytes are a PNG's or a JPEG's, read whole; kNone (and nothing
+// A regular file whose first bytes are a PNG's or a JPEG's, read whole; none (and nothing
 // read) for any other file, which Open then reads.
-Codec ReadCodecFile(const fs::path& path, std::vector<std::uint8_t>& whole) {
+std::optional<image::ReadFormat> ReadCodecFile(const fs::path& path,
+                                               std::vector<std::uint8_t>& whole) {
   image::FileHandle file = image::OpenForReading(path);
-  if (!file) return Codec::kNone;
+  if (!file) return std::nullopt;
   std::uint8_t head[8];
   const std::size_t got = image::ReadBytes(file.get(), head, sizeof head);
-  const Codec codec = IsPngData(head, got)    ? Codec::kPng
-                      : IsJpegData(head, got) ? Codec::kJpeg
-                                              : Codec::kNone;
-  if (codec == Codec::kNone) return codec;
+  const std::optional<image::ReadFormat> format = image::ReadFormatOf(head, got);
+  if (!format) return format;
   const std::int64_t length = image::FileLength(file.get());
-  if (length < 0 || std::uint64_t(length) > image::kMaxImageBytes) return Codec::kNone;
+  if (length < 0 || std::uint64_t(length) > image::kMaxImageBytes) return std::nullopt;
   whole.resize(static_cast<std::size_t>(length));
-  if (image::ReadBytes(file.get(), whole.data(), whole.size()) != whole.size()) return Codec::kNone;
-  return codec;
+  if (image::ReadBytes(file.get(), whole.data(), whole.size()) != whole.size()) {
+    return std::nullopt;
+  }
+  return format;
 }
 
 // A folder of this process's own under the temporary folder, for handing standard input
@@ -94,8 +92,12 @@ InputImage OpenStandardInput() {
   std::vector<std::uint8_t> bytes;
   const StreamRead read = ReadImageFromStandardInput(bytes);
   if (!read.ok) return Failure(ShiftJisToUtf8Lenient(read.message));
-  if (read.format == StreamFormat::kPng) return FromDecoded(DecodePng(bytes));
-  if (read.format == StreamFormat::kJpeg) return FromDecoded(DecodeJpeg(bytes));
+  if (read.format == StreamFormat::kPng) {
+    return FromDecoded(image::DecodeImage(image::ReadFormat::kPng, bytes));
+  }
+  if (read.format == StreamFormat::kJpeg) {
+    return FromDecoded(image::DecodeImage(image::ReadFormat::kJpeg, bytes));
+  }
   // The readers know a file by its name as well as its bytes: the copy is named by its
   // format, which its first bytes told, and the reader then checks them in full.
   PrivateFolder folder;
@@ -114,10 +116,8 @@ InputImage OpenInputImage(const std::string& argument) {
   if (argument == kStandardStream) return OpenStandardInput();
   const fs::path path = PathArgument(argument);
   std::vector<std::uint8_t> bytes;
-  switch (ReadCodecFile(path, bytes)) {
-    case Codec::kPng: return FromDecoded(DecodePng(bytes));
-    case Codec::kJpeg: return FromDecoded(DecodeJpeg(bytes));
-    case Codec::kNone: break;
+  if (const std::optional<image::ReadFormat> format = ReadCodecFile(path, bytes)) {
+    return FromDecoded(image::DecodeImage(*format, bytes));
   }
   return FromOpened(image::OpenImageFile(path));
 }

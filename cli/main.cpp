@@ -10,9 +10,8 @@
 #include "cli/exit_status.h"
 #include "cli/image_command.h"
 #include "cli/image_request.h"
-#include "cli/jpeg_codec.h"
-#include "cli/png_codec.h"
 #include "cli/usage.h"
+#include "image/image_codecs.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -35,8 +34,9 @@ int Run(int argc, char** argv) {
     return kExitSuccess;
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {
-    std::cout << "pixmuta-cli " << PIXMUTA_VERSION << "\nPNG: " << PngLibraryText()
-              << "\nJPEG: " << JpegLibraryText() << '\n';
+    std::cout << "pixmuta-cli " << PIXMUTA_VERSION
+              << "\nPNG: " << pixmuta::image::PngLibraryText()
+              << "\nJPEG: " << pixmuta::image::JpegLibraryText() << '\n';
     return kExitSuccess;
   }
   if (IsEvalCommand(arguments)) return RunEvalCommand(arguments, std::cout, std::cerr);

@@ -3,8 +3,6 @@
 #include <memory>
 #include <new>
 
-#include "cli/jpeg_extent.h"
-#include "cli/png_extent.h"
 #include "cli/standard_streams.h"
 #include "image/image_buffer.h"
 #include "image/messages.h"
@@ -44,8 +42,8 @@ std::unique_ptr<image::StreamExtentFinder> FinderFor(StreamFormat format) {
   switch (format) {
     case StreamFormat::kBmp: return image::NewBmpExtentFinder();
     case StreamFormat::kPnm: return image::NewPnmExtentFinder();
-    case StreamFormat::kPng: return NewPngExtentFinder();
-    case StreamFormat::kJpeg: return NewJpegExtentFinder();
+    case StreamFormat::kPng: return image::NewPngExtentFinder();
+    case StreamFormat::kJpeg: return image::NewJpegExtentFinder();
   }
   return nullptr;
 }

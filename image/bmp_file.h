@@ -1,7 +1,10 @@
 #pragma once
 // Windows bitmap files: the probe, the reader, the conversion to 24 bits, the writer.
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "image/image_buffer.h"
 
@@ -26,5 +29,8 @@ BmpReadResult ReadBmpWithMessage(const std::filesystem::path& path);
 ImagePtr ConvertTo24Bit(ImagePtr image);
 // Writes the first bfSize bytes; false when any step fails. The old file survives a failure.
 bool WriteBmp(const std::filesystem::path& path, const ImageBuffer& image);
+// The same first bfSize bytes as the bytes of a file; false, with problem (UTF-8), when the
+// image's headers do not hold them.
+bool EncodeBmp(const ImageBuffer& image, std::vector<std::uint8_t>& bytes, std::string& problem);
 
 }  // namespace pixmuta::image

@@ -1,4 +1,6 @@
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "image/bmp_file.h"
 #include "image/replace_file.h"
@@ -12,6 +14,17 @@ bool WriteBmp(const std::filesystem::path& path, const ImageBuffer& image) {
   const std::size_t size = ReadU32(image, kBfSize);
   if (size > image.size()) return false;
   return WriteFileReplacing(path, image.data(), size);
+}
+
+bool EncodeBmp(const ImageBuffer& image, std::vector<std::uint8_t>& bytes,
+               std::string& problem) {
+  const std::size_t size = image.size() >= kHeadersSize ? ReadU32(image, kBfSize) : 0;
+  if (size < kHeadersSize || size > image.size()) {
+    problem = "the image is damaged";
+    return false;
+  }
+  bytes.assign(image.data(), image.data() + size);
+  return true;
 }
 
 }  // namespace pixmuta::image

@@ -1,9 +1,10 @@
 #pragma once
-// Portable pixmap and graymap files: P6, P3, P5, P2.
+// Portable pixmap and graymap files: P6, P3, P5, P2 read; P6 and P5 written.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "image/image_buffer.h"
@@ -24,5 +25,10 @@ bool IsPnmFile(const std::filesystem::path& path);
 std::optional<PnmRaster> ReadPnm(const std::filesystem::path& path);
 // A 24-bit image from the raster (samples missing from it are 0); nullptr when memory is short.
 ImagePtr PnmToImage(PnmRaster raster);
+// The 24-bit image as the bytes of a binary file with maxval 255: P6, or P5 when grey, which
+// is refused (false, with problem in UTF-8) unless every pixel is grey (red, green and blue
+// equal).
+bool EncodePnm(const ImageBuffer& image, bool grey, std::vector<std::uint8_t>& bytes,
+               std::string& problem);
 
 }  // namespace pixmuta::image

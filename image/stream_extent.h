@@ -39,6 +39,13 @@ class StreamExtentFinder {
 std::unique_ptr<StreamExtentFinder> NewBmpExtentFinder();
 // A stream that begins with "P", read as the PPM/PGM reader reads a file.
 std::unique_ptr<StreamExtentFinder> NewPnmExtentFinder();
+// A stream whose first byte is that of the PNG signature: its chunks, walked as they
+// arrive, up to IEND.
+std::unique_ptr<StreamExtentFinder> NewPngExtentFinder();
+// A stream whose first byte is that of a JPEG's start-of-image marker: its marker segments,
+// walked as they arrive, and the coded data of each scan, searched for the end-of-image
+// marker.
+std::unique_ptr<StreamExtentFinder> NewJpegExtentFinder();
 
 // Appends to bytes until it holds the given total or the stream ends; false on a read
 // error.

@@ -12,6 +12,8 @@
 #include "image/messages.h"
 #include "image/wic_decode.h"
 #include "image/wic_encode.h"
+#include "image/wic_error_text.h"
+#include "image/wic_read.h"
 #include "image_probe.h"
 #include "support/temp_dir.h"
 
@@ -124,6 +126,42 @@ TEST(WicDecode, FailuresSayWhy) {
     WicDecoded broken = DecodeWicFile(Fixture(name));
     EXPECT_FALSE(broken.image) << name;
     EXPECT_STREQ(kCannotOpenMessage, broken.message) << name;
+  }
+}
+
+TEST(WicErrorText, SaysWhatTheCodesAFileCanCauseMean) {
+  struct Case {
+    HRESULT error;
+    const char* text;
+  };
+  const Case cases[] = {
+      {WINCODEC_ERR_UNKNOWNIMAGEFORMAT,
+       "the data is not an image WIC decodes (WIC error 0x88982F07)"},
+      {WINCODEC_ERR_COMPONENTNOTFOUND,
+       "the data is not an image WIC decodes (WIC error 0x88982F50)"},
+      {WINCODEC_ERR_BADHEADER, "its header is damaged (WIC error 0x88982F61)"},
+      {WINCODEC_ERR_BADIMAGE, "the image is damaged (WIC error 0x88982F60)"},
+      {WINCODEC_ERR_STREAMREAD, "the data is damaged or ends too soon (WIC error 0x88982F72)"},
+      {WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT,
+       "its pixel format is not supported (WIC error 0x88982F80)"},
+      {E_OUTOFMEMORY, "out of memory (WIC error 0x8007000E)"},
+      {E_FAIL, "WIC error 0x80004005"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.text, WicErrorText(static_cast<std::uint32_t>(c.error)));
+  }
+}
+
+TEST(WicRead, AFailureNamesTheFormatAndTheStepThatFailed) {
+  const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
+  const WicDecoded direct = DecodeWicBytes(text.data(), text.size());
+  ASSERT_FALSE(direct.image);
+  for (const char* format : {"PNG", "JPEG"}) {
+    const DecodedImage decoded = DecodeWithWic(text, format);
+    EXPECT_FALSE(decoded.image);
+    EXPECT_FALSE(decoded.outOfMemory);
+    EXPECT_EQ(std::string("the ") + format + " cannot be read: " + WicErrorText(direct.error),
+              decoded.problem);
   }
 }
 

@@ -1,38 +1,36 @@
-#include "cli/png_extent.h"
+#include "image/stream_extent.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "cli/png_codec.h"
 #include "image/byte_order.h"
 #include "image/image_buffer.h"
 #include "image/messages.h"
+#include "image/png_codec.h"
 
-namespace pixmuta::cli {
+namespace pixmuta::image {
 namespace {
-
-using image::StreamExtent;
 
 constexpr std::uint64_t kChunkHeaderSize = 8;  // length and type
 constexpr std::uint64_t kChunkCrcSize = 4;
 constexpr std::uint32_t kLargestChunkLength = 0x7FFFFFFF;
 
-class PngExtentFinder final : public image::StreamExtentFinder {
+class PngExtentFinder final : public StreamExtentFinder {
  public:
   StreamExtent Next(const std::uint8_t* bytes, std::size_t count) override {
     const std::size_t signature = count < sizeof kPngSignature ? count : sizeof kPngSignature;
     if (std::memcmp(bytes, kPngSignature, signature) != 0) {
-      return StreamExtent::Refused(image::kCannotOpenMessage);
+      return StreamExtent::Refused(kCannotOpenMessage);
     }
     for (;;) {
       const std::uint64_t headerEnd = nextChunk_ + kChunkHeaderSize;
       if (count < headerEnd) return StreamExtent::More(headerEnd);
-      const std::uint32_t length = image::BigEndian32(bytes + nextChunk_);
+      const std::uint32_t length = BigEndian32(bytes + nextChunk_);
       // A length beyond the format's is libpng's to refuse, with its message.
       if (length > kLargestChunkLength) return StreamExtent::Known(headerEnd);
       const std::uint64_t end = headerEnd + length + kChunkCrcSize;
       // A chunk the stream cannot hold ends it: libpng then says where it ends too soon.
-      if (std::memcmp(bytes + nextChunk_ + 4, "IEND", 4) == 0 || end > image::kMaxImageBytes) {
+      if (std::memcmp(bytes + nextChunk_ + 4, "IEND", 4) == 0 || end > kMaxImageBytes) {
         return StreamExtent::Known(end);
       }
       nextChunk_ = end;
@@ -45,8 +43,8 @@ class PngExtentFinder final : public image::StreamExtentFinder {
 
 }  // namespace
 
-std::unique_ptr<image::StreamExtentFinder> NewPngExtentFinder() {
+std::unique_ptr<StreamExtentFinder> NewPngExtentFinder() {
   return std::make_unique<PngExtentFinder>();
 }
 
-}  // namespace pixmuta::cli
+}  // namespace pixmuta::image

@@ -1,4 +1,6 @@
-#include "cli/png_codec.h"
+// Reading PNG: libpng natively, with its chunks and allocations held to what the file can
+// hold; the Windows Imaging Component in the Windows build.
+#include "image/png_codec.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,16 +14,10 @@
 #include "image/alpha_on_black.h"
 #include "image/byte_order.h"
 #elif defined(_WIN32)
-#include "cli/wic_codec.h"
-#include "image/wic_encode.h"
+#include "image/wic_read.h"
 #endif
 
-namespace pixmuta::cli {
-
-bool IsPngData(const std::uint8_t* bytes, std::size_t count) {
-  return count >= sizeof kPngSignature &&
-         std::memcmp(bytes, kPngSignature, sizeof kPngSignature) == 0;
-}
+namespace pixmuta::image {
 
 #ifdef PIXMUTA_HAVE_PNG
 
@@ -47,7 +43,7 @@ void ReadFromMemory(png_structp png, png_bytep destination, png_size_t count) {
   if (count > left) png_error(png, kEndsTooSoon);
   const std::uint8_t* source = reader->bytes.data() + reader->position;
   if (reader->position == reader->nextChunk && count == kChunkHeaderSize) {
-    const std::uint32_t length = image::BigEndian32(source);
+    const std::uint32_t length = BigEndian32(source);
     // Larger lengths are libpng's to refuse, with its own message.
     if (length <= kLargestChunkLength) {
       if (std::uint64_t(length) + kChunkCrcSize > left - kChunkHeaderSize) {
@@ -105,14 +101,14 @@ bool FileCanHold(std::size_t fileSize, png_uint_32 width, png_uint_32 height, in
 }
 
 // One row of 8-bit RGBA laid on black into the image's row for y (counted from the top).
-void CompositeRow(const std::uint8_t* rgba, image::ImageBuffer& image, png_uint_32 y) {
-  const int width = image::ImageWidth(image);
-  std::uint8_t* out = image.data() + image::PixelOffset(image, 0, static_cast<int>(y));
+void CompositeRow(const std::uint8_t* rgba, ImageBuffer& image, png_uint_32 y) {
+  const int width = ImageWidth(image);
+  std::uint8_t* out = image.data() + PixelOffset(image, 0, static_cast<int>(y));
   for (int x = 0; x < width; ++x, rgba += 4, out += 3) {
     const unsigned alpha = rgba[3];
-    out[0] = image::LaidOnBlack(rgba[2], alpha);
-    out[1] = image::LaidOnBlack(rgba[1], alpha);
-    out[2] = image::LaidOnBlack(rgba[0], alpha);
+    out[0] = LaidOnBlack(rgba[2], alpha);
+    out[1] = LaidOnBlack(rgba[1], alpha);
+    out[2] = LaidOnBlack(rgba[0], alpha);
   }
 }
 
@@ -120,7 +116,7 @@ void CompositeRow(const std::uint8_t* rgba, image::ImageBuffer& image, png_uint_
 // with problem on failure. A plain image is read a row at a time through one row of RGBA;
 // an interlaced one needs all its rows at once. Kept apart from DecodePng so that nothing
 // with a destructor lives in the frame that longjmp leaves.
-bool ReadImage(ReadStruct& s, MemoryReader& reader, image::ImagePtr& image,
+bool ReadImage(ReadStruct& s, MemoryReader& reader, ImagePtr& image,
                std::vector<std::uint8_t>& rgba, std::vector<png_bytep>& rows,
                std::string& problem) {
   if (setjmp(png_jmpbuf(s.png))) return false;
@@ -148,11 +144,11 @@ bool ReadImage(ReadStruct& s, MemoryReader& reader, image::ImagePtr& image,
 
   const std::uint64_t rowBytes = 4 * std::uint64_t(width);
   if (png_get_rowbytes(s.png, s.info) != rowBytes ||
-      rowBytes * height > image::kMaxImageBytes) {
+      rowBytes * height > kMaxImageBytes) {
     problem = "the image is too large";
     return false;
   }
-  image = image::NewImage24(width, height);
+  image = NewImage24(width, height);
   if (!image) throw std::bad_alloc();
   if (passes == 1) {
     rgba.resize(static_cast<std::size_t>(rowBytes));
@@ -173,12 +169,10 @@ bool ReadImage(ReadStruct& s, MemoryReader& reader, image::ImagePtr& image,
 
 }  // namespace
 
-bool PngSupported() { return true; }
-
 std::string PngLibraryText() { return std::string("libpng ") + png_get_libpng_ver(nullptr); }
 
-PngDecoded DecodePng(const std::vector<std::uint8_t>& bytes) {
-  PngDecoded decoded;
+DecodedImage DecodePng(const std::vector<std::uint8_t>& bytes) {
+  DecodedImage decoded;
   std::string problem = "not a PNG file";
   ReadStruct s;
   s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &problem, RecordError, IgnoreWarning);
@@ -200,82 +194,24 @@ PngDecoded DecodePng(const std::vector<std::uint8_t>& bytes) {
   return decoded;
 }
 
-bool EncodePng(const image::ImageBuffer& source, std::vector<std::uint8_t>& bytes,
-               std::string& problem) {
-  const int width = image::ImageWidth(source);
-  const int height = image::ImageHeight(source);
-  std::vector<std::uint8_t> rgb(std::size_t(width) * std::size_t(height) * 3);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint8_t* p = source.data() + image::PixelOffset(source, x, y);
-      std::uint8_t* q = rgb.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
-      q[0] = p[2];
-      q[1] = p[1];
-      q[2] = p[0];
-    }
-  }
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(width);
-  png.height = static_cast<png_uint_32>(height);
-  png.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
-    problem = std::string("the PNG cannot be made: ") + png.message;
-    png_image_free(&png);
-    return false;
-  }
-  bytes.resize(size);
-  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
-    problem = std::string("the PNG cannot be made: ") + png.message;
-    png_image_free(&png);
-    return false;
-  }
-  bytes.resize(size);
-  png_image_free(&png);
-  return true;
-}
-
 #elif defined(_WIN32)
-
-bool PngSupported() { return true; }
 
 std::string PngLibraryText() { return "Windows Imaging Component"; }
 
-PngDecoded DecodePng(const std::vector<std::uint8_t>& bytes) {
+DecodedImage DecodePng(const std::vector<std::uint8_t>& bytes) {
   return DecodeWithWic(bytes, "PNG");
-}
-
-bool EncodePng(const image::ImageBuffer& image, std::vector<std::uint8_t>& bytes,
-               std::string& problem) {
-  std::uint32_t error = 0;
-  if (image::EncodePngWic(image, bytes, error)) return true;
-  problem = "the PNG cannot be made: " + WicErrorText(error);
-  return false;
 }
 
 #else
 
-namespace {
-constexpr const char kNoPng[] = "PNG is not supported by this build of pixmuta-cli";
-}  // namespace
-
-bool PngSupported() { return false; }
-
 std::string PngLibraryText() { return "not in this build"; }
 
-PngDecoded DecodePng(const std::vector<std::uint8_t>&) {
-  PngDecoded decoded;
-  decoded.problem = kNoPng;
+DecodedImage DecodePng(const std::vector<std::uint8_t>&) {
+  DecodedImage decoded;
+  decoded.problem = kNoPngMessage;
   return decoded;
-}
-
-bool EncodePng(const image::ImageBuffer&, std::vector<std::uint8_t>&, std::string& problem) {
-  problem = kNoPng;
-  return false;
 }
 
 #endif
 
-}  // namespace pixmuta::cli
+}  // namespace pixmuta::image

@@ -1,6 +1,6 @@
 #ifdef _WIN32
 
-#include "cli/wic_codec.h"
+#include "image/wic_error_text.h"
 
 #include <windows.h>
 
@@ -8,10 +8,7 @@
 
 #include <cstdio>
 
-#include "image/messages.h"
-#include "image/wic_decode.h"
-
-namespace pixmuta::cli {
+namespace pixmuta::image {
 namespace {
 
 const char* Meaning(HRESULT error) {
@@ -39,22 +36,6 @@ std::string WicErrorText(std::uint32_t error) {
   return meaning != nullptr ? std::string(meaning) + " (" + code + ")" : std::string(code);
 }
 
-PngDecoded DecodeWithWic(const std::vector<std::uint8_t>& bytes, const char* format) {
-  image::WicDecoded decoded = image::DecodeWicBytes(bytes.data(), bytes.size());
-  PngDecoded result;
-  if (decoded.image) {
-    result.image = std::move(decoded.image);
-    return result;
-  }
-  if (decoded.message == image::kOutOfMemoryMessage) {
-    result.outOfMemory = true;
-    result.problem = "out of memory";
-  } else {
-    result.problem = std::string("the ") + format + " cannot be read: " + WicErrorText(decoded.error);
-  }
-  return result;
-}
-
-}  // namespace pixmuta::cli
+}  // namespace pixmuta::image
 
 #endif

@@ -12,10 +12,10 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "cli/jpeg_codec.h"
 #include "image/exif_orientation.h"
+#include "image/jpeg_codec.h"
 
-namespace pixmuta::cli {
+namespace pixmuta::image {
 namespace {
 
 // Huffman coding spends at least one bit on every 8 x 8 block of a picture's full-sized
@@ -82,7 +82,7 @@ struct Decompressor {
 };
 
 std::uint64_t Image24Bytes(std::uint64_t width, std::uint64_t height) {
-  return (3 * width + 3) / 4 * 4 * height + image::kHeadersSize;
+  return (3 * width + 3) / 4 * 4 * height + kHeadersSize;
 }
 
 bool FileCanHold(std::size_t fileSize, std::uint64_t width, std::uint64_t height) {
@@ -92,10 +92,10 @@ bool FileCanHold(std::size_t fileSize, std::uint64_t width, std::uint64_t height
 std::uint8_t Scaled(unsigned a, unsigned b) { return std::uint8_t((a * b + 127) / 255); }
 
 // One decoded row (RGB, or CMYK as libjpeg gives it) into the image's row y, blue first.
-void StoreRow(const JSAMPLE* row, bool cmyk, bool invertedCmyk, image::ImageBuffer& image,
+void StoreRow(const JSAMPLE* row, bool cmyk, bool invertedCmyk, ImageBuffer& image,
               int y) {
-  const int width = image::ImageWidth(image);
-  std::uint8_t* out = image.data() + image::PixelOffset(image, 0, y);
+  const int width = ImageWidth(image);
+  std::uint8_t* out = image.data() + PixelOffset(image, 0, y);
   for (int x = 0; x < width; ++x, out += 3) {
     if (!cmyk) {
       out[0] = row[2];
@@ -121,7 +121,7 @@ void StoreRow(const JSAMPLE* row, bool cmyk, bool invertedCmyk, image::ImageBuff
 
 // Decodes the file into image (made here once the header has passed its checks); false with
 // problem on failure. Nothing with a destructor lives in this frame, which longjmp leaves.
-bool ReadImage(Decompressor& d, const std::vector<std::uint8_t>& bytes, image::ImagePtr& image,
+bool ReadImage(Decompressor& d, const std::vector<std::uint8_t>& bytes, ImagePtr& image,
                std::vector<JSAMPLE>& row, std::string& problem) {
   d.info.err = jpeg_std_error(&d.error.library);
   d.error.library.error_exit = Fail;
@@ -137,7 +137,7 @@ bool ReadImage(Decompressor& d, const std::vector<std::uint8_t>& bytes, image::I
   jpeg_read_header(&d.info, TRUE);
 
   const std::uint64_t width = d.info.image_width, height = d.info.image_height;
-  if (Image24Bytes(width, height) > image::kMaxImageBytes) {
+  if (Image24Bytes(width, height) > kMaxImageBytes) {
     problem = "the image is too large";
     return false;
   }
@@ -158,7 +158,7 @@ bool ReadImage(Decompressor& d, const std::vector<std::uint8_t>& bytes, image::I
     return false;
   }
   row.resize(std::size_t(width) * std::size_t(d.info.output_components));
-  image = image::NewImage24(width, height);
+  image = NewImage24(width, height);
   if (!image) throw std::bad_alloc();
   while (d.info.output_scanline < height) {
     const int y = static_cast<int>(d.info.output_scanline);
@@ -175,16 +175,14 @@ bool ReadImage(Decompressor& d, const std::vector<std::uint8_t>& bytes, image::I
 
 }  // namespace
 
-bool JpegSupported() { return true; }
-
 std::string JpegLibraryText() {
   constexpr int kVersion = LIBJPEG_TURBO_VERSION_NUMBER;  // 2001005 for 2.1.5
   return "libjpeg-turbo " + std::to_string(kVersion / 1000000) + "." +
          std::to_string(kVersion / 1000 % 1000) + "." + std::to_string(kVersion % 1000);
 }
 
-PngDecoded DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
-  PngDecoded decoded;
+DecodedImage DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
+  DecodedImage decoded;
   try {
     Decompressor d;
     std::vector<JSAMPLE> row;
@@ -195,9 +193,9 @@ PngDecoded DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
       decoded.problem = "the JPEG cannot be read: " + problem;
       return decoded;
     }
-    const int orientation = image::ExifOrientation(bytes.data(), bytes.size());
+    const int orientation = ExifOrientation(bytes.data(), bytes.size());
     if (orientation != 1) {
-      image::ImagePtr turned = image::OrientedImage(*decoded.image, orientation);
+      ImagePtr turned = OrientedImage(*decoded.image, orientation);
       if (!turned) throw std::bad_alloc();
       decoded.image = std::move(turned);
     }
@@ -209,6 +207,6 @@ PngDecoded DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
   return decoded;
 }
 
-}  // namespace pixmuta::cli
+}  // namespace pixmuta::image
 
 #endif

@@ -1,4 +1,4 @@
-#include "cli/jpeg_extent.h"
+#include "image/stream_extent.h"
 
 #include <cstdint>
 #include <cstring>
@@ -6,10 +6,8 @@
 #include "image/image_buffer.h"
 #include "image/messages.h"
 
-namespace pixmuta::cli {
+namespace pixmuta::image {
 namespace {
-
-using image::StreamExtent;
 
 constexpr std::uint8_t kStart[3] = {0xFF, 0xD8, 0xFF};  // the start of image and a marker
 constexpr std::uint8_t kEndOfImage = 0xD9;
@@ -22,12 +20,12 @@ bool StandsAlone(std::uint8_t marker) {
   return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);  // TEM, RST0-7, SOI
 }
 
-class JpegExtentFinder final : public image::StreamExtentFinder {
+class JpegExtentFinder final : public StreamExtentFinder {
  public:
   StreamExtent Next(const std::uint8_t* bytes, std::size_t count) override {
     const std::size_t start = count < sizeof kStart ? count : sizeof kStart;
     if (std::memcmp(bytes, kStart, start) != 0) {
-      return StreamExtent::Refused(image::kCannotOpenMessage);
+      return StreamExtent::Refused(kCannotOpenMessage);
     }
     if (count < sizeof kStart) return StreamExtent::More(sizeof kStart);
     for (;;) {
@@ -49,7 +47,7 @@ class JpegExtentFinder final : public image::StreamExtentFinder {
       }
       if (first != 0xFF || second == 0xFF || second == 0x00) {
         if (++strayBytes_ > kMostStrayBytes) {
-          return StreamExtent::Refused(image::kCannotOpenMessage);
+          return StreamExtent::Refused(kCannotOpenMessage);
         }
         ++position_;
         continue;
@@ -75,8 +73,8 @@ class JpegExtentFinder final : public image::StreamExtentFinder {
 
 }  // namespace
 
-std::unique_ptr<image::StreamExtentFinder> NewJpegExtentFinder() {
+std::unique_ptr<StreamExtentFinder> NewJpegExtentFinder() {
   return std::make_unique<JpegExtentFinder>();
 }
 
-}  // namespace pixmuta::cli
+}  // namespace pixmuta::image

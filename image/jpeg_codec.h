@@ -1,0 +1,20 @@
+#pragma once
+// JPEG images: through Debian's libjpeg-turbo natively, through the Windows Imaging Component
+// in the Windows build.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "image/image_codecs.h"
+
+namespace pixmuta::image {
+
+// Whether the bytes begin as a JPEG does (the start-of-image marker and another marker).
+bool IsJpegData(const std::uint8_t* bytes, std::size_t count);
+
+// The image as a 24-bit image, turned the right way up by its EXIF orientation (tag 274),
+// grey as three equal channels; on failure image is nullptr and problem says why (UTF-8).
+DecodedImage DecodeJpeg(const std::vector<std::uint8_t>& bytes);
+
+}  // namespace pixmuta::image
