@@ -94,8 +94,8 @@ std::vector<std::wstring> Matches(const std::wstring& pattern) {
   const std::wstring folder = cut == std::wstring::npos ? L"" : pattern.substr(0, cut + 1);
   if (pattern.find_first_of(L"*?", folder.size()) == std::wstring::npos) return names;
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
-                                   FindExSearchNameMatch, nullptr, 0);
+  HANDLE search =
+      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;

@@ -78,8 +78,7 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
   const int threads = request.threads > 0
                           ? request.threads
                           : std::max(1, filter::ResolveThreadCount(0) / std::max(jobs, 1));
-  auto filterOne = [&](const BatchFile& file, vm::Machine& machine,
-                       filter::WindowSystem& windows) {
+  auto filterOne = [&](const BatchFile& file, vm::Machine& machine, filter::WindowSystem& windows) {
     if (!file.refusal.empty()) {
       report(file, file.refusal);
       return;

@@ -70,9 +70,7 @@ bool ValueLine(const vm::RunResult& result, std::string& line) {
 
 }  // namespace
 
-bool IsEvalOption(const std::string& option) {
-  return option == "--eval" || option == "--listing";
-}
+bool IsEvalOption(const std::string& option) { return option == "--eval" || option == "--listing"; }
 
 bool IsEvalCommand(const std::vector<std::string>& arguments) {
   return !arguments.empty() && IsEvalOption(arguments[0]);
@@ -122,8 +120,8 @@ int RunEvalCommand(const std::vector<std::string>& arguments, std::ostream& out,
     if (ValueLine(result, line)) {
       out << line << '\n';
     } else {
-      err << "pixmuta-cli: the text result does not convert to UTF-8: "
-          << EscapeBytes(result.text) << '\n';
+      err << "pixmuta-cli: the text result does not convert to UTF-8: " << EscapeBytes(result.text)
+          << '\n';
       status = kExitBadInput;
     }
   }

@@ -16,7 +16,6 @@ bool IsEvalCommand(const std::vector<std::string>& arguments);
 
 // Compiles and runs each expression in one machine, printing one line per expression
 // (its value on out, or the message on err). Returns an ExitStatus.
-int RunEvalCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                   std::ostream& err);
+int RunEvalCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace pixmuta::cli

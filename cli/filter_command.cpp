@@ -22,8 +22,8 @@ int RunFilterCommand(const ImageRequest& request, std::ostream& err) {
   ProgressLine progress(err, !request.quiet && StandardErrorIsTerminal());
   std::vector<std::uint8_t> bytes;
   FailureText failure;
-  const bool filtered = FilterToBytes(input, request, *compiled.codes, *compiled.machine,
-                                      progress, *format, request.threads, bytes, failure);
+  const bool filtered = FilterToBytes(input, request, *compiled.codes, *compiled.machine, progress,
+                                      *format, request.threads, bytes, failure);
   progress.Finish();
   if (!filtered) {
     err << (failure.ownWords ? "pixmuta-cli: " : "") << failure.text << '\n';

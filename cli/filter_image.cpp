@@ -14,8 +14,7 @@
 
 namespace pixmuta::cli {
 
-int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled,
-                         std::ostream& err) {
+int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled, std::ostream& err) {
   ExpressionTexts texts;
   const int status = ResolveExpressions(request, texts, err);
   if (status != kExitSuccess) return status;

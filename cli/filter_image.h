@@ -25,8 +25,7 @@ struct CompiledFilter {
 
 // Resolves the request's expressions and compiles them. Returns an ExitStatus; the problem
 // is reported on err.
-int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled,
-                         std::ostream& err);
+int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled, std::ostream& err);
 
 // Opens input, runs the codes over the selection (or the whole image) in machine, on up to
 // threads threads (0: one per core), and encodes the result. false, with what to report,

@@ -12,8 +12,7 @@ namespace pixmuta::cli {
 int RunHistogramCommand(const ImageRequest& request, std::ostream& out, std::ostream& err) {
   const image::OpenedImage opened = image::OpenImageFile(PathArgument(request.files[0]));
   if (!opened.image) {
-    PrintSystemMessage(err, opened.message != nullptr ? opened.message
-                                                      : image::kCannotOpenMessage);
+    PrintSystemMessage(err, opened.message != nullptr ? opened.message : image::kCannotOpenMessage);
     return kExitFailed;
   }
   const filter::HistogramFigures figures = filter::ComputeHistogram(

@@ -76,10 +76,11 @@ struct TaskRule {
 
 constexpr unsigned kExpressionOptions = kRed | kGreen | kBlue;
 constexpr TaskRule kTaskRules[] = {
-    {ImageTask::kFilter, kExpressionOptions | kFilterName | kSelect | kQuiet | kFormat | kThreads, 2, 2,
-     "INPUT OUTPUT"},
-    {ImageTask::kBatch, kExpressionOptions | kFilterName | kSelect | kQuiet | kFormat |
-     kOutputDir | kJobs | kThreads, 1, SIZE_MAX, "one INPUT or more"},
+    {ImageTask::kFilter, kExpressionOptions | kFilterName | kSelect | kQuiet | kFormat | kThreads,
+     2, 2, "INPUT OUTPUT"},
+    {ImageTask::kBatch,
+     kExpressionOptions | kFilterName | kSelect | kQuiet | kFormat | kOutputDir | kJobs | kThreads,
+     1, SIZE_MAX, "one INPUT or more"},
     {ImageTask::kHistogram, kHistogram | kCumulative | kSelect, 1, 1, "INPUT"},
     {ImageTask::kListFilters, kListFilters, 0, 0, "no file"},
     {ImageTask::kSaveFilter, kSaveFilter | kExpressionOptions, 0, 0, "no file"},
@@ -164,8 +165,8 @@ bool ParseImageRequest(const std::vector<std::string>& arguments, ImageRequest& 
         const char* p = value.data();
         if (!ParseInt(p, value.data() + value.size(), request.jobs) ||
             p != value.data() + value.size() || request.jobs < 1 || request.jobs > kMaxJobs) {
-          ReportBadInput(err, "--jobs needs a whole number from 1 to " +
-                                  std::to_string(kMaxJobs) + ", not '" + value + "'");
+          ReportBadInput(err, "--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs) +
+                                  ", not '" + value + "'");
           return false;
         }
         break;

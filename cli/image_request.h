@@ -32,7 +32,7 @@ struct ImageRequest {
   std::optional<std::string> outputDir;  // --output-dir (UTF-8): a batch
   int jobs = 0;                          // --jobs; 0 when not given
   int threads = 0;                       // --threads; 0 when not given
-  std::vector<std::string> files;  // INPUT and OUTPUT, or the batch's INPUTs (UTF-8)
+  std::vector<std::string> files;        // INPUT and OUTPUT, or the batch's INPUTs (UTF-8)
 };
 
 // Whether option is an option of the image forms whose next argument is its value.

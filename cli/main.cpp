@@ -34,8 +34,7 @@ int Run(int argc, char** argv) {
     return kExitSuccess;
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {
-    std::cout << "pixmuta-cli " << PIXMUTA_VERSION
-              << "\nPNG: " << pixmuta::image::PngLibraryText()
+    std::cout << "pixmuta-cli " << PIXMUTA_VERSION << "\nPNG: " << pixmuta::image::PngLibraryText()
               << "\nJPEG: " << pixmuta::image::JpegLibraryText() << '\n';
     return kExitSuccess;
   }

@@ -18,8 +18,8 @@ StandardInputReader::StandardInputReader() {
 bool StandardInputReader::ReadUpTo(std::vector<std::uint8_t>& bytes, std::size_t total) {
   std::uint8_t buffer[65536];
   while (bytes.size() < total) {
-    const std::size_t wanted = total - bytes.size() < sizeof buffer ? total - bytes.size()
-                                                                    : sizeof buffer;
+    const std::size_t wanted =
+        total - bytes.size() < sizeof buffer ? total - bytes.size() : sizeof buffer;
     const std::size_t n = std::fread(buffer, 1, wanted, stdin);
     bytes.insert(bytes.end(), buffer, buffer + n);
     if (n < wanted) return std::ferror(stdin) == 0;

@@ -6,14 +6,10 @@ namespace {
 // The byte of the channel within a pixel's three bytes (blue, green, red).
 int ChannelByte(std::uint16_t code) {
   switch (code) {
-    case kRedPixelCode:
-      return 2;
-    case kGreenPixelCode:
-      return 1;
-    case kBluePixelCode:
-      return 0;
-    default:
-      return -1;
+    case kRedPixelCode: return 2;
+    case kGreenPixelCode: return 1;
+    case kBluePixelCode: return 0;
+    default: return -1;
   }
 }
 

@@ -88,7 +88,8 @@ void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& m
     }
   }
   if (outcome == ParallelOutcome::kStopped) return;
-  if (outcome == ParallelOutcome::kNotStarted && !RunRowsInOrder(codes, document, machine, vars, range, windows)) {
+  if (outcome == ParallelOutcome::kNotStarted &&
+      !RunRowsInOrder(codes, document, machine, vars, range, windows)) {
     return;
   }
 

@@ -66,7 +66,8 @@ HistogramFigures ComputeHistogram(const image::ImageBuffer& image,
     for (int v = 0; v < kLevelCount; ++v) {
       // 64 bits: count x 150 passes 2^31 from 14.3 million pixels on.
       const std::int64_t scaled = std::int64_t{figures.counts[s][v]} * kCurveHeight;
-      figures.heights[s][v] = figures.peak > 0 ? static_cast<std::int32_t>(scaled / figures.peak) : 0;
+      figures.heights[s][v] =
+          figures.peak > 0 ? static_cast<std::int32_t>(scaled / figures.peak) : 0;
     }
   }
   return figures;

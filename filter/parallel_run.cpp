@@ -94,10 +94,7 @@ class ParallelRun {
  public:
   ParallelRun(const FilterCodes& codes, DocumentState& document, const image::PixelRange& range,
               const std::vector<int>& tracked)
-      : codes_(codes),
-        document_(document),
-        range_(range),
-        tracked_(tracked) {
+      : codes_(codes), document_(document), range_(range), tracked_(tracked) {
     const image::ImageBuffer& backup = *document.backup;
     const std::size_t offset = image::ReadU32(backup, image::kBfOffBits);
     rows_ = RowTarget{backup.data() + offset, document.current->data() + offset,
@@ -133,8 +130,8 @@ class ParallelRun {
     for (;;) {
       const int j = nextRow_.fetch_add(1);
       if (j >= rowCount_) break;
-      const bool whole = FilterRow(worker.codes, range_.top + j, range_, rows_, worker.vars,
-                                   reader, document_.running);
+      const bool whole = FilterRow(worker.codes, range_.top + j, range_, rows_, worker.vars, reader,
+                                   document_.running);
       Keep(worker, j);
       if (!whole) break;
       const int done = progress_.rowsDone.fetch_add(1) + 1;
@@ -159,9 +156,8 @@ class ParallelRun {
       bool ended = false;
       {
         std::unique_lock<std::mutex> lock(progress_.mutex);
-        progress_.changed.wait(lock, [&] {
-          return progress_.rowsDone.load() > reported || progress_.active == 0;
-        });
+        progress_.changed.wait(
+            lock, [&] { return progress_.rowsDone.load() > reported || progress_.active == 0; });
         done = progress_.rowsDone.load();
         ended = progress_.active == 0;
       }
@@ -205,8 +201,7 @@ class ParallelRun {
       if (IsNumberStorage(storage)) {
         *NumberAt(worker.latest, storage) = *NumberAt(worker.machine, storage);
       } else {
-        std::memcpy(TextAt(worker.latest, storage), TextAt(worker.machine, storage),
-                    vm::kTextSize);
+        std::memcpy(TextAt(worker.latest, storage), TextAt(worker.machine, storage), vm::kTextSize);
       }
       MarkUnwritten(worker.machine, storage);
     }

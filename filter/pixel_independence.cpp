@@ -15,12 +15,12 @@ constexpr int kNoOperandPosition = -1;
 
 // What one instruction does to the storage, as far as the analysis needs it.
 struct Effect {
-  bool known = false;             // false: the codes are not independent
+  bool known = false;  // false: the codes are not independent
   StorageSet reads;
-  StorageSet writes;              // on success, always
-  StorageSet mayWrite;            // anything it could change
+  StorageSet writes;                // on success, always
+  StorageSet mayWrite;              // anything it could change
   std::array<int, 2> next{-1, -1};  // successors within the code; -1 none
-  bool mayFail = true;            // may end the code here
+  bool mayFail = true;              // may end the code here
 };
 
 bool IsNumericStorage(int storage) {
@@ -58,9 +58,7 @@ Effect ControlEffect(const Instruction& instruction) {
       Jump(instruction.operands[0], 0, effect);
       effect.mayFail = effect.next[0] < 0;
       break;
-    default:
-      effect.known = false;
-      break;
+    default: effect.known = false; break;
   }
   return effect;
 }
@@ -86,8 +84,10 @@ Effect OperationEffect(const Instruction& instruction) {
     if (storage < 0) continue;
     if (k == written) {
       effect.mayWrite.set(storage);
-      if (IsNumericStorage(storage) == numberResult) effect.writes.set(storage);
-      else storesRight = false;
+      if (IsNumericStorage(storage) == numberResult)
+        effect.writes.set(storage);
+      else
+        storesRight = false;
       if (!alsoRead) continue;
     }
     effect.reads.set(storage);
@@ -128,7 +128,7 @@ bool FollowCode(const ExecCode& code, const StorageSet& written, const StorageSe
     const Instruction& instruction = code.code[i];
     if (instruction.code == 0) continue;
     effects[i] = (instruction.code & vm::kControlBit) != 0 ? ControlEffect(instruction)
-                                                             : OperationEffect(instruction);
+                                                           : OperationEffect(instruction);
     if (!effects[i].known) return false;
     if (effects[i].next[0] == -2) {
       // Only a filled last instruction steps past the array, which fails.
@@ -201,16 +201,11 @@ bool FollowCode(const ExecCode& code, const StorageSet& written, const StorageSe
 int StorageOf(ValueRef ref) {
   const int index = vm::IndexOf(ref);
   switch (vm::TagOf(ref)) {
-    case vm::kNumSlotTag:
-      return index < vm::kNumSlotCount ? kNumSlotBase + index : -1;
-    case vm::kStrSlotTag:
-      return index < vm::kStrSlotCount ? kStrSlotBase + index : -1;
-    case vm::kNumVarTag:
-      return index < vm::kNumVarCount ? kNumVarBase + index : -1;
-    case vm::kStrVarTag:
-      return index < vm::kStrVarCount ? kStrVarBase + index : -1;
-    default:
-      return -1;
+    case vm::kNumSlotTag: return index < vm::kNumSlotCount ? kNumSlotBase + index : -1;
+    case vm::kStrSlotTag: return index < vm::kStrSlotCount ? kStrSlotBase + index : -1;
+    case vm::kNumVarTag: return index < vm::kNumVarCount ? kNumVarBase + index : -1;
+    case vm::kStrVarTag: return index < vm::kStrVarCount ? kStrVarBase + index : -1;
+    default: return -1;
   }
 }
 

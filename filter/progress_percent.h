@@ -9,8 +9,7 @@ namespace pixmuta::filter {
 // count right; a range of a single row reports 100.
 inline int ProgressPercent(int y, const image::PixelRange& range) {
   if (range.bottom == range.top) return 100;
-  return static_cast<int>(static_cast<long long>(y - range.top) * 100 /
-                          (range.bottom - range.top));
+  return static_cast<int>(static_cast<long long>(y - range.top) * 100 / (range.bottom - range.top));
 }
 
 }  // namespace pixmuta::filter

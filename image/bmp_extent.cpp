@@ -29,14 +29,14 @@ constexpr auto Refused = StreamExtent::Refused;
 // headers, bfSize, and the rows when the image is uncompressed and its sizes make sense. The
 // reader's verdict on the first `promised` bytes of a stream is its verdict on the whole.
 struct Fields {
-  std::uint64_t headersEnd = 0;   // where the palette starts in the file
-  std::uint64_t fileSize = 0;     // bfSize
+  std::uint64_t headersEnd = 0;  // where the palette starts in the file
+  std::uint64_t fileSize = 0;    // bfSize
   std::uint64_t offBits = 0;
   std::int64_t width = 0;
-  std::int64_t height = 0;        // signed: negative for top-down rows
+  std::int64_t height = 0;  // signed: negative for top-down rows
   int bits = 0;
   bool compressed = false;
-  std::uint64_t growth = 0;       // bytes the reader adds to the file (core headers)
+  std::uint64_t growth = 0;  // bytes the reader adds to the file (core headers)
 };
 
 StreamExtent ExtentOf(const Fields& f) {

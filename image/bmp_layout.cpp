@@ -16,8 +16,8 @@ constexpr std::size_t kMasksOffset = kFileHeaderSize + kInfoHeaderSize;
 
 // The masks of a 16- or 32-bit image; false when bit fields are given but lie beyond the
 // headers and before the rows.
-bool FindMasks(const ImageBuffer& image, std::uint64_t infoSize, std::uint64_t offBits,
-               int bits, BmpLayout& layout) {
+bool FindMasks(const ImageBuffer& image, std::uint64_t infoSize, std::uint64_t offBits, int bits,
+               BmpLayout& layout) {
   if (ReadU32(image, kBiCompression) != kBitFields) {
     if (bits == 16) {
       layout.redMask = 0x7C00, layout.greenMask = 0x03E0, layout.blueMask = 0x001F;
@@ -26,7 +26,8 @@ bool FindMasks(const ImageBuffer& image, std::uint64_t infoSize, std::uint64_t o
     }
     return true;
   }
-  const std::uint64_t masksAt = infoSize >= kMasksInHeader ? kMasksOffset : kFileHeaderSize + infoSize;
+  const std::uint64_t masksAt =
+      infoSize >= kMasksInHeader ? kMasksOffset : kFileHeaderSize + infoSize;
   if (infoSize < kMasksInHeader && masksAt + 12 > offBits) return false;
   layout.redMask = ReadU32(image, masksAt);
   layout.greenMask = ReadU32(image, masksAt + 4);
@@ -46,8 +47,7 @@ BmpRowSizes BmpRowSizesFor(std::uint64_t width, std::uint64_t height, int bits,
   BmpRowSizes sizes;
   sizes.stride = StrideFor(width, static_cast<std::uint64_t>(bits));
   const std::uint64_t wideStride = StrideFor(width, 24);
-  sizes.tooLarge = sizes.stride > kMaxImageBytes / height ||
-                   wideStride > kMaxImageBytes / height ||
+  sizes.tooLarge = sizes.stride > kMaxImageBytes / height || wideStride > kMaxImageBytes / height ||
                    paletteStart + wideStride * height > kMaxImageBytes;
   return sizes;
 }
@@ -64,7 +64,8 @@ LayoutStatus CheckBmpLayout(const ImageBuffer& image, BmpLayout& layout) {
   const std::int64_t width = ReadI32(image, kBiWidth);
   const std::int64_t signedHeight = ReadI32(image, kBiHeight);
   const int bits = ReadU16(image, kBiBitCount);
-  if (width <= 0 || signedHeight == 0 || !IsAcceptedBmpBitCount(bits)) return LayoutStatus::kMalformed;
+  if (width <= 0 || signedHeight == 0 || !IsAcceptedBmpBitCount(bits))
+    return LayoutStatus::kMalformed;
   const std::uint64_t height = static_cast<std::uint64_t>(std::llabs(signedHeight));
 
   const BmpRowSizes rows = BmpRowSizesFor(width, height, bits, paletteStart);

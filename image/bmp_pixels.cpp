@@ -37,17 +37,14 @@ Bgr SourcePixel(const ImageBuffer& image, const BmpLayout& layout, const std::ui
                 int column) {
   const unsigned j = static_cast<unsigned>(column);
   switch (layout.bitCount) {
-    case 1:
-      return PaletteEntry(image, layout, (row[j / 8] >> (7 - j % 8)) & 1u);
-    case 4:
-      return PaletteEntry(image, layout, j % 2 == 0 ? row[j / 2] >> 4 : row[j / 2] & 0x0Fu);
-    case 8:
-      return PaletteEntry(image, layout, row[j]);
-    case 16:
-      return Masked(layout, static_cast<std::uint32_t>(row[2 * j] | (row[2 * j + 1] << 8)));
+    case 1: return PaletteEntry(image, layout, (row[j / 8] >> (7 - j % 8)) & 1u);
+    case 4: return PaletteEntry(image, layout, j % 2 == 0 ? row[j / 2] >> 4 : row[j / 2] & 0x0Fu);
+    case 8: return PaletteEntry(image, layout, row[j]);
+    case 16: return Masked(layout, static_cast<std::uint32_t>(row[2 * j] | (row[2 * j + 1] << 8)));
     case 32: {
       const std::uint8_t* p = row + 4 * j;
-      return Masked(layout, static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+      return Masked(layout, static_cast<std::uint32_t>(p[0]) |
+                                (static_cast<std::uint32_t>(p[1]) << 8) |
                                 (static_cast<std::uint32_t>(p[2]) << 16) |
                                 (static_cast<std::uint32_t>(p[3]) << 24));
     }

@@ -78,12 +78,9 @@ BmpReadResult ReadBmpWithMessage(const std::filesystem::path& path) {
 
   BmpLayout layout;
   switch (CheckBmpLayout(*image, layout)) {
-    case LayoutStatus::kMalformed:
-      return Refuse(kCannotOpenMessage);
-    case LayoutStatus::kTooLarge:
-      return Refuse(kOutOfMemoryMessage);
-    case LayoutStatus::kCompressed:
-      break;
+    case LayoutStatus::kMalformed: return Refuse(kCannotOpenMessage);
+    case LayoutStatus::kTooLarge: return Refuse(kOutOfMemoryMessage);
+    case LayoutStatus::kCompressed: break;
     case LayoutStatus::kSound:
       // A file whose bfSize stops short of its rows keeps all of them.
       if (ReadU32(*image, kBfSize) < layout.rasterEnd) {

@@ -16,8 +16,7 @@ bool WriteBmp(const std::filesystem::path& path, const ImageBuffer& image) {
   return WriteFileReplacing(path, image.data(), size);
 }
 
-bool EncodeBmp(const ImageBuffer& image, std::vector<std::uint8_t>& bytes,
-               std::string& problem) {
+bool EncodeBmp(const ImageBuffer& image, std::vector<std::uint8_t>& bytes, std::string& problem) {
   const std::size_t size = image.size() >= kHeadersSize ? ReadU32(image, kBfSize) : 0;
   if (size < kHeadersSize || size > image.size()) {
     problem = "the image is damaged";

@@ -52,7 +52,6 @@ int OrientationInTiff(const std::uint8_t* bytes, std::size_t size) {
   return 1;
 }
 
-
 struct Point {
   int x, y;
 };
@@ -85,7 +84,7 @@ int ExifOrientation(const std::uint8_t* bytes, std::size_t size) {
       ++position;
       continue;
     }
-    if (marker == 0xDA || marker == 0xD9) return 1;  // the scan or the end: no EXIF
+    if (marker == 0xDA || marker == 0xD9) return 1;              // the scan or the end: no EXIF
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // no length follows
       position += 2;
       continue;

@@ -4,9 +4,9 @@
 #include <string>
 #include <system_error>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <cerrno>
 
 #ifdef _WIN32
 #include <io.h>
@@ -35,8 +35,8 @@ FileHandle OpenForWriting(const std::filesystem::path& path) { return OpenFile(p
 
 FileHandle CreateNewFile(const std::filesystem::path& path, bool& taken) {
 #ifdef _WIN32
-  const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                        _S_IREAD | _S_IWRITE);
+  const int fd =
+      _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 #else
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 #endif

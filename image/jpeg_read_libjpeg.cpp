@@ -57,10 +57,8 @@ void OnMessage(j_common_ptr info, int level) {
     case JWRN_HIT_MARKER:
     case JWRN_HUFF_BAD_CODE:
     case JWRN_ARITH_BAD_CODE:
-    case JWRN_MUST_RESYNC:
-      Fail(info);
-    default:
-      break;  // harmless: extra bytes between segments, an unknown JFIF revision, ...
+    case JWRN_MUST_RESYNC: Fail(info);
+    default: break;  // harmless: extra bytes between segments, an unknown JFIF revision, ...
   }
 }
 
@@ -92,8 +90,7 @@ bool FileCanHold(std::size_t fileSize, std::uint64_t width, std::uint64_t height
 std::uint8_t Scaled(unsigned a, unsigned b) { return std::uint8_t((a * b + 127) / 255); }
 
 // One decoded row (RGB, or CMYK as libjpeg gives it) into the image's row y, blue first.
-void StoreRow(const JSAMPLE* row, bool cmyk, bool invertedCmyk, ImageBuffer& image,
-              int y) {
+void StoreRow(const JSAMPLE* row, bool cmyk, bool invertedCmyk, ImageBuffer& image, int y) {
   const int width = ImageWidth(image);
   std::uint8_t* out = image.data() + PixelOffset(image, 0, y);
   for (int x = 0; x < width; ++x, out += 3) {

@@ -9,7 +9,9 @@ namespace pixmuta::image {
 
 std::string JpegLibraryText() { return "Windows Imaging Component"; }
 
-DecodedImage DecodeJpeg(const std::vector<std::uint8_t>& bytes) { return DecodeWithWic(bytes, "JPEG"); }
+DecodedImage DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
+  return DecodeWithWic(bytes, "JPEG");
+}
 
 }  // namespace pixmuta::image
 

@@ -11,8 +11,9 @@
 namespace pixmuta::image {
 
 struct OpenedImage {
-  ImagePtr image;                // the 24-bit image, or nullptr on failure
-  const char* message = nullptr;  // on failure: "ファイルが開けません", "圧縮されています" or "メモリが足りません"
+  ImagePtr image;  // the 24-bit image, or nullptr on failure
+  const char* message =
+      nullptr;  // on failure: "ファイルが開けません", "圧縮されています" or "メモリが足りません"
 };
 
 OpenedImage OpenImageFile(const std::filesystem::path& path);

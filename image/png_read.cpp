@@ -59,9 +59,9 @@ void ReadFromMemory(png_structp png, png_bytep destination, png_size_t count) {
 // Metadata that the image does not need. libpng would buffer (and inflate) each of these
 // in full; told to ignore them, it reads past them in small pieces.
 constexpr png_byte kIgnoredChunks[] = {
-    'i', 'C', 'C', 'P', '\0', 'i', 'T', 'X', 't', '\0', 's', 'P', 'L', 'T', '\0',
-    't', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0', 'e', 'X', 'I', 'f', '\0',
-    'p', 'C', 'A', 'L', '\0', 's', 'C', 'A', 'L', '\0',
+    'i',  'C',  'C', 'P', '\0', 'i',  'T',  'X', 't', '\0', 's',  'P',  'L', 'T',
+    '\0', 't',  'E', 'X', 't',  '\0', 'z',  'T', 'X', 't',  '\0', 'e',  'X', 'I',
+    'f',  '\0', 'p', 'C', 'A',  'L',  '\0', 's', 'C', 'A',  'L',  '\0',
 };
 constexpr int kIgnoredChunkCount = sizeof kIgnoredChunks / 5;
 // What libpng may allocate for any one chunk that it still keeps, and how many such
@@ -143,8 +143,7 @@ bool ReadImage(ReadStruct& s, MemoryReader& reader, ImagePtr& image,
   png_read_update_info(s.png, s.info);
 
   const std::uint64_t rowBytes = 4 * std::uint64_t(width);
-  if (png_get_rowbytes(s.png, s.info) != rowBytes ||
-      rowBytes * height > kMaxImageBytes) {
+  if (png_get_rowbytes(s.png, s.info) != rowBytes || rowBytes * height > kMaxImageBytes) {
     problem = "the image is too large";
     return false;
   }

@@ -18,8 +18,7 @@ namespace pixmuta::image {
 
 #ifdef PIXMUTA_HAVE_PNG
 
-bool EncodePng(const ImageBuffer& source, std::vector<std::uint8_t>& bytes,
-               std::string& problem) {
+bool EncodePng(const ImageBuffer& source, std::vector<std::uint8_t>& bytes, std::string& problem) {
   const int width = ImageWidth(source);
   const int height = ImageHeight(source);
   std::vector<std::uint8_t> rgb(std::size_t(width) * std::size_t(height) * 3);
@@ -57,8 +56,7 @@ bool EncodePng(const ImageBuffer& source, std::vector<std::uint8_t>& bytes,
 
 #elif defined(_WIN32)
 
-bool EncodePng(const ImageBuffer& image, std::vector<std::uint8_t>& bytes,
-               std::string& problem) {
+bool EncodePng(const ImageBuffer& image, std::vector<std::uint8_t>& bytes, std::string& problem) {
   std::uint32_t error = 0;
   if (EncodePngWic(image, bytes, error)) return true;
   problem = "the PNG cannot be made: " + WicErrorText(error);

@@ -15,7 +15,7 @@ struct PnmRaster {
   char kind[3] = {0, 0, 0};  // "P6", "P3", "P5" or "P2"
   std::int32_t width = 0;
   std::int32_t height = 0;
-  std::int32_t maxval = 0;  // 1..65535: samples are scaled from 0..maxval to 0..255
+  std::int32_t maxval = 0;           // 1..65535: samples are scaled from 0..maxval to 0..255
   std::vector<std::uint8_t> raster;  // every byte after the header
 };
 

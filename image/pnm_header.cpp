@@ -29,13 +29,11 @@ PnmHeaderReader::Status PnmHeaderReader::Take(std::uint8_t byte) {
       if (kind_ == PnmKind::kUnknown) return Invalid();
       place_ = Place::kSeparator;
       return status_;
-    case Place::kSeparator:
-      return InSeparator(byte);
+    case Place::kSeparator: return InSeparator(byte);
     case Place::kSeparatorComment:
       if (EndsComment(byte)) place_ = Place::kSeparator;
       return status_;
-    case Place::kNumber:
-      return InNumber(byte);
+    case Place::kNumber: return InNumber(byte);
     case Place::kEndComment:
       if (EndsComment(byte)) status_ = Status::kComplete;
       return status_;

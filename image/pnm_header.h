@@ -46,8 +46,8 @@ class PnmHeaderReader {
   PnmKind kind_ = PnmKind::kUnknown;
   char kindLetter_ = 0;
   char kindDigit_ = 0;
-  int field_ = 0;                 // 0 width, 1 height, 2 maxval
-  bool separated_ = false;        // the separator before the field holds something
+  int field_ = 0;           // 0 width, 1 height, 2 maxval
+  bool separated_ = false;  // the separator before the field holds something
   std::int64_t number_ = 0;
   std::int32_t fields_[3] = {0, 0, 0};
   std::size_t length_ = 0;

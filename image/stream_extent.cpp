@@ -12,7 +12,8 @@ FollowedStream FollowStream(StreamExtentFinder& finder, std::vector<std::uint8_t
   for (;;) {
     const StreamExtent extent = finder.Next(bytes.data(), bytes.size());
     if (extent.kind == StreamExtent::Kind::kRefused) return FollowedStream{false, extent.message};
-    const std::size_t target = static_cast<std::size_t>(extent.bytes < kLimit ? extent.bytes : kLimit);
+    const std::size_t target =
+        static_cast<std::size_t>(extent.bytes < kLimit ? extent.bytes : kLimit);
     if (!read(bytes, target)) return FollowedStream{false, kCannotOpenMessage};
     if (bytes.size() > kMaxImageBytes) return FollowedStream{false, kCannotOpenMessage};
     if (extent.kind == StreamExtent::Kind::kKnown) {

@@ -53,7 +53,8 @@ using ReadUpTo = std::function<bool(std::vector<std::uint8_t>& bytes, std::size_
 
 struct FollowedStream {
   bool ok = false;
-  const char* message = nullptr;  // when !ok: the refusal, or "ファイルが開けません" for a read error
+  const char* message =
+      nullptr;  // when !ok: the refusal, or "ファイルが開けません" for a read error
 };
 
 // Reads a stream as far as finder says its image reaches, and never more than an image may

@@ -23,19 +23,21 @@ WicDecoded Failure(HRESULT error) {
 
 WicDecoded OutOfMemory() { return Failure(E_OUTOFMEMORY); }
 
-std::uint8_t Scale16(unsigned sample) { return static_cast<std::uint8_t>((sample * 255 + 32767) / 65535); }
+std::uint8_t Scale16(unsigned sample) {
+  return static_cast<std::uint8_t>((sample * 255 + 32767) / 65535);
+}
 
 // Formats with 16-bit samples (little-endian, as WIC keeps them) are read as they are, so
 // that each sample is rounded to 8 bits; the format converter would cut the low byte off.
 struct SixteenBitFormat {
   const GUID* format;
-  int samples;                 // per pixel
+  int samples;                  // per pixel
   int red, green, blue, alpha;  // the sample of each channel; alpha -1 for none
 };
 const SixteenBitFormat kSixteenBitFormats[] = {
-    {&GUID_WICPixelFormat48bppRGB, 3, 0, 1, 2, -1},  {&GUID_WICPixelFormat48bppBGR, 3, 2, 1, 0, -1},
-    {&GUID_WICPixelFormat64bppRGB, 4, 0, 1, 2, -1},  {&GUID_WICPixelFormat64bppRGBA, 4, 0, 1, 2, 3},
-    {&GUID_WICPixelFormat64bppBGRA, 4, 2, 1, 0, 3},  {&GUID_WICPixelFormat16bppGray, 1, 0, 0, 0, -1},
+    {&GUID_WICPixelFormat48bppRGB, 3, 0, 1, 2, -1}, {&GUID_WICPixelFormat48bppBGR, 3, 2, 1, 0, -1},
+    {&GUID_WICPixelFormat64bppRGB, 4, 0, 1, 2, -1}, {&GUID_WICPixelFormat64bppRGBA, 4, 0, 1, 2, 3},
+    {&GUID_WICPixelFormat64bppBGRA, 4, 2, 1, 0, 3}, {&GUID_WICPixelFormat16bppGray, 1, 0, 0, 0, -1},
 };
 
 const SixteenBitFormat* SixteenBitFormatOf(const GUID& format) {
@@ -148,11 +150,12 @@ WicDecoded DecodeFirstFrame(IWICImagingFactory* factory, IWICBitmapDecoder* deco
     ComRef<IWICFormatConverter> converter;
     result = factory->CreateFormatConverter(converter.put());
     if (SUCCEEDED(result)) {
-      result = converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA,
-                                     WICBitmapDitherTypeNone, nullptr, 0.0,
-                                     WICBitmapPaletteTypeCustom);
+      result =
+          converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                                nullptr, 0.0, WICBitmapPaletteTypeCustom);
     }
-    if (SUCCEEDED(result)) result = CopyRows(converter.get(), *image, std::size_t(width) * 4, LayRowBgra);
+    if (SUCCEEDED(result))
+      result = CopyRows(converter.get(), *image, std::size_t(width) * 4, LayRowBgra);
   }
   if (FAILED(result)) return Failure(result);
 
@@ -195,7 +198,7 @@ WicDecoded DecodeWicBytes(const std::uint8_t* bytes, std::size_t count) {
   ComRef<IWICBitmapDecoder> decoder;
   if (SUCCEEDED(result)) {
     result = factory.get()->CreateDecoderFromStream(stream.get(), nullptr,
-                                                   WICDecodeMetadataCacheOnDemand, decoder.put());
+                                                    WICDecodeMetadataCacheOnDemand, decoder.put());
   }
   if (FAILED(result)) return Failure(result);
   return DecodeFirstFrame(factory.get(), decoder.get(),

@@ -16,7 +16,7 @@ namespace pixmuta::image {
 struct WicDecoded {
   ImagePtr image;                 // nullptr on failure
   const char* message = nullptr;  // on failure: "ファイルが開けません" or "メモリが足りません"
-  std::uint32_t error = 0;        // on failure, the HRESULT of the step that failed, if any
+  std::uint32_t error = 0;  // on failure, the HRESULT of the step that failed, if any
 };
 
 // The file, named by its wide path.

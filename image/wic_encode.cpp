@@ -19,7 +19,8 @@ HRESULT WriteFrame(IWICBitmapEncoder* encoder, const ImageBuffer& image) {
   if (SUCCEEDED(result)) result = frame->Initialize(options.get());
   const int width = ImageWidth(image);
   const int height = ImageHeight(image);
-  if (SUCCEEDED(result)) result = frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height));
+  if (SUCCEEDED(result))
+    result = frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height));
   WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
   if (SUCCEEDED(result)) result = frame->SetPixelFormat(&format);
   // The encoder may only offer another format in its place; the rows are BGR.
@@ -49,7 +50,8 @@ HRESULT StreamBytes(IStream* stream, std::vector<std::uint8_t>& bytes) {
   const void* data = GlobalLock(memory);
   if (data == nullptr) return E_OUTOFMEMORY;
   try {
-    bytes.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
+    bytes.assign(static_cast<const std::uint8_t*>(data),
+                 static_cast<const std::uint8_t*>(data) + size);
   } catch (const std::bad_alloc&) {
     result = E_OUTOFMEMORY;
   }
@@ -66,7 +68,8 @@ bool EncodePngWic(const ImageBuffer& image, std::vector<std::uint8_t>& bytes,
   ComRef<IStream> stream;
   if (factory.get()) result = CreateStreamOnHGlobal(nullptr, TRUE, stream.put());
   ComRef<IWICBitmapEncoder> encoder;
-  if (SUCCEEDED(result)) result = factory.get()->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put());
+  if (SUCCEEDED(result))
+    result = factory.get()->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put());
   if (SUCCEEDED(result)) result = encoder->Initialize(stream.get(), WICBitmapEncoderNoCache);
   if (SUCCEEDED(result)) result = WriteFrame(encoder.get(), image);
   if (SUCCEEDED(result)) result = encoder->Commit();

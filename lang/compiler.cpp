@@ -20,17 +20,14 @@ void ResetExecCode(vm::ExecCode& code) {
   for (auto& instruction : code.code) instruction = vm::Instruction{};
 }
 
-int CompileExpression(vm::Machine& machine, const char* text, vm::ExecCode& code,
-                      char* errorText) {
+int CompileExpression(vm::Machine& machine, const char* text, vm::ExecCode& code, char* errorText) {
   InstallLanguage(machine);
   ResetExecCode(code);
   WorkSlotMap slots;
   ClearWorkSlots(slots);
   TokenSeq tokens;
-  return Tokenize(machine, text, tokens, code, errorText) &&
-         CheckSyntax(tokens.kinds, errorText) &&
-         ExpandMacros(machine, tokens, code, errorText) &&
-         CheckSyntax(tokens.kinds, errorText) &&
+  return Tokenize(machine, text, tokens, code, errorText) && CheckSyntax(tokens.kinds, errorText) &&
+         ExpandMacros(machine, tokens, code, errorText) && CheckSyntax(tokens.kinds, errorText) &&
          GenerateCode(tokens, slots, code, errorText);
 }
 

@@ -10,7 +10,6 @@ namespace pixmuta::lang {
 
 // 1 when no macro token is left; 0 with a message. Constants of the bodies are interned
 // into code.
-int ExpandMacros(const vm::Machine& machine, TokenSeq& tokens, vm::ExecCode& code,
-                 char* errorText);
+int ExpandMacros(const vm::Machine& machine, TokenSeq& tokens, vm::ExecCode& code, char* errorText);
 
 }  // namespace pixmuta::lang

@@ -10,22 +10,22 @@
 namespace pixmuta::lang {
 
 // The machine's name tables (vm/name_tables.h), as the tokenizer and the compiler use them.
-using vm::NameClass;
-using vm::kKeywordClass;
-using vm::kOperatorClass;
-using vm::kFunctionClass;
-using vm::kMacroClass;
-using vm::kNumVarClass;
-using vm::kStrVarClass;
-using vm::kNewClass;
-using vm::IsNameStartChar;
-using vm::IsNameChar;
-using vm::FindNumVar;
-using vm::FindStrVar;
-using vm::FindMacro;
+using vm::ClearNumVars;
 using vm::DefineNumVar;
 using vm::DefineStrVar;
-using vm::ClearNumVars;
+using vm::FindMacro;
+using vm::FindNumVar;
+using vm::FindStrVar;
+using vm::IsNameChar;
+using vm::IsNameStartChar;
+using vm::kFunctionClass;
+using vm::kKeywordClass;
+using vm::kMacroClass;
+using vm::kNewClass;
+using vm::kNumVarClass;
+using vm::kOperatorClass;
+using vm::kStrVarClass;
+using vm::NameClass;
 
 // kKeywordClass, kOperatorClass or kFunctionClass for a keyword, operator or function
 // name, or 0 for any other name.

@@ -126,11 +126,7 @@ const OpRow kOpTable[kOpRowCount + 2] = {
 };
 
 const KeywordRow kKeywordTable[5] = {
-    {"for", kForCode},
-    {"let", kLetCode},
-    {"if", kIfCode},
-    {"while", kWhileCode},
-    {"", 0},
+    {"for", kForCode}, {"let", kLetCode}, {"if", kIfCode}, {"while", kWhileCode}, {"", 0},
 };
 
 int FindOperator(const char* text, char* errorText) {

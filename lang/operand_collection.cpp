@@ -18,8 +18,8 @@ void StartEmpty(OperandList& operands, int count) {
 
 // The nearest operand on the left and every operand on the right up to the next
 // non-operand; blanks are skipped.
-void CollectOperatorOperands(const TokenSeq& tokens, int position, int pieceStart,
-                             int pieceEnd, OperandList& operands) {
+void CollectOperatorOperands(const TokenSeq& tokens, int position, int pieceStart, int pieceEnd,
+                             OperandList& operands) {
   StartEmpty(operands, 2);
   operands.first = position;
   operands.last = position;
@@ -54,8 +54,8 @@ int ProgramError(char* errorText) {
 }
 
 // The arguments between the '<' after the function token and the first '>'.
-int CollectCallOperands(const TokenSeq& tokens, int position, int pieceEnd,
-                        OperandList& operands, char* errorText) {
+int CollectCallOperands(const TokenSeq& tokens, int position, int pieceEnd, OperandList& operands,
+                        char* errorText) {
   StartEmpty(operands, kMaxCollected);
   operands.first = position;
   if (position + 1 > pieceEnd || tokens.kinds[position + 1] != kCallOpenKind) {

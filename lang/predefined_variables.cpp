@@ -9,8 +9,8 @@ namespace {
 
 constexpr const char* kPredefinedNames[kPredefinedVariableCount] = {
     "x", "y", "r", "g", "b", "width", "height", "left", "right", "top", "bottom",
-    "a", "c", "d", "e", "f", "h", "i", "j", "k", "l", "m",
-    "n", "o", "p", "q", "s", "t", "u", "v", "w", "z",
+    "a", "c", "d", "e", "f", "h",     "i",      "j",    "k",     "l",   "m",
+    "n", "o", "p", "q", "s", "t",     "u",      "v",    "w",     "z",
 };
 
 }  // namespace

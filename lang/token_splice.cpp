@@ -18,8 +18,7 @@ void MoveTail(TokenSeq& seq, int from, int to, int count) {
 
 }  // namespace
 
-int SpliceTokens(TokenSeq& seq, int first, int last, const TokenSeq& inserted,
-                 char* errorText) {
+int SpliceTokens(TokenSeq& seq, int first, int last, const TokenSeq& inserted, char* errorText) {
   int count = TokenCount(seq);
   if (first < 0 || first > count) first = count;
   if (last >= count) last = count - 1;

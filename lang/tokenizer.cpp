@@ -44,8 +44,7 @@ class TokenWriter {
 // Each scanner reads one token starting at text[pos], appends it and moves pos past it.
 // They give 1, or 0 with one message.
 
-int ScanNumber(const char* text, int& pos, TokenWriter& out, vm::ExecCode& code,
-               char* errorText) {
+int ScanNumber(const char* text, int& pos, TokenWriter& out, vm::ExecCode& code, char* errorText) {
   int end = pos;
   int points = 0;
   while (IsDigit(text[end]) || text[end] == '.') {
@@ -73,27 +72,14 @@ int ScanName(const vm::Machine& machine, const char* text, int& pos, TokenWriter
   const char nameClass = CheckName(machine, name, errorText);
   int value = 0;
   switch (nameClass) {
-    case 0:
-      return 0;
-    case kKeywordClass:
-      value = FindKeyword(name, errorText);
-      break;
+    case 0: return 0;
+    case kKeywordClass: value = FindKeyword(name, errorText); break;
     case kOperatorClass:
-    case kFunctionClass:
-      value = FindOperator(name, errorText);
-      break;
-    case kMacroClass:
-      value = FindMacro(machine, name, errorText);
-      break;
-    case kNumVarClass:
-      value = FindNumVar(machine, name, errorText);
-      break;
-    case kStrVarClass:
-      value = FindStrVar(machine, name, errorText);
-      break;
-    default:
-      vm::SetError(errorText, "名前 %s が存在しません", name);
-      return 0;
+    case kFunctionClass: value = FindOperator(name, errorText); break;
+    case kMacroClass: value = FindMacro(machine, name, errorText); break;
+    case kNumVarClass: value = FindNumVar(machine, name, errorText); break;
+    case kStrVarClass: value = FindStrVar(machine, name, errorText); break;
+    default: vm::SetError(errorText, "名前 %s が存在しません", name); return 0;
   }
   if (value == 0) return 0;
   pos = end;
@@ -128,8 +114,7 @@ int InternLiteral(const char* text, int first, int last, TokenWriter& out, vm::E
   return out.Append('s', ref, errorText);
 }
 
-int ScanQuoted(const char* text, int& pos, TokenWriter& out, vm::ExecCode& code,
-               char* errorText) {
+int ScanQuoted(const char* text, int& pos, TokenWriter& out, vm::ExecCode& code, char* errorText) {
   int close = pos + 1;
   while (text[close] != '\0' && text[close] != '"') ++close;
   if (text[close] != '"') {
@@ -183,11 +168,20 @@ int ScanArgumentReference(const char* text, int& pos, TokenWriter& out, char* er
 
 bool IsOperatorChar(char c) {
   switch (c) {
-    case '+': case '-': case '*': case '/': case '%': case '^': case '<':
-    case '>': case '=': case '!': case '&': case '|': case '@':
-      return true;
-    default:
-      return false;
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '%':
+    case '^':
+    case '<':
+    case '>':
+    case '=':
+    case '!':
+    case '&':
+    case '|':
+    case '@': return true;
+    default: return false;
   }
 }
 

@@ -70,11 +70,13 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   // The image opens once the message loop runs; the title then names the file.
-  WaitFor([frame]() -> HWND {
-    wchar_t title[300] = L"";
-    GetWindowTextW(frame, title, 300);
-    return std::wcsstr(title, L"photo") ? frame : nullptr;
-  }, 10000);
+  WaitFor(
+      [frame]() -> HWND {
+        wchar_t title[300] = L"";
+        GetWindowTextW(frame, title, 300);
+        return std::wcsstr(title, L"photo") ? frame : nullptr;
+      },
+      10000);
 
   PostMessageW(frame, WM_COMMAND, kShowFilter, 0);
   PostMessageW(frame, WM_COMMAND, kShowHistogram, 0);

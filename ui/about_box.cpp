@@ -20,12 +20,9 @@ INT_PTR OnCommand(HWND dialog, int id) {
 
 INT_PTR AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
-    case WM_INITDIALOG:
-      return OnInitDialog(dialog);
-    case WM_COMMAND:
-      return OnCommand(dialog, LOWORD(wParam));
-    default:
-      return FALSE;
+    case WM_INITDIALOG: return OnInitDialog(dialog);
+    case WM_COMMAND: return OnCommand(dialog, LOWORD(wParam));
+    default: return FALSE;
   }
 }
 

@@ -34,8 +34,8 @@ DibImage FromBitmap(HBITMAP bitmap) {
   format.bmiHeader.biCompression = BI_RGB;
   void* rows = result->data() + image::ReadU32(*result, image::kBfOffBits);
   HDC screen = GetDC(nullptr);
-  const int copied = GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.bmHeight), rows, &format,
-                               DIB_RGB_COLORS);
+  const int copied =
+      GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.bmHeight), rows, &format, DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);
   if (copied != info.bmHeight) return DibImage{nullptr, kUnreadableClipboardMessage};
   return DibImage{std::move(result), nullptr};

@@ -60,9 +60,7 @@ void MoveTo(HWND dialog, const ScreenRect& rect) {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int HeightOf(HWND window) {
-  return window ? WindowRectOf(window).height() : 0;
-}
+int HeightOf(HWND window) { return window ? WindowRectOf(window).height() : 0; }
 
 }  // namespace
 
@@ -88,11 +86,10 @@ void PlaceModelessDialog(HWND dialog, ModelessDialog which, WINDOWPOS& change) {
   const ScreenRect current{left, top, left + width, top + height};
   const ScreenRect work = WorkAreaOf(App().frame);
   const ScreenRect view = ViewRect();
-  const ScreenRect byFrame =
-      which == ModelessDialog::kFilter
-          ? FilterDialogPlace(view, current.width(), current.height(), work)
-          : HistogramDialogPlace(view, current.width(), current.height(),
-                                 HeightOf(App().filterDialog), work);
+  const ScreenRect byFrame = which == ModelessDialog::kFilter
+                                 ? FilterDialogPlace(view, current.width(), current.height(), work)
+                                 : HistogramDialogPlace(view, current.width(), current.height(),
+                                                        HeightOf(App().filterDialog), work);
   ScreenRect placed;
   const bool placedBefore = PlacedAt(dialog, placed);
   const ScreenRect shown =

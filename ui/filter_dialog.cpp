@@ -54,7 +54,8 @@ void FillNameList(HWND dialog) {
   SendMessageW(list, CB_RESETCONTENT, 0, 0);
   for (std::size_t i = 0; i < state.names.size(); ++i) {
     const std::wstring name = WideFromSjis(state.names[i].c_str());
-    const LRESULT index = SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    const LRESULT index =
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     if (index >= 0) SendMessageW(list, CB_SETITEMDATA, WPARAM(index), LPARAM(i));
   }
 }
@@ -77,7 +78,8 @@ std::optional<std::array<std::string, filter::kChannelCount>> ReadExpressions(HW
     std::optional<std::string> text = EditTextSjis(dialog, kExpressionEdits[c], kExpressionBytes);
     if (!text) {
       char message[64];
-      std::snprintf(message, sizeof message, "式%d：Shift-JIS で表せない文字が含まれています", c + 1);
+      std::snprintf(message, sizeof message, "式%d：Shift-JIS で表せない文字が含まれています",
+                    c + 1);
       ShowErrorBox(dialog, message);
       return std::nullopt;
     }
@@ -156,44 +158,28 @@ void OnSave(HWND dialog) {
 
 INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
   switch (LOWORD(wParam)) {
-    case IDOK:
-      OnRun(dialog);
-      break;
-    case IDC_STOP:
-      OnStop();
-      break;
-    case IDC_DEFAULT:
-      SetDefaultExpressions(dialog);
-      break;
+    case IDOK: OnRun(dialog); break;
+    case IDC_STOP: OnStop(); break;
+    case IDC_DEFAULT: SetDefaultExpressions(dialog); break;
     case IDC_FILTER_LIST:
       if (HIWORD(wParam) == CBN_SELCHANGE) OnNameChosen(dialog);
       break;
-    case IDC_SAVE:
-      OnSave(dialog);
-      break;
-    case IDCANCEL:
-      ShowWindow(dialog, SW_HIDE);
-      break;
-    default:
-      break;
+    case IDC_SAVE: OnSave(dialog); break;
+    case IDCANCEL: ShowWindow(dialog, SW_HIDE); break;
+    default: break;
   }
   return TRUE;
 }
 
 INT_PTR FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      return OnInitDialog(dialog);
-    case WM_COMMAND:
-      return OnCommand(dialog, wParam);
+    case WM_INITDIALOG: return OnInitDialog(dialog);
+    case WM_COMMAND: return OnCommand(dialog, wParam);
     case WM_WINDOWPOSCHANGING:
       PlaceModelessDialog(dialog, ModelessDialog::kFilter, *reinterpret_cast<WINDOWPOS*>(lParam));
       return FALSE;
-    case WM_DESTROY:
-      ForgetModelessPlace(dialog);
-      return FALSE;
-    default:
-      return FALSE;
+    case WM_DESTROY: ForgetModelessPlace(dialog); return FALSE;
+    default: return FALSE;
   }
 }
 

@@ -30,8 +30,7 @@ constexpr int kMinTrackHeight = 200;
 
 TBBUTTON Separator() { return TBBUTTON{0, 0, TBSTATE_ENABLED, TBSTYLE_SEP, {}, 0, 0}; }
 
-TBBUTTON Button(int image, int command, BYTE style = TBSTYLE_BUTTON,
-                BYTE state = TBSTATE_ENABLED) {
+TBBUTTON Button(int image, int command, BYTE style = TBSTYLE_BUTTON, BYTE state = TBSTATE_ENABLED) {
   return TBBUTTON{image, command, state, style, {}, 0, 0};
 }
 
@@ -52,23 +51,22 @@ HWND CreateToolbar(HWND frame, HINSTANCE instance) {
       Separator(),
       Button(9, IDM_ABOUT),
   };
-  return CreateToolbarEx(frame, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TBSTYLE_TOOLTIPS | CCS_TOP,
+  return CreateToolbarEx(frame,
+                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TBSTYLE_TOOLTIPS | CCS_TOP,
                          IDC_TOOLBAR, kToolbarImages, instance, IDB_TOOLBAR, buttons,
                          static_cast<int>(std::size(buttons)), 16, 16, 16, 16, sizeof(TBBUTTON));
 }
 
 HWND CreateStatusBar(HWND frame, HINSTANCE instance) {
-  return CreateWindowExW(0, STATUSCLASSNAMEW, L"",
-                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | CCS_BOTTOM, 0, 0, 0, 0, frame,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_STATUSBAR)), instance,
-                         nullptr);
+  return CreateWindowExW(
+      0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | CCS_BOTTOM, 0, 0, 0, 0,
+      frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_STATUSBAR)), instance, nullptr);
 }
 
 HWND CreateImageView(HWND frame, HINSTANCE instance) {
-  return CreateWindowExW(WS_EX_CLIENTEDGE, kImageViewClass, L"",
-                         WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0, frame,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_IMAGEVIEW)), instance,
-                         nullptr);
+  return CreateWindowExW(
+      WS_EX_CLIENTEDGE, kImageViewClass, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0,
+      0, 0, frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_IMAGEVIEW)), instance, nullptr);
 }
 
 int WindowHeight(HWND window) {
@@ -168,15 +166,9 @@ LRESULT OnCommand(HWND frame, WPARAM wParam) {
   const int id = LOWORD(wParam);
   if (IsRefusedKey(wParam)) return 0;
   switch (id) {
-    case IDM_EXIT:
-      OnExit(frame);
-      break;
-    case IDM_ABOUT:
-      ShowAboutBox(App().instance, frame);
-      break;
-    default:
-      SendMessageW(App().view, WM_COMMAND, static_cast<WPARAM>(id), 0);
-      break;
+    case IDM_EXIT: OnExit(frame); break;
+    case IDM_ABOUT: ShowAboutBox(App().instance, frame); break;
+    default: SendMessageW(App().view, WM_COMMAND, static_cast<WPARAM>(id), 0); break;
   }
   return 0;
 }
@@ -213,41 +205,22 @@ void OnNcDestroy() { AppPostingWindows().ShowPostedTexts(); }
 
 LRESULT FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      return OnCreate(frame, reinterpret_cast<const CREATESTRUCTW*>(lParam));
-    case WM_SIZE:
-      OnSize(LOWORD(lParam), HIWORD(lParam));
-      return 0;
-    case WM_GETMINMAXINFO:
-      OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
-      return 0;
-    case WM_NOTIFY:
-      return OnNotify(wParam, reinterpret_cast<NMHDR*>(lParam));
-    case WM_MENUSELECT:
-      return OnMenuSelect(wParam);
-    case WM_COMMAND:
-      return OnCommand(frame, wParam);
-    case WM_INITMENUPOPUP:
-      return OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
-    case WM_DROPFILES:
-      OpenDroppedFiles(reinterpret_cast<HDROP>(wParam));
-      return 0;
+    case WM_CREATE: return OnCreate(frame, reinterpret_cast<const CREATESTRUCTW*>(lParam));
+    case WM_SIZE: OnSize(LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_GETMINMAXINFO: OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
+    case WM_NOTIFY: return OnNotify(wParam, reinterpret_cast<NMHDR*>(lParam));
+    case WM_MENUSELECT: return OnMenuSelect(wParam);
+    case WM_COMMAND: return OnCommand(frame, wParam);
+    case WM_INITMENUPOPUP: return OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+    case WM_DROPFILES: OpenDroppedFiles(reinterpret_cast<HDROP>(wParam)); return 0;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
-    case WM_KEYDOWN:
-      return HandToView(message, wParam, lParam);
-    case WM_CLOSE:
-      return OnClose(frame);
-    case WM_DESTROY:
-      return OnDestroy();
-    case WM_NCDESTROY:
-      OnNcDestroy();
-      return DefWindowProcW(frame, message, wParam, lParam);
-    case kPostedStatusMessage:
-      AppPostingWindows().ShowPostedTexts();
-      return 0;
-    default:
-      return DefWindowProcW(frame, message, wParam, lParam);
+    case WM_KEYDOWN: return HandToView(message, wParam, lParam);
+    case WM_CLOSE: return OnClose(frame);
+    case WM_DESTROY: return OnDestroy();
+    case WM_NCDESTROY: OnNcDestroy(); return DefWindowProcW(frame, message, wParam, lParam);
+    case kPostedStatusMessage: AppPostingWindows().ShowPostedTexts(); return 0;
+    default: return DefWindowProcW(frame, message, wParam, lParam);
   }
 }
 
@@ -260,9 +233,9 @@ bool RegisterFrameClass(HINSTANCE instance) {
   windowClass.lpfnWndProc = GuardedWindowProc<FrameProc>;
   windowClass.hInstance = instance;
   windowClass.hIcon = LoadIconW(instance, L"icon1");
-  windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"icon1", IMAGE_ICON,
-                                                      GetSystemMetrics(SM_CXSMICON),
-                                                      GetSystemMetrics(SM_CYSMICON), 0));
+  windowClass.hIconSm =
+      static_cast<HICON>(LoadImageW(instance, L"icon1", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                    GetSystemMetrics(SM_CYSMICON), 0));
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = BackgroundBrush();
   windowClass.lpszMenuName = kMenuName;

@@ -72,28 +72,22 @@ BOOL OnCommand(HWND dialog, WPARAM wParam) {
       // Hidden, not destroyed: the mode and the check box stay as they are.
       ShowWindow(dialog, SW_HIDE);
       break;
-    default:
-      break;
+    default: break;
   }
   return TRUE;
 }
 
 INT_PTR HistogramDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      return OnInitDialog(dialog);
-    case WM_PAINT:
-      return OnPaint(dialog);
-    case WM_COMMAND:
-      return OnCommand(dialog, wParam);
+    case WM_INITDIALOG: return OnInitDialog(dialog);
+    case WM_PAINT: return OnPaint(dialog);
+    case WM_COMMAND: return OnCommand(dialog, wParam);
     case WM_WINDOWPOSCHANGING:
-      PlaceModelessDialog(dialog, ModelessDialog::kHistogram, *reinterpret_cast<WINDOWPOS*>(lParam));
+      PlaceModelessDialog(dialog, ModelessDialog::kHistogram,
+                          *reinterpret_cast<WINDOWPOS*>(lParam));
       return FALSE;
-    case WM_DESTROY:
-      ForgetModelessPlace(dialog);
-      return FALSE;
-    default:
-      return FALSE;
+    case WM_DESTROY: ForgetModelessPlace(dialog); return FALSE;
+    default: return FALSE;
   }
 }
 

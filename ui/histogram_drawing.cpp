@@ -13,8 +13,8 @@ constexpr int kOriginY = 175;
 constexpr int kAxisY = 176;
 constexpr int kAxisX = 21;
 
-constexpr COLORREF kSeriesColours[filter::kSeriesCount] = {
-    RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(0, 0, 0)};
+constexpr COLORREF kSeriesColours[filter::kSeriesCount] = {RGB(255, 0, 0), RGB(0, 255, 0),
+                                                           RGB(0, 0, 255), RGB(0, 0, 0)};
 
 void DrawLine(HDC dc, int x1, int y1, int x2, int y2) {
   MoveToEx(dc, x1, y1, nullptr);

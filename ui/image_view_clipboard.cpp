@@ -1,7 +1,7 @@
 // Copy: the selected block of the current image as a bitmap on the clipboard.
 
-#include "ui/image_view_state.h"
 #include "ui/image_view_dib.h"
+#include "ui/image_view_state.h"
 #include "ui/logic/copy_block.h"
 
 namespace pixmuta::ui {
@@ -16,8 +16,9 @@ HBITMAP DrawBlock(HWND window, const filter::DocumentState& document, const Copy
     HGDIOBJ previous = SelectObject(memory, bitmap);
     const ImageDib dib = DibOf(*document.current);
     // Source rows of a bottom-up bitmap count from its bottom edge.
-    const int copied = StretchDIBits(memory, 0, 0, block.w, block.h, block.x, block.storedRow, block.w,
-                                     block.h, dib.bits, &dib.info, DIB_RGB_COLORS, SRCCOPY);
+    const int copied =
+        StretchDIBits(memory, 0, 0, block.w, block.h, block.x, block.storedRow, block.w, block.h,
+                      dib.bits, &dib.info, DIB_RGB_COLORS, SRCCOPY);
     SelectObject(memory, previous);
     DeleteDC(memory);
     if (copied == 0) {

@@ -25,7 +25,7 @@
 namespace pixmuta::ui {
 namespace {
 
-constexpr DWORD kOpenFlags = OFN_HIDEREADONLY | OFN_CREATEPROMPT;      // 0x2004
+constexpr DWORD kOpenFlags = OFN_HIDEREADONLY | OFN_CREATEPROMPT;     // 0x2004
 constexpr DWORD kSaveFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;  // 6
 
 // A filter string of the common dialogs: each entry's label and patterns ended by a NUL,
@@ -193,11 +193,8 @@ SaveQuestionOutcome AskToSaveChanges() {
   switch (answer) {
     case IDYES:
       return SaveAs(App().view) ? SaveQuestionOutcome::kGoOn : SaveQuestionOutcome::kAbandon;
-    case IDNO:
-      view->document.modified = false;
-      return SaveQuestionOutcome::kGoOn;
-    default:
-      return SaveQuestionOutcome::kAbandon;
+    case IDNO: view->document.modified = false; return SaveQuestionOutcome::kGoOn;
+    default: return SaveQuestionOutcome::kAbandon;
   }
 }
 

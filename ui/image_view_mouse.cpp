@@ -43,7 +43,8 @@ void FollowDrag(HWND window, ViewState& view, int x, int y) {
 
 // The cursor over client (x, y) when no drag is in progress.
 HCURSOR CursorAt(const ViewState& view, int x, int y) {
-  if (!HasImage(view) || !IsInsideImage(view.geometry, x, y)) return LoadCursorW(nullptr, IDC_ARROW);
+  if (!HasImage(view) || !IsInsideImage(view.geometry, x, y))
+    return LoadCursorW(nullptr, IDC_ARROW);
   return InZoomMode(view) ? ZoomCursor(view) : LoadCursorW(nullptr, IDC_CROSS);
 }
 
@@ -69,8 +70,8 @@ void FinishDrag(const POINT* released) {
 }
 
 void ShowSelectionText(const ViewState& view) {
-  SetStatusText(SelectionText(view.document.selection, view.document.imageW,
-                              view.document.imageH).c_str());
+  SetStatusText(
+      SelectionText(view.document.selection, view.document.imageW, view.document.imageH).c_str());
 }
 
 void ShowPixelText(ViewState& view, int x, int y) {
@@ -81,8 +82,8 @@ void ShowPixelText(ViewState& view, int x, int y) {
   if (px < 0 || py < 0 || px >= view.document.imageW || py >= view.document.imageH) return;
   const image::ImageBuffer& image = *view.document.current;
   const int p = image::PixelOffset(image, px, py);
-  SetStatusText(PixelText(px, py, image.data()[p + 2], image.data()[p + 1], image.data()[p])
-                    .c_str());
+  SetStatusText(
+      PixelText(px, py, image.data()[p + 2], image.data()[p + 1], image.data()[p]).c_str());
 }
 
 }  // namespace

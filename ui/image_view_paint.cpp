@@ -26,17 +26,17 @@ bool DrawShrunk(HDC dc, ViewState& view, const PaintPlan& plan) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
   info.bmiHeader.biCompression = BI_RGB;
-  const int rows = SetDIBitsToDevice(dc, plan.dstX, plan.dstY, block.width, block.height, 0, 0,
-                                     0, block.height, block.pixels.data(), &info, DIB_RGB_COLORS);
+  const int rows = SetDIBitsToDevice(dc, plan.dstX, plan.dstY, block.width, block.height, 0, 0, 0,
+                                     block.height, block.pixels.data(), &info, DIB_RGB_COLORS);
   return rows != 0;
 }
 
 bool DrawStretched(HDC dc, const ViewState& view, const PaintPlan& plan) {
   const ImageDib dib = DibOf(*view.document.current);
   SetStretchBltMode(dc, COLORONCOLOR);
-  const int drawn = StretchDIBits(dc, plan.dstX, plan.dstY, plan.dstW, plan.dstH, plan.srcX,
-                                  plan.srcY, plan.srcW, plan.srcH, dib.bits, &dib.info,
-                                  DIB_RGB_COLORS, SRCCOPY);
+  const int drawn =
+      StretchDIBits(dc, plan.dstX, plan.dstY, plan.dstW, plan.dstH, plan.srcX, plan.srcY, plan.srcW,
+                    plan.srcH, dib.bits, &dib.info, DIB_RGB_COLORS, SRCCOPY);
   return drawn != 0 && drawn != static_cast<int>(GDI_ERROR);
 }
 
@@ -45,8 +45,8 @@ void PaintImage(HWND window, HDC dc) {
   const ViewGeometry& geometry = view.geometry;
   const PaintPlan plan = PaintLayout(geometry);
   int zoomIndex = geometry.zoomIndex;
-  const bool drawn = ZoomPercent(zoomIndex) < 100 ? DrawShrunk(dc, view, plan)
-                                                   : DrawStretched(dc, view, plan);
+  const bool drawn =
+      ZoomPercent(zoomIndex) < 100 ? DrawShrunk(dc, view, plan) : DrawStretched(dc, view, plan);
   if (!drawn) {
     FillBackground(dc, 0, 0, geometry.clientW, geometry.clientH);
     return;

@@ -8,8 +8,8 @@
 #include "filter/filter_run.h"
 #include "ui/app.h"
 #include "ui/logic/shrink_block.h"
-#include "ui/logic/view_input.h"
 #include "ui/logic/view_geometry.h"
+#include "ui/logic/view_input.h"
 #include "ui/posting_windows.h"
 
 namespace pixmuta::ui {

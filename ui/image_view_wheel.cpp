@@ -21,8 +21,8 @@ long long WheelSetting(UINT which) {
 POINT ClientPoint(HWND window, LPARAM lParam, const ViewGeometry& geometry) {
   POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   ScreenToClient(window, &point);
-  const bool inside = point.x >= 0 && point.y >= 0 && point.x < geometry.clientW &&
-                      point.y < geometry.clientH;
+  const bool inside =
+      point.x >= 0 && point.y >= 0 && point.x < geometry.clientW && point.y < geometry.clientH;
   if (!inside) point = POINT{geometry.clientW / 2, geometry.clientH / 2};
   return point;
 }
@@ -43,9 +43,9 @@ void OnWheel(HWND window, WPARAM wParam, LPARAM lParam, bool sideways) {
   ViewGeometry& geometry = view.geometry;
   const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
   const WORD keys = GET_KEYSTATE_WPARAM(wParam);
-  const WheelAction action = WheelActionFor(sideways, (keys & MK_SHIFT) != 0,
-                                            (keys & MK_CONTROL) != 0, HasImage(view),
-                                            view.document.dragging);
+  const WheelAction action =
+      WheelActionFor(sideways, (keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0, HasImage(view),
+                     view.document.dragging);
   switch (action) {
     case WheelAction::kNone: return;
     case WheelAction::kZoom: {
@@ -53,12 +53,14 @@ void OnWheel(HWND window, WPARAM wParam, LPARAM lParam, bool sideways) {
       if (steps == 0) return;
       const POINT point = ClientPoint(window, lParam, geometry);
       // A step a notch, away from the user in; ZoomAtPoint stops at the table's ends.
-      const int step = static_cast<int>(std::clamp<long long>(steps, -kZoomLevelCount, kZoomLevelCount));
+      const int step =
+          static_cast<int>(std::clamp<long long>(steps, -kZoomLevelCount, kZoomLevelCount));
       ZoomAtPoint(window, point.x, point.y, step);
       break;
     }
     case WheelAction::kScrollDown: {
-      const long long notch = WheelNotchPixels(WheelSetting(SPI_GETWHEELSCROLLLINES), geometry.clientH);
+      const long long notch =
+          WheelNotchPixels(WheelSetting(SPI_GETWHEELSCROLLLINES), geometry.clientH);
       // Away from the user shows what is above.
       const long long pixels = -view.wheelDown.Take(delta, notch);
       ScrollView(window, true, ClampedScrollDelta(geometry, true, pixels));

@@ -14,9 +14,9 @@
 namespace pixmuta::ui {
 namespace {
 
-constexpr int kViewMenu = 2;     // "表示" among the frame's pop-ups
-constexpr int kZoomMenu = 0;     // its zoom levels
-constexpr int kCursorMenu = 1;   // its cursor modes
+constexpr int kViewMenu = 2;    // "表示" among the frame's pop-ups
+constexpr int kZoomMenu = 0;    // its zoom levels
+constexpr int kCursorMenu = 1;  // its cursor modes
 constexpr int kZoomLevels = 13;
 
 HMENU ViewSubMenu(int position) {

@@ -43,26 +43,18 @@ void OnOk(HWND dialog) {
 
 INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
   switch (LOWORD(wParam)) {
-    case IDOK:
-      OnOk(dialog);
-      break;
-    case IDCANCEL:
-      EndDialog(dialog, 0);
-      break;
-    default:
-      break;
+    case IDOK: OnOk(dialog); break;
+    case IDCANCEL: EndDialog(dialog, 0); break;
+    default: break;
   }
   return TRUE;
 }
 
 INT_PTR NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      return OnInitDialog(dialog, lParam);
-    case WM_COMMAND:
-      return OnCommand(dialog, wParam);
-    default:
-      return FALSE;
+    case WM_INITDIALOG: return OnInitDialog(dialog, lParam);
+    case WM_COMMAND: return OnCommand(dialog, wParam);
+    default: return FALSE;
   }
 }
 

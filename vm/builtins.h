@@ -30,12 +30,28 @@ int OrElse(const Operation& op);
 
 // math_functions.cpp
 enum class MathKind {
-  kAbs, kAcos, kAsin, kAtan, kCeil, kFloor, kCos, kSin, kTan, kCosh, kSinh, kTanh,
-  kExp, kLog, kLog2, kLog10, kSqrt, kModf,
+  kAbs,
+  kAcos,
+  kAsin,
+  kAtan,
+  kCeil,
+  kFloor,
+  kCos,
+  kSin,
+  kTan,
+  kCosh,
+  kSinh,
+  kTanh,
+  kExp,
+  kLog,
+  kLog2,
+  kLog10,
+  kSqrt,
+  kModf,
 };
 int MathFunction(const Operation& op, MathKind kind);
 int Hypot(const Operation& op);
-int Extreme(const Operation& op, bool largest);  // max and min
+int Extreme(const Operation& op, bool largest);      // max and min
 int Bitwise(const Operation& op, char combination);  // '&', '|' or '^'
 
 // random_functions.cpp

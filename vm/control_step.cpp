@@ -52,10 +52,8 @@ int ControlStep(Machine& machine, const ExecCode& code, int& index, char* errorT
       const bool taken = IsTrue(machine, instruction.operands[0], code);
       return JumpTo(taken ? instruction.operands[1] : instruction.operands[2], index, errorText);
     }
-    case kGotoCode:
-      return JumpTo(instruction.operands[0], index, errorText);
-    default:
-      return FailUnsupported(errorText);
+    case kGotoCode: return JumpTo(instruction.operands[0], index, errorText);
+    default: return FailUnsupported(errorText);
   }
 }
 

@@ -50,6 +50,8 @@ int Gettime(const Operation& op) {
   return 1;
 }
 
-int Getwday(const Operation& op) { return FormatWeekday(LocalNow().tm_wday, op.text, op.errorText); }
+int Getwday(const Operation& op) {
+  return FormatWeekday(LocalNow().tm_wday, op.text, op.errorText);
+}
 
 }  // namespace pixmuta::vm

@@ -10,8 +10,7 @@ namespace pixmuta::vm {
 constexpr std::size_t kErrorTextSize = 233;
 
 // Formats a message into errorText, never beyond kErrorTextSize bytes.
-void SetError(char* errorText, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+void SetError(char* errorText, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Writes "サポートしていない命令が含まれています", the answer to any instruction or operand the
 // machine cannot carry out, and gives 0.

@@ -26,9 +26,9 @@ enum InstructionTrait : std::uint8_t {
 
 struct InstructionRow {
   OpCode code;
-  const char* text;        // the first operator-table row's name, as the listing prints it
-  char resultType;         // 'f' or 's'
-  std::uint8_t traits;     // InstructionTrait bits
+  const char* text;     // the first operator-table row's name, as the listing prints it
+  char resultType;      // 'f' or 's'
+  std::uint8_t traits;  // InstructionTrait bits
   // The prepared handler when its operands and result are numeric storage, or kInstruction.
   StepKind fastKind;
   std::int8_t writtenOperand;  // the operand position it stores into, or -1

@@ -8,9 +8,7 @@
 namespace pixmuta::vm {
 
 // Whether x converts at all: not a NaN and inside the signed 64-bit range.
-inline bool FitsInt64(double x) {
-  return x >= -9223372036854775808.0 && x < 9223372036854775808.0;
-}
+inline bool FitsInt64(double x) { return x >= -9223372036854775808.0 && x < 9223372036854775808.0; }
 
 // The converted value; a number that does not convert gives 0.
 inline std::int32_t ToInt32(double x) {

@@ -13,13 +13,13 @@ namespace pixmuta::vm {
 
 constexpr int kNameSize = 21;  // names of up to 20 characters and a NUL
 
-constexpr int kNumVarCount = 100;  // usable 1..99
-constexpr int kStrVarCount = 50;   // usable 1..49
-constexpr int kMacroCount = 50;    // usable 1..49
-constexpr int kNumSlotCount = 100; // wf, usable 1..99
-constexpr int kStrSlotCount = 50;  // ws, usable 1..49
-constexpr int kNumStackSize = 20;  // at most 19 filled
-constexpr int kStrStackSize = 10;  // at most 9 filled
+constexpr int kNumVarCount = 100;   // usable 1..99
+constexpr int kStrVarCount = 50;    // usable 1..49
+constexpr int kMacroCount = 50;     // usable 1..49
+constexpr int kNumSlotCount = 100;  // wf, usable 1..99
+constexpr int kStrSlotCount = 50;   // ws, usable 1..49
+constexpr int kNumStackSize = 20;   // at most 19 filled
+constexpr int kStrStackSize = 10;   // at most 9 filled
 
 struct NumVar {
   char name[kNameSize] = {};  // empty: the entry is free

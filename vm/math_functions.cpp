@@ -38,7 +38,8 @@ int MathFunction(const Operation& op, MathKind kind) {
     case MathKind::kFloor: return op.SetNumber(std::floor(x));
     case MathKind::kCos: return op.SetNumber(std::cos(x));
     case MathKind::kSin: return op.SetNumber(std::sin(x));
-    case MathKind::kTan: return CheckedArith('/', std::sin(x), std::cos(x), op.number, op.errorText);
+    case MathKind::kTan:
+      return CheckedArith('/', std::sin(x), std::cos(x), op.number, op.errorText);
     case MathKind::kCosh:
       if (x > kHyperbolicLimit) return Fail(op, "オーバーフロー");
       return op.SetNumber(std::cosh(x));

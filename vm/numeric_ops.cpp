@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "vm/builtins.h"
-#include "vm/error_text.h"
 #include "vm/checked_arith.h"
+#include "vm/error_text.h"
 
 namespace pixmuta::vm {
 

@@ -46,8 +46,7 @@ void PrepareControl(Machine& machine, const ExecCode& code, const Instruction& i
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

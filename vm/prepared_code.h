@@ -18,12 +18,12 @@
 namespace pixmuta::vm {
 
 enum class StepKind : std::uint8_t {
-  kEnd,         // an empty instruction: the run ends here
-  kPastEnd,     // index 101, reached only by stepping on from a filled instruction 100
-  kInstruction, // through ExecuteInstruction
-  kControl,     // through ControlStep
-  kPixel,       // a pixel operation: CallPixelReader when there is a reader, else as kInstruction
-  kPixelNumbers, // the same with at most two numeric operands, resolved
+  kEnd,           // an empty instruction: the run ends here
+  kPastEnd,       // index 101, reached only by stepping on from a filled instruction 100
+  kInstruction,   // through ExecuteInstruction
+  kControl,       // through ControlStep
+  kPixel,         // a pixel operation: CallPixelReader when there is a reader, else as kInstruction
+  kPixelNumbers,  // the same with at most two numeric operands, resolved
   kGoto,
   kIfNumber,
   kInitNumber,
@@ -61,13 +61,13 @@ enum class StepKind : std::uint8_t {
 
 struct PreparedStep {
   StepKind kind = StepKind::kEnd;
-  std::uint8_t argCount = 0;  // kPixelNumbers: the operands before the first 0
-  std::uint16_t index = 0;    // this step's instruction
+  std::uint8_t argCount = 0;     // kPixelNumbers: the operands before the first 0
+  std::uint16_t index = 0;       // this step's instruction
   std::uint16_t target[2] = {};  // kGoto, kIfNumber: the instructions to go on at
-  const double* a = nullptr;  // numeric operands, never null in a fast handler
+  const double* a = nullptr;     // numeric operands, never null in a fast handler
   const double* b = nullptr;
-  double* out = nullptr;      // the result slot, never null in a fast handler
-  double* var = nullptr;      // the variable an assignment or step writes
+  double* out = nullptr;  // the result slot, never null in a fast handler
+  double* var = nullptr;  // the variable an assignment or step writes
 };
 
 struct PreparedCode {
@@ -97,13 +97,16 @@ int RunPreparedNumberFully(const PreparedCode& prepared, PixelReader* reader, do
                            char* errorText);
 
 // The same, with a single-step code done in place where its operands allow.
-inline int RunPreparedNumber(const PreparedCode& prepared, PixelReader* reader,
-                             double& number, char* errorText) {
+inline int RunPreparedNumber(const PreparedCode& prepared, PixelReader* reader, double& number,
+                             char* errorText) {
   if (prepared.singleStep) {
     const PreparedStep& st = prepared.steps[0];
     bool done = false;
     switch (st.kind) {
-      case StepKind::kCopy: *st.out = *st.a; done = true; break;
+      case StepKind::kCopy:
+        *st.out = *st.a;
+        done = true;
+        break;
       case StepKind::kAdd: done = FastAdd(*st.a, *st.b, st.out); break;
       case StepKind::kSub: done = FastSubtract(*st.a, *st.b, st.out); break;
       case StepKind::kMul: done = FastMultiply(*st.a, *st.b, st.out); break;

@@ -44,11 +44,8 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
   for (;;) {
     const PreparedStep& st = *s;
     switch (st.kind) {
-      case StepKind::kEnd:
-        return s;
-      case StepKind::kPastEnd:
-        FailNoCodeEnd(errorText);
-        return nullptr;
+      case StepKind::kEnd: return s;
+      case StepKind::kPastEnd: FailNoCodeEnd(errorText); return nullptr;
       case StepKind::kInstruction: {
         int index = st.index;
         if (!ExecuteInstruction(machine, code, index, errorText)) return nullptr;
@@ -74,16 +71,13 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
         [[fallthrough]];
       case StepKind::kPixel: {
         int index = st.index;
-        const int ok = reader != nullptr
-                           ? CallPixelReader(machine, code, index, *reader, errorText)
-                           : ExecuteInstruction(machine, code, index, errorText);
+        const int ok = reader != nullptr ? CallPixelReader(machine, code, index, *reader, errorText)
+                                         : ExecuteInstruction(machine, code, index, errorText);
         if (!ok) return nullptr;
         s = steps + index;
         break;
       }
-      case StepKind::kGoto:
-        s = steps + st.target[0];
-        break;
+      case StepKind::kGoto: s = steps + st.target[0]; break;
       case StepKind::kIfNumber: {
         const double v = *st.a;
         s = steps + (!std::isnan(v) && v != 0.0 ? st.target[0] : st.target[1]);

@@ -40,13 +40,9 @@ bool StringArith(char operation, const char* left, const char* right, char* resu
   CopyText(leftCopy, left);
   CopyText(rightCopy, right);
   switch (operation) {
-    case '+':
-      return Concatenate(leftCopy, rightCopy, result, errorText);
-    case '-':
-      Remove(leftCopy, rightCopy, result);
-      return true;
-    default:
-      return FailUnsupported(errorText);
+    case '+': return Concatenate(leftCopy, rightCopy, result, errorText);
+    case '-': Remove(leftCopy, rightCopy, result); return true;
+    default: return FailUnsupported(errorText);
   }
 }
 

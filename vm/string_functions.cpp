@@ -78,7 +78,9 @@ int Strcmp(const Operation& op) {
   return op.SetNumber(order < 0 ? -1.0 : order > 0 ? 1.0 : 0.0);
 }
 
-int Strlen(const Operation& op) { return op.SetNumber(static_cast<double>(std::strlen(op.Str(0)))); }
+int Strlen(const Operation& op) {
+  return op.SetNumber(static_cast<double>(std::strlen(op.Str(0))));
+}
 
 int Strstr(const Operation& op) {
   const char* s = op.Str(0);
@@ -141,8 +143,8 @@ int Getstr(const Operation& op) {
   const std::int32_t a = ToInt32(first);
   const std::int32_t b = ToInt32(last);
   const auto length = static_cast<std::int32_t>(std::strlen(s));
-  if (!FitsInt64(first) || !FitsInt64(last) || a < 0 || a >= length || b < 0 ||
-      b >= length || a > b) {
+  if (!FitsInt64(first) || !FitsInt64(last) || a < 0 || a >= length || b < 0 || b >= length ||
+      a > b) {
     SetError(op.errorText, "getstrの第２、３引数が不正です");
     return 0;
   }

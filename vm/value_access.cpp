@@ -18,8 +18,7 @@ Slot SlotAddress(Machine& machine, ValueRef ref) {
     case kStrVarTag:
       if (index < kStrVarCount) slot.text = machine.strVars[index].value;
       break;
-    default:
-      break;
+    default: break;
   }
   return slot;
 }
@@ -27,14 +26,10 @@ Slot SlotAddress(Machine& machine, ValueRef ref) {
 const double* NumAddress(const Machine& machine, ValueRef ref, const ExecCode& code) {
   const int index = IndexOf(ref);
   switch (TagOf(ref)) {
-    case kNumSlotTag:
-      return index < kNumSlotCount ? &machine.wf[index] : nullptr;
-    case kNumConstTag:
-      return index < kNumConstCount ? &code.numConsts[index].value : nullptr;
-    case kNumVarTag:
-      return index < kNumVarCount ? &machine.numVars[index].value : nullptr;
-    default:
-      return nullptr;
+    case kNumSlotTag: return index < kNumSlotCount ? &machine.wf[index] : nullptr;
+    case kNumConstTag: return index < kNumConstCount ? &code.numConsts[index].value : nullptr;
+    case kNumVarTag: return index < kNumVarCount ? &machine.numVars[index].value : nullptr;
+    default: return nullptr;
   }
 }
 
@@ -46,14 +41,10 @@ double NumValue(const Machine& machine, ValueRef ref, const ExecCode& code) {
 const char* StrValue(const Machine& machine, ValueRef ref, const ExecCode& code) {
   const int index = IndexOf(ref);
   switch (TagOf(ref)) {
-    case kStrSlotTag:
-      return index < kStrSlotCount ? machine.ws[index] : nullptr;
-    case kStrConstTag:
-      return index < kStrConstCount ? code.strConsts[index].text : nullptr;
-    case kStrVarTag:
-      return index < kStrVarCount ? machine.strVars[index].value : nullptr;
-    default:
-      return nullptr;
+    case kStrSlotTag: return index < kStrSlotCount ? machine.ws[index] : nullptr;
+    case kStrConstTag: return index < kStrConstCount ? code.strConsts[index].text : nullptr;
+    case kStrVarTag: return index < kStrVarCount ? machine.strVars[index].value : nullptr;
+    default: return nullptr;
   }
 }
 

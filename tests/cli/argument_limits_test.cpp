@@ -12,17 +12,15 @@ namespace pixmuta::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::CliOutcome;
-using testing::RunCliIn;
 using ::pixmuta::testing::ReadFileText;
 using ::pixmuta::testing::TempDir;
+using testing::CliOutcome;
+using testing::RunCliIn;
 
 const fs::path kSamples = fs::path(PIXMUTA_SOURCE_DIR) / "samples";
 
 // "100 ... +100": 200 in full, 110 when cut to its first 299 bytes.
-std::string Padded(std::size_t length) {
-  return "100" + std::string(length - 7, ' ') + "+100";
-}
+std::string Padded(std::size_t length) { return "100" + std::string(length - 7, ' ') + "+100"; }
 
 std::string Refusal(const std::string& what, std::size_t length, int limit = 299) {
   return "pixmuta-cli: " + what + " is " + std::to_string(length) +
@@ -50,20 +48,27 @@ TEST(ArgumentLimits, ALongerTextIsRefusedBeforeAnythingIsReadOrWritten) {
     std::string err;
   } cases[] = {
       {"-r", {"-r", Padded(300), input, "out.bmp"}, Refusal("the -r expression", 300)},
-      {"-g of kanji", {"-g", "\"" + kanji + "\"", input, "out.bmp"},
+      {"-g of kanji",
+       {"-g", "\"" + kanji + "\"", input, "out.bmp"},
        Refusal("the -g expression", 302)},
-      {"-b, no such input", {"-b", Padded(1000), "missing.bmp", "out.bmp"},
+      {"-b, no such input",
+       {"-b", Padded(1000), "missing.bmp", "out.bmp"},
        Refusal("the -b expression", 1000)},
-      {"a batch", {"-r", Padded(300), "--output-dir", "out", input},
+      {"a batch",
+       {"-r", Padded(300), "--output-dir", "out", input},
        Refusal("the -r expression", 300)},
-      {"a named filter's channel", {"--filter", "Invert", "-g", Padded(301), input, "out.bmp"},
+      {"a named filter's channel",
+       {"--filter", "Invert", "-g", Padded(301), input, "out.bmp"},
        Refusal("the -g expression", 301)},
-      {"a saved filter's name", {"--save-filter", std::string(400, 'n'), "-r", "255-r"},
+      {"a saved filter's name",
+       {"--save-filter", std::string(400, 'n'), "-r", "255-r"},
        Refusal("the filter name", 400, 298)},
       // "#" and the name make a line of 300 bytes, which the library reads as two.
-      {"a name one byte too long", {"--save-filter", std::string(299, 'n'), "-r", "255-r"},
+      {"a name one byte too long",
+       {"--save-filter", std::string(299, 'n'), "-r", "255-r"},
        Refusal("the filter name", 299, 298)},
-      {"a saved filter's expression", {"--save-filter", "long", "-b", Padded(300)},
+      {"a saved filter's expression",
+       {"--save-filter", "long", "-b", Padded(300)},
        Refusal("the -b expression", 300)},
   };
   for (const Case& c : cases) {
@@ -82,9 +87,8 @@ TEST(ArgumentLimits, ALongerTextIsRefusedBeforeAnythingIsReadOrWritten) {
 TEST(ArgumentLimits, TextsOfExactlyTheLimitRunWhole) {
   const TempDir dir;
   // The whole expression, 299 bytes, gives 200 like --eval of the same text.
-  const CliOutcome filtered =
-      RunCliIn(dir.path(), {"-r", Padded(299), "-g", "0", "-b", "0",
-                            (kSamples / "gray.pgm").string(), "out.ppm"});
+  const CliOutcome filtered = RunCliIn(dir.path(), {"-r", Padded(299), "-g", "0", "-b", "0",
+                                                    (kSamples / "gray.pgm").string(), "out.ppm"});
   ASSERT_EQ(filtered.status, 0) << filtered.err;
   const std::string ppm = ReadFileText(dir / "out.ppm");
   ASSERT_GT(ppm.size(), 3u);

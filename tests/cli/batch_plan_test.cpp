@@ -37,7 +37,7 @@ TEST(BatchPlan, LooksUpEachInputAndEachOutputOnce) {
 }
 
 TEST(BatchPlan, RefusesOutputsOnInputsAndOnEarlierOutputs) {
-  const std::vector<std::string> inputs = {"a/x.ppm", "b/x.pgm", "out/y.ppm", "c/y.bmp",
+  const std::vector<std::string> inputs = {"a/x.ppm",   "b/x.pgm", "out/y.ppm", "c/y.bmp",
                                            "out/z.png", "d/x.bmp", "e/z.ppm"};
   CountingPlaces places;
   const std::vector<BatchFile> plan = PlanBatch(inputs, "out", ".ppm", places);

@@ -15,11 +15,11 @@ namespace pixmuta::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::CliOutcome;
-using testing::RunCliIn;
 using ::pixmuta::testing::ReadFileText;
 using ::pixmuta::testing::TempDir;
 using ::pixmuta::testing::WriteFileText;
+using testing::CliOutcome;
+using testing::RunCliIn;
 
 const fs::path kSamples = fs::path(PIXMUTA_SOURCE_DIR) / "samples";
 
@@ -77,9 +77,9 @@ TEST_F(BatchCli, FiltersEachFileIntoTheFolderAndReportsTheOnesThatFail) {
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 2) << outcome.err;
     for (const char* name : {"pattern", "photo", "gray"}) {
       SCOPED_TRACE(name);
-      const fs::path input = *std::find_if(
-          fs::directory_iterator(dir / "in"), fs::directory_iterator(),
-          [&](const fs::directory_entry& e) { return e.path().stem() == name; });
+      const fs::path input =
+          *std::find_if(fs::directory_iterator(dir / "in"), fs::directory_iterator(),
+                        [&](const fs::directory_entry& e) { return e.path().stem() == name; });
       EXPECT_EQ(Pixels(dir / "out" / (std::string(name) + ".bmp")), RedInverted(Pixels(input)));
     }
     EXPECT_FALSE(fs::exists(dir / "out/broken.bmp"));
@@ -137,17 +137,20 @@ TEST_F(BatchCli, OutputsThatWouldLandOnAnInputAreRefused) {
       // Into the input's own folder, in its own format.
       {{"--output-dir", "in", "in/pattern.bmp"}, "in/pattern.bmp", {}},
       // The same folder spelt another way.
-      {{"--output-dir", "./in/../in", "in/pattern.bmp", "in/gray.pgm"}, "in/pattern.bmp",
+      {{"--output-dir", "./in/../in", "in/pattern.bmp", "in/gray.pgm"},
+       "in/pattern.bmp",
        {"in/gray.bmp"}},
       // In PPM, photo.ppm would be written over itself; gray.pgm goes beside it.
-      {{"--format", "ppm", "--output-dir", "in", "in/gray.pgm", "in/photo.ppm"}, "in/photo.ppm",
+      {{"--format", "ppm", "--output-dir", "in", "in/gray.pgm", "in/photo.ppm"},
+       "in/photo.ppm",
        {"in/gray.ppm"}},
       // Through a link to the input's folder, and into a folder holding a hard link of it.
       {{"--output-dir", "linked", "in/pattern.bmp"}, "in/pattern.bmp", {}},
       {{"--output-dir", "hard", "in/pattern.bmp"}, "in/pattern.bmp", {}},
       // Two inputs with one name: the second would overwrite the first's output.
       {{"--format", "png", "--output-dir", "out", "in/pattern.bmp", "other/pattern.pgm"},
-       "other/pattern.pgm", {"out/pattern.png"}},
+       "other/pattern.pgm",
+       {"out/pattern.png"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[1] + " " + c.arguments.back());

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <thread>
 
@@ -149,8 +149,8 @@ CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::st
 
 }  // namespace
 
-CliOutcome RunCliIn(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
-                    bool errorOnTerminal) {
+CliOutcome RunCliIn(const std::filesystem::path& directory,
+                    const std::vector<std::string>& arguments, bool errorOnTerminal) {
   return Run(directory, arguments, errorOnTerminal, std::nullopt);
 }
 

@@ -15,8 +15,8 @@ struct CliOutcome {
   long peakKilobytes = 0;  // the most memory the program held at once (its peak resident size)
 };
 
-CliOutcome RunCliIn(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
-                    bool errorOnTerminal = false);
+CliOutcome RunCliIn(const std::filesystem::path& directory,
+                    const std::vector<std::string>& arguments, bool errorOnTerminal = false);
 
 // The same with the bytes of standardInput on the program's standard input, followed by
 // zerosAfter zero bytes (made as they are sent, so that a long stream costs this program

@@ -10,10 +10,10 @@
 namespace pixmuta::cli {
 namespace {
 
-using testing::CliOutcome;
-using testing::RunCli;
 using ::pixmuta::testing::ReadFileText;
 using ::pixmuta::testing::TempDir;
+using testing::CliOutcome;
+using testing::RunCli;
 
 std::vector<std::string> EvalArguments(const std::vector<std::string>& expressions) {
   std::vector<std::string> arguments;
@@ -58,11 +58,17 @@ TEST(CliEval, PrintsEachValueOnItsOwnLine) {
 
 TEST(CliEval, StateCarriesFromOneExpressionToTheNext) {
   const CliOutcome result = RunCli(EvalArguments({
-      "x++", "x",
-      "push(7)", "fpop()",
-      "define(\"speed\", 4)", "speed*2",
-      "defunc(\"sq\", \"$1*$1\")", "sq(5)",
-      "rand()", "srand(1)", "rand()",
+      "x++",
+      "x",
+      "push(7)",
+      "fpop()",
+      "define(\"speed\", 4)",
+      "speed*2",
+      "defunc(\"sq\", \"$1*$1\")",
+      "sq(5)",
+      "rand()",
+      "srand(1)",
+      "rand()",
   }));
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out,
@@ -78,10 +84,11 @@ TEST(CliEval, FailuresGoToStandardErrorAndTheRunContinues) {
       RunCli(EvalArguments({"1/0", "1+1", "R(0, 0)", "a=b=3", "fpop()", "3"}));
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "2\n3\n");
-  EXPECT_EQ(result.err, u8"除算オーバーフロー\n"
-                        u8"サポートしていない命令が含まれています\n"
-                        u8"オペレータ = が処理できません\n"
-                        u8"数値スタック領域は空です\n");
+  EXPECT_EQ(result.err,
+            u8"除算オーバーフロー\n"
+            u8"サポートしていない命令が含まれています\n"
+            u8"オペレータ = が処理できません\n"
+            u8"数値スタック領域は空です\n");
 }
 
 TEST(CliEval, ListingOfTheLastExpressionCompiled) {
@@ -94,8 +101,9 @@ TEST(CliEval, ListingOfTheLastExpressionCompiled) {
   EXPECT_EQ(result.status, 1);  // the last one does not compile
   EXPECT_EQ(result.out, "7\n2\n");
   // The file holds Shift-JIS, as the language's texts do (so do narrow literals here).
-  EXPECT_EQ(ReadFileText(file), "実行コードの表示\n"
-                                  "000: +  x 2.000000  → wf[1]\n");
+  EXPECT_EQ(ReadFileText(file),
+            "実行コードの表示\n"
+            "000: +  x 2.000000  → wf[1]\n");
 }
 
 TEST(CliEval, ListingProblemsAreReported) {

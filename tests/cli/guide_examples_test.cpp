@@ -79,8 +79,8 @@ std::vector<TableExample> TableExamples(const std::vector<std::string>& lines) {
     std::string expression, expected;
     bool error = false;
     if (!ReadTableRow(lines[i], expression, expected, error)) continue;
-    examples.push_back({static_cast<int>(i + 1), UnescapeCell(expression), UnescapeCell(expected),
-                        error});
+    examples.push_back(
+        {static_cast<int>(i + 1), UnescapeCell(expression), UnescapeCell(expected), error});
   }
   return examples;
 }

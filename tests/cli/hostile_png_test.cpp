@@ -16,23 +16,23 @@ namespace pixmuta::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using ::pixmuta::testing::ReadFileText;
+using ::pixmuta::testing::TempDir;
+using ::pixmuta::testing::WriteFileText;
 using testing::ClaimingChunkPng;
 using testing::CliOutcome;
 using testing::MakePng;
 using testing::PngChunk;
 using testing::RunCliIn;
 using testing::WithChunkAfterHeader;
-using ::pixmuta::testing::ReadFileText;
-using ::pixmuta::testing::TempDir;
-using ::pixmuta::testing::WriteFileText;
 
 // Far below what any of the files below claims or inflates to, far above what the program
 // needs for them (a few megabytes natively, some tens under the sanitizers).
 constexpr long kPeakKilobytesAllowed = 100 * 1024;
 
 const std::string& SmallPng() {
-  static const std::string png = MakePng(
-      {2, 1, PNG_COLOR_TYPE_RGB, 8, false, {10, 20, 30, 200, 100, 50}, {}, {}, {}});
+  static const std::string png =
+      MakePng({2, 1, PNG_COLOR_TYPE_RGB, 8, false, {10, 20, 30, 200, 100, 50}, {}, {}, {}});
   return png;
 }
 
@@ -73,8 +73,7 @@ TEST_F(HostilePng, MetadataThatInflatesFarBeyondTheFileStillReads) {
   // Each chunk inflates to a megabyte; the file holds 300 of each kind in a few hundred KB.
   const std::string zeros = Deflated(std::string(1 << 20, '\0'));
   const std::string zText = PngChunk("zTXt", std::string("Comment\0\0", 9) + zeros);
-  const std::string iText =
-      PngChunk("iTXt", std::string("Comment\0\1\0\0\0", 12) + zeros);
+  const std::string iText = PngChunk("iTXt", std::string("Comment\0\1\0\0\0", 12) + zeros);
   const std::string profile = PngChunk("iCCP", std::string("icc\0\0", 5) + zeros);
   std::string metadata = profile;
   for (int i = 0; i < 300; ++i) metadata += zText + iText;

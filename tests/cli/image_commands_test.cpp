@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "cli_process.h"
 #include "image/image_buffer.h"
 #include "image/open_image.h"
-#include "cli_process.h"
 #include "support/temp_dir.h"
 
 namespace pixmuta::cli {
 namespace {
 
-using testing::CliOutcome;
-using testing::RunCliIn;
 using ::pixmuta::testing::ReadFileText;
 using ::pixmuta::testing::TempDir;
 using ::pixmuta::testing::WriteFileText;
+using testing::CliOutcome;
+using testing::RunCliIn;
 
 const std::filesystem::path kSamples = std::filesystem::path(PIXMUTA_SOURCE_DIR) / "samples";
 
@@ -134,8 +134,8 @@ TEST_F(ImageCli, HistogramPrintsTheInformationText) {
     std::vector<std::string> arguments;
     std::string expected;
   } cases[] = {
-      {{"--histogram", "grey.pgm"}, text(3, 30)},                  // half 4: 10 reaches 3, 30 reaches 6
-      {{"--histogram", "--cumulative", "grey.pgm"}, text(8, 30)},  // the peak is N
+      {{"--histogram", "grey.pgm"}, text(3, 30)},  // half 4: 10 reaches 3, 30 reaches 6
+      {{"--histogram", "--cumulative", "grey.pgm"}, text(8, 30)},         // the peak is N
       {{"--histogram", "--select", "1,1,3,0", "grey.pgm"}, text(2, 30)},  // 10 30 / 30 200
       {{"--cumulative", "--histogram", "--select", "3,1,2,0", "grey.pgm"}, text(4, 30)},
   };
@@ -154,9 +154,9 @@ TEST_F(ImageCli, SavedFiltersAreListedSortedAndLoadedByName) {
       {{"--save-filter", "soft", "-g", "0", "-b", "255"}},
       {{"--save-filter", "Bright"}},
       {{"--save-filter", "soft", "-r", "1"}},  // a second "soft": the first one loads
-      {{"--save-filter", "apple"}},             // the list ignores the case of letters
-      {{"--save-filter", u8"ヂ"}},              // 0x83 0x61: its second byte is no letter
-      {{"--save-filter", u8"ア"}},              // 0x83 0x41
+      {{"--save-filter", "apple"}},            // the list ignores the case of letters
+      {{"--save-filter", u8"ヂ"}},             // 0x83 0x61: its second byte is no letter
+      {{"--save-filter", u8"ア"}},             // 0x83 0x41
   };
   for (const Step& step : steps) {
     const CliOutcome outcome = Run(step.arguments);
@@ -239,8 +239,7 @@ TEST_F(ImageCli, SaveFailureKeepsNothingHalfWritten) {
 }
 
 TEST_F(ImageCli, FilterNeedsItsLibrary) {
-  const CliOutcome outcome =
-      Run({"--filter", "any", (kSamples / "gray.pgm").string(), "out.bmp"});
+  const CliOutcome outcome = Run({"--filter", "any", (kSamples / "gray.pgm").string(), "out.bmp"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("pixmuta.ini"), std::string::npos) << outcome.err;
   EXPECT_FALSE(std::filesystem::exists(dir / "out.bmp"));
@@ -301,27 +300,27 @@ TEST_F(ImageCli, EveryThreadCountWritesTheSameImage) {
 TEST_F(ImageCli, BadUsageExitsWithTwo) {
   const std::string gray = (kSamples / "gray.pgm").string();
   const std::vector<std::string> cases[] = {
-      {gray},                                        // OUTPUT missing
-      {gray, "a.bmp", "b.bmp"},                      // one file too many
-      {"-r", "r", "-r", "g", gray, "out.bmp"},       // given twice
-      {"-r"},                                        // no value
-      {"--select", "1,2,3", gray, "out.bmp"},        // three corners
-      {"--select", "1,2,3,x", gray, "out.bmp"},      // not a number
-      {"--select", "1,2,3,4,", gray, "out.bmp"},     // trailing comma
-      {"--cumulative", gray, "out.bmp"},             // belongs with --histogram
-      {"--histogram", "--quiet", gray},              // belongs with a filter
-      {"--histogram", gray, "out.bmp"},              // --histogram takes INPUT only
-      {"--list-filters", "--save-filter", "x"},      // two forms at once
-      {"--list-filters", gray},                      // no file
-      {"--save-filter", "x", "--filter", "y"},       // not with --save-filter
-      {"--frobnicate", gray, "out.bmp"},             // unknown option
-      {"-r", "\xff", gray, "out.bmp"},               // not UTF-8
-      {"-r", u8"\"\u00e9\"", gray, "out.bmp"},       // UTF-8 that Shift-JIS cannot hold
-      {"--save-filter", "two\nlines"},               // would break the library apart
-      {"--threads", "0", gray, "out.bmp"},           // at least one thread
-      {"--threads", "257", gray, "out.bmp"},         // at most 256
-      {"--threads", "2x", gray, "out.bmp"},          // not a number
-      {"--threads", "2", "--histogram", gray},       // belongs with a filter
+      {gray},                                     // OUTPUT missing
+      {gray, "a.bmp", "b.bmp"},                   // one file too many
+      {"-r", "r", "-r", "g", gray, "out.bmp"},    // given twice
+      {"-r"},                                     // no value
+      {"--select", "1,2,3", gray, "out.bmp"},     // three corners
+      {"--select", "1,2,3,x", gray, "out.bmp"},   // not a number
+      {"--select", "1,2,3,4,", gray, "out.bmp"},  // trailing comma
+      {"--cumulative", gray, "out.bmp"},          // belongs with --histogram
+      {"--histogram", "--quiet", gray},           // belongs with a filter
+      {"--histogram", gray, "out.bmp"},           // --histogram takes INPUT only
+      {"--list-filters", "--save-filter", "x"},   // two forms at once
+      {"--list-filters", gray},                   // no file
+      {"--save-filter", "x", "--filter", "y"},    // not with --save-filter
+      {"--frobnicate", gray, "out.bmp"},          // unknown option
+      {"-r", "\xff", gray, "out.bmp"},            // not UTF-8
+      {"-r", u8"\"\u00e9\"", gray, "out.bmp"},    // UTF-8 that Shift-JIS cannot hold
+      {"--save-filter", "two\nlines"},            // would break the library apart
+      {"--threads", "0", gray, "out.bmp"},        // at least one thread
+      {"--threads", "257", gray, "out.bmp"},      // at most 256
+      {"--threads", "2x", gray, "out.bmp"},       // not a number
+      {"--threads", "2", "--histogram", gray},    // belongs with a filter
   };
   for (const std::vector<std::string>& arguments : cases) {
     SCOPED_TRACE(arguments[0]);

@@ -17,6 +17,9 @@ namespace pixmuta::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using ::pixmuta::testing::ReadFileText;
+using ::pixmuta::testing::TempDir;
+using ::pixmuta::testing::WriteFileText;
 using testing::ChunkCrc;
 using testing::CliOutcome;
 using testing::MakePng;
@@ -26,17 +29,15 @@ using testing::ReadRgbPng;
 using testing::RgbImage;
 using testing::RunCliIn;
 using testing::RunCliWithInput;
-using ::pixmuta::testing::ReadFileText;
-using ::pixmuta::testing::TempDir;
-using ::pixmuta::testing::WriteFileText;
 
 // 3 x 2, top row first: red-ish, green-ish, blue-ish / grey, black, white.
-const std::vector<std::uint8_t> kColourRgb = {200, 10, 20,  30, 180, 40,  50, 60, 250,
-                                              128, 128, 128, 0, 0, 0,     255, 255, 255};
-const std::string kColourPpm = "P3\n3 2\n255\n200 10 20 30 180 40 50 60 250\n"
-                               "128 128 128 0 0 0 255 255 255\n";
+const std::vector<std::uint8_t> kColourRgb = {200, 10,  20,  30, 180, 40, 50,  60,  250,
+                                              128, 128, 128, 0,  0,   0,  255, 255, 255};
+const std::string kColourPpm =
+    "P3\n3 2\n255\n200 10 20 30 180 40 50 60 250\n"
+    "128 128 128 0 0 0 255 255 255\n";
 const std::string kGreyPgm = "P2\n3 2\n255\n0 60 120\n180 240 255\n";
-const std::vector<std::uint8_t> kGreyRgb = {0, 0, 0, 60, 60, 60, 120, 120, 120,
+const std::vector<std::uint8_t> kGreyRgb = {0,   0,   0,   60,  60,  60,  120, 120, 120,
                                             180, 180, 180, 240, 240, 240, 255, 255, 255};
 
 std::vector<std::uint8_t> Inverted(std::vector<std::uint8_t> rgb) {
@@ -124,10 +125,10 @@ TEST_F(FormatCli, VersionAndHelp) {
     }
     return false;
   };
-  for (const char* option : {"-r", "-g", "-b", "--filter", "--select", "--quiet", "--format",
-                             "--output-dir", "--jobs", "--histogram", "--cumulative",
-                             "--list-filters", "--save-filter", "--eval", "--listing", "--help",
-                             "--version"}) {
+  for (const char* option :
+       {"-r", "-g", "-b", "--filter", "--select", "--quiet", "--format", "--output-dir", "--jobs",
+        "--histogram", "--cumulative", "--list-filters", "--save-filter", "--eval", "--listing",
+        "--help", "--version"}) {
     EXPECT_TRUE(names(option)) << option;
   }
   EXPECT_NE(help.out.find("BMP, PPM, PGM, PNG or JPEG"), std::string::npos) << help.out;
@@ -150,7 +151,8 @@ TEST_F(FormatCli, OutputFormatFollowsTheExtension) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
-    const CliOutcome outcome = Run({"-r", "255-r", "-g", "255-g", "-b", "255-b", c.input, c.output});
+    const CliOutcome outcome =
+        Run({"-r", "255-r", "-g", "255-g", "-b", "255-b", c.input, c.output});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(ReadFileText(dir / c.output).substr(0, c.head.size()), c.head);
@@ -196,14 +198,15 @@ TEST_F(FormatCli, RefusalsWriteNothing) {
 }
 
 TEST_F(FormatCli, PipesInBothDirections) {
-  const std::string png = MakePng({3, 2, PNG_COLOR_TYPE_RGB, 8, false,
-                                   {kColourRgb.begin(), kColourRgb.end()}, {}, {}, {}});
+  const std::string png = MakePng(
+      {3, 2, PNG_COLOR_TYPE_RGB, 8, false, {kColourRgb.begin(), kColourRgb.end()}, {}, {}, {}});
   ASSERT_FALSE(png.empty());
   ASSERT_EQ(Run({"colour.ppm", "colour.bmp"}).status, 0);
   const std::string bmp = ReadFileText(dir / "colour.bmp");
   const std::vector<std::uint8_t> invertedRed = [] {
     std::vector<std::uint8_t> rgb = kColourRgb;
-    for (std::size_t i = 0; i < rgb.size(); i += 3) rgb[i] = static_cast<std::uint8_t>(255 - rgb[i]);
+    for (std::size_t i = 0; i < rgb.size(); i += 3)
+      rgb[i] = static_cast<std::uint8_t>(255 - rgb[i]);
     return rgb;
   }();
   struct Case {
@@ -247,9 +250,10 @@ TEST_F(FormatCli, PipesInBothDirections) {
 }
 
 TEST_F(FormatCli, UnreadableStandardInputWritesNothing) {
-  const std::string truncatedPng = MakePng({3, 2, PNG_COLOR_TYPE_RGB, 8, false,
-                                            {kColourRgb.begin(), kColourRgb.end()}, {}, {}, {}})
-                                       .substr(0, 40);
+  const std::string truncatedPng =
+      MakePng(
+          {3, 2, PNG_COLOR_TYPE_RGB, 8, false, {kColourRgb.begin(), kColourRgb.end()}, {}, {}, {}})
+          .substr(0, 40);
   struct Case {
     const char* what;
     std::string input;
@@ -274,8 +278,8 @@ TEST_F(FormatCli, UnreadableStandardInputWritesNothing) {
 // A valid small PNG whose header then claims width x height, with the header's CRC made
 // right again, so only the image data gives it away.
 std::string PngClaiming(std::uint32_t width, std::uint32_t height) {
-  std::string png = MakePng({3, 2, PNG_COLOR_TYPE_RGB, 8, false,
-                             {kColourRgb.begin(), kColourRgb.end()}, {}, {}, {}});
+  std::string png = MakePng(
+      {3, 2, PNG_COLOR_TYPE_RGB, 8, false, {kColourRgb.begin(), kColourRgb.end()}, {}, {}, {}});
   // Signature (8), IHDR length (4), "IHDR" at 12, width at 16, height at 20, 13 data bytes.
   PutU32(png, 16, width);
   PutU32(png, 20, height);
@@ -296,9 +300,15 @@ TEST_F(FormatCli, APngHeaderTheFileCannotHoldIsRefusedBeforeDecoding) {
   EXPECT_FALSE(fs::exists(dir / "out.bmp"));
 
   // A picture that deflate packs very tightly still opens: 2000 x 2000 of one-bit black.
-  const std::string black =
-      MakePng({2000, 2000, PNG_COLOR_TYPE_GRAY, 1, false, std::vector<unsigned>(2000 * 2000, 0),
-               {}, {}, {}});
+  const std::string black = MakePng({2000,
+                                     2000,
+                                     PNG_COLOR_TYPE_GRAY,
+                                     1,
+                                     false,
+                                     std::vector<unsigned>(2000 * 2000, 0),
+                                     {},
+                                     {},
+                                     {}});
   ASSERT_LT(black.size(), 4000u);
   WriteFileText(dir / "black.png", black);
   const CliOutcome opened = Run({"black.png", "black.bmp"});
@@ -321,23 +331,36 @@ TEST_F(FormatCli, PngInputsOfEveryColourTypeAndDepth) {
     PngLayout layout;
     std::vector<std::uint8_t> rgb;  // what the image holds, top row first
   } cases[] = {
-      {"grey 1", {4, 1, kGrey, 1, false, {0, 1, 1, 0}}, {0, 0, 0, 255, 255, 255, 255, 255, 255, 0, 0, 0}},
-      {"grey 2", {4, 1, kGrey, 2, false, {0, 1, 2, 3}}, {0, 0, 0, 85, 85, 85, 170, 170, 170, 255, 255, 255}},
-      {"grey 4", {4, 1, kGrey, 4, false, {0, 5, 10, 15}}, {0, 0, 0, 85, 85, 85, 170, 170, 170, 255, 255, 255}},
-      {"grey 8", {4, 1, kGrey, 8, false, {0, 7, 200, 255}}, {0, 0, 0, 7, 7, 7, 200, 200, 200, 255, 255, 255}},
-      {"grey 16", {4, 1, kGrey, 16, false, {0, Wide(7), Wide(200), Wide(255)}},
+      {"grey 1",
+       {4, 1, kGrey, 1, false, {0, 1, 1, 0}},
+       {0, 0, 0, 255, 255, 255, 255, 255, 255, 0, 0, 0}},
+      {"grey 2",
+       {4, 1, kGrey, 2, false, {0, 1, 2, 3}},
+       {0, 0, 0, 85, 85, 85, 170, 170, 170, 255, 255, 255}},
+      {"grey 4",
+       {4, 1, kGrey, 4, false, {0, 5, 10, 15}},
+       {0, 0, 0, 85, 85, 85, 170, 170, 170, 255, 255, 255}},
+      {"grey 8",
+       {4, 1, kGrey, 8, false, {0, 7, 200, 255}},
        {0, 0, 0, 7, 7, 7, 200, 200, 200, 255, 255, 255}},
-      {"grey 8, 7 transparent", {4, 1, kGrey, 8, false, {0, 7, 200, 255}, {}, {}, {7}},
+      {"grey 16",
+       {4, 1, kGrey, 16, false, {0, Wide(7), Wide(200), Wide(255)}},
+       {0, 0, 0, 7, 7, 7, 200, 200, 200, 255, 255, 255}},
+      {"grey 8, 7 transparent",
+       {4, 1, kGrey, 8, false, {0, 7, 200, 255}, {}, {}, {7}},
        {0, 0, 0, 0, 0, 0, 200, 200, 200, 255, 255, 255}},
-      {"grey and alpha 8", {4, 1, kGreyAlpha, 8, false, {200, 255, 200, 0, 200, 128, 10, 51}},
+      {"grey and alpha 8",
+       {4, 1, kGreyAlpha, 8, false, {200, 255, 200, 0, 200, 128, 10, 51}},
        {200, 200, 200, 0, 0, 0, 100, 100, 100, 2, 2, 2}},
       {"grey and alpha 16",
        {3, 1, kGreyAlpha, 16, false, {Wide(200), 65535, 65535, 0, 65535, Wide(128)}},
        {200, 200, 200, 0, 0, 0, 128, 128, 128}},
       {"RGB 8", {2, 1, kRgb, 8, false, {10, 20, 30, 255, 0, 128}}, {10, 20, 30, 255, 0, 128}},
-      {"RGB 16", {2, 1, kRgb, 16, false, {Wide(10), Wide(20), Wide(255), 0, Wide(128), 1}},
+      {"RGB 16",
+       {2, 1, kRgb, 16, false, {Wide(10), Wide(20), Wide(255), 0, Wide(128), 1}},
        {10, 20, 255, 0, 128, 0}},
-      {"RGB 8, 1 2 3 transparent", {2, 1, kRgb, 8, false, {1, 2, 3, 4, 5, 6}, {}, {}, {1, 2, 3}},
+      {"RGB 8, 1 2 3 transparent",
+       {2, 1, kRgb, 8, false, {1, 2, 3, 4, 5, 6}, {}, {}, {1, 2, 3}},
        {0, 0, 0, 4, 5, 6}},
       {"RGBA 8",
        {3, 1, kRgba, 8, false, {100, 150, 200, 255, 100, 150, 200, 0, 50, 100, 150, 51}},
@@ -345,18 +368,23 @@ TEST_F(FormatCli, PngInputsOfEveryColourTypeAndDepth) {
       {"RGBA 16",
        {2, 1, kRgba, 16, false, {65535, 0, Wide(100), 65535, 65535, 65535, 65535, 0}},
        {255, 0, 100, 0, 0, 0}},
-      {"palette 1", {4, 1, kPalette, 1, false, {0, 1, 1, 0}, {palette.begin(), palette.begin() + 6}},
+      {"palette 1",
+       {4, 1, kPalette, 1, false, {0, 1, 1, 0}, {palette.begin(), palette.begin() + 6}},
        {255, 0, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0}},
-      {"palette 2", {4, 1, kPalette, 2, false, {3, 2, 1, 0}, palette},
+      {"palette 2",
+       {4, 1, kPalette, 2, false, {3, 2, 1, 0}, palette},
        {9, 8, 7, 50, 100, 150, 0, 0, 255, 255, 0, 0}},
-      {"palette 4", {3, 1, kPalette, 4, false, {2, 0, 3}, palette}, {50, 100, 150, 255, 0, 0, 9, 8, 7}},
-      {"palette 8 with alpha", {4, 1, kPalette, 8, false, {0, 1, 2, 3}, palette, {255, 0, 51}},
+      {"palette 4",
+       {3, 1, kPalette, 4, false, {2, 0, 3}, palette},
+       {50, 100, 150, 255, 0, 0, 9, 8, 7}},
+      {"palette 8 with alpha",
+       {4, 1, kPalette, 8, false, {0, 1, 2, 3}, palette, {255, 0, 51}},
        {255, 0, 0, 0, 0, 0, 10, 20, 30, 9, 8, 7}},
       {"RGB 8 interlaced",
-       {3, 3, kRgb, 8, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-                              19, 20, 21, 22, 23, 24, 25, 26, 27}},
-       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
-        25, 26, 27}},
+       {3, 3, kRgb, 8, true, {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                              15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27}},
+       {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+        15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -365,15 +393,15 @@ TEST_F(FormatCli, PngInputsOfEveryColourTypeAndDepth) {
     WriteFileText(dir / "in.png", png);
     const CliOutcome outcome = Run({"in.png", "out.ppm"});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    const std::string header = "P6\n" + std::to_string(c.layout.width) + " " +
-                               std::to_string(c.layout.height) + "\n255\n";
+    const std::string header =
+        "P6\n" + std::to_string(c.layout.width) + " " + std::to_string(c.layout.height) + "\n255\n";
     EXPECT_EQ(ReadFileText(dir / "out.ppm"), header + std::string(c.rgb.begin(), c.rgb.end()));
   }
 }
 
 TEST_F(FormatCli, BrokenPngFilesAreRefusedWithTheirReason) {
-  std::string png = MakePng({3, 2, PNG_COLOR_TYPE_RGB, 8, false,
-                             {kColourRgb.begin(), kColourRgb.end()}, {}, {}, {}});
+  std::string png = MakePng(
+      {3, 2, PNG_COLOR_TYPE_RGB, 8, false, {kColourRgb.begin(), kColourRgb.end()}, {}, {}, {}});
   std::string badCrc = png;
   badCrc[29] ^= 0x01;  // the IHDR chunk's checksum
   struct Case {
@@ -411,8 +439,8 @@ TEST_F(FormatCli, ImageMagickReadsEachOutput) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
     ASSERT_EQ(Run({c.input, c.output}).status, 0);
-    const std::string command = convert.string() + " '" + (dir / c.output).string() +
-                                "' -depth 8 rgb:- 2>/dev/null";
+    const std::string command =
+        convert.string() + " '" + (dir / c.output).string() + "' -depth 8 rgb:- 2>/dev/null";
     std::FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string raw;

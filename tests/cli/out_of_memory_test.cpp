@@ -11,11 +11,11 @@ namespace pixmuta::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using ::pixmuta::testing::TempDir;
+using ::pixmuta::testing::WriteFileText;
 using testing::CliOutcome;
 using testing::RunCliIn;
 using testing::RunCliWithMemoryLimit;
-using ::pixmuta::testing::TempDir;
-using ::pixmuta::testing::WriteFileText;
 
 TEST(OutOfMemory, EveryInputSaysSoAndWritesNothing) {
 #if defined(PIXMUTA_CLI_SANITIZED)
@@ -23,7 +23,8 @@ TEST(OutOfMemory, EveryInputSaysSoAndWritesNothing) {
 #else
   constexpr int kSide = 4000;  // a grey square: 16 MB of samples, 48 MB at 24 bits
   const TempDir dir;
-  const std::string header = "P5\n" + std::to_string(kSide) + " " + std::to_string(kSide) + "\n255\n";
+  const std::string header =
+      "P5\n" + std::to_string(kSide) + " " + std::to_string(kSide) + "\n255\n";
   const std::size_t samples = std::size_t(kSide) * kSide;
   WriteFileText(dir / "big.pgm", header + std::string(samples, '\x40'));
   ASSERT_EQ(RunCliIn(dir.path(), {"big.pgm", "big.png"}).status, 0);
@@ -48,8 +49,8 @@ TEST(OutOfMemory, EveryInputSaysSoAndWritesNothing) {
   for (std::size_t megabytes : {40, 70}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + " in " + std::to_string(megabytes) + " MB");
-      const CliOutcome outcome = RunCliWithMemoryLimit(dir.path(), c.arguments, c.input,
-                                                       c.zerosAfter, megabytes << 20);
+      const CliOutcome outcome =
+          RunCliWithMemoryLimit(dir.path(), c.arguments, c.input, c.zerosAfter, megabytes << 20);
       EXPECT_EQ(outcome.status, 1) << outcome.err;
       const bool outOfMemory = outcome.err.find(u8"メモリが足りません") != std::string::npos;
       const bool refused = c.readerMayRefuse && outcome.err == u8"ファイルが開けません\n";

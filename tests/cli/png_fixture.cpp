@@ -55,8 +55,8 @@ bool Write(png_structp png, png_infop info, const PngLayout& layout,
   }
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   if (!layout.paletteAlpha.empty()) {
-    png_set_tRNS(png, info, layout.paletteAlpha.data(), static_cast<int>(layout.paletteAlpha.size()),
-                 nullptr);
+    png_set_tRNS(png, info, layout.paletteAlpha.data(),
+                 static_cast<int>(layout.paletteAlpha.size()), nullptr);
   }
   if (!layout.transparentColour.empty()) {
     png_color_16 colour{};
@@ -144,8 +144,7 @@ std::string ClaimingChunkPng(const std::string& type, std::uint32_t length) {
   header[9] = 2;  // RGB
   std::string claim(4, '\0');
   PutU32(claim, 0, length);
-  return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + claim + type +
-         "abcdefgh";
+  return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + claim + type + "abcdefgh";
 }
 
 }  // namespace pixmuta::cli::testing

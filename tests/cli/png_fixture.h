@@ -17,8 +17,8 @@ struct PngLayout {
   // Row by row, pixel by pixel, the samples as the file holds them (palette indices for a
   // palette image), each 0 .. 2^depth - 1.
   std::vector<unsigned> samples{};
-  std::vector<std::uint8_t> palette{};  // r, g, b for each entry
-  std::vector<std::uint8_t> paletteAlpha{};  // tRNS of a palette image
+  std::vector<std::uint8_t> palette{};        // r, g, b for each entry
+  std::vector<std::uint8_t> paletteAlpha{};   // tRNS of a palette image
   std::vector<unsigned> transparentColour{};  // tRNS of a grey (1 value) or RGB (3) image
 };
 

@@ -12,11 +12,11 @@ namespace pixmuta::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using ::pixmuta::testing::ReadFileText;
+using ::pixmuta::testing::TempDir;
 using testing::CliOutcome;
 using testing::RunCliIn;
 using testing::RunCliWithInput;
-using ::pixmuta::testing::ReadFileText;
-using ::pixmuta::testing::TempDir;
 
 const fs::path kSamples = fs::path(PIXMUTA_SOURCE_DIR) / "samples";
 

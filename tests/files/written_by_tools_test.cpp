@@ -15,10 +15,10 @@
 namespace pixmuta::image {
 namespace {
 
-using testing::PixelAt;
-using testing::Rgb;
 using ::pixmuta::testing::ReadFileBytes;
 using ::pixmuta::testing::TempDir;
+using testing::PixelAt;
+using testing::Rgb;
 
 // Two pixels side by side; both colours are exact in 5 and 6 bits as well as 8 and 16.
 const char* const kTwoPixels = "-size 1x1 'xc:rgb(255,0,0)' 'xc:rgb(0,255,255)' +append";

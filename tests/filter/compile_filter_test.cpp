@@ -73,8 +73,7 @@ TEST(CompileFilter, TheFirstFailureNamesItsChannelAndLeavesTheChannelsAfterIt) {
     const auto marker = CompileAlone("\"marker\"+12345");
     char message[kCompileMessageSize] = {};
     EXPECT_EQ(CompileFilter(*machine, {c.texts[0], c.texts[1], c.texts[2]}, *codes, message), 0);
-    EXPECT_EQ(std::string(message),
-              "式" + std::to_string(c.failing + 1) + "：" + compilerMessage);
+    EXPECT_EQ(std::string(message), "式" + std::to_string(c.failing + 1) + "：" + compilerMessage);
     for (int channel = 0; channel < c.failing; ++channel) {
       EXPECT_TRUE(SameCode((*codes)[channel], *CompileAlone(c.texts[channel]).code)) << channel;
     }
@@ -98,8 +97,7 @@ TEST(CompileFilter, CompilesEveryChannelFromItsFirst299Bytes) {
   auto machine = NewFilterMachine();
   auto codes = MarkedCodes();
   char message[kCompileMessageSize] = {};
-  ASSERT_NE(CompileFilter(*machine, {"255-r", longText.c_str(), fitting.c_str()}, *codes,
-                          message),
+  ASSERT_NE(CompileFilter(*machine, {"255-r", longText.c_str(), fitting.c_str()}, *codes, message),
             0)
       << message;
   EXPECT_TRUE(SameCode((*codes)[kRedChannel], *CompileAlone("255-r").code));

@@ -56,8 +56,8 @@ TEST_F(FilterLibraryTest, SameNameTwiceListsTwiceAndLoadsTheFirst) {
   ASSERT_TRUE(AppendFilter("soft", "r/2", "g/2", "b/2", file));
   ASSERT_TRUE(AppendFilter("other", "1", "2", "3", file));
   ASSERT_TRUE(AppendFilter("soft", "255", "255", "255", file));
-  EXPECT_EQ(ReadFileText(file), Lines({"#soft", "r/2", "g/2", "b/2", "#other", "1", "2", "3", "#soft",
-                                    "255", "255", "255"}));
+  EXPECT_EQ(ReadFileText(file), Lines({"#soft", "r/2", "g/2", "b/2", "#other", "1", "2", "3",
+                                       "#soft", "255", "255", "255"}));
 
   std::vector<std::string> list;
   ASSERT_TRUE(FillFilterList(list, file));
@@ -83,13 +83,34 @@ TEST_F(FilterLibraryTest, HandEditedFiles) {
       {"ends after the name line", "#x" + std::string(kLineEnd), "x", {"x"}, "", "", ""},
       {"ends after the red line", Lines({"#x", "r*2"}), "x", {"x"}, "r*2", "", ""},
       {"last line without line end", Lines({"#x", "1", "2"}) + "3", "x", {"x"}, "1", "2", "3"},
-      {"note before the first filter", Lines({"#note", "#real", "r", "g", "b"}), "note",
-       {"note", "real"}, "#real", "r", "g"},
-      {"trailing blank is part of the name", Lines({"#a ", "1", "1", "1", "#a", "2", "2", "2"}), "a",
-       {"a ", "a"}, "2", "2", "2"},
-      {"names are case-sensitive", Lines({"#A", "1", "1", "1", "#a", "2", "2", "2"}), "a", {"A", "a"},
-       "2", "2", "2"},
-      {"carriage return and line feed", "#crlf\r\nr\r\ng\r\nb\r\n", "crlf", {"crlf"}, "r", "g", "b"},
+      {"note before the first filter",
+       Lines({"#note", "#real", "r", "g", "b"}),
+       "note",
+       {"note", "real"},
+       "#real",
+       "r",
+       "g"},
+      {"trailing blank is part of the name",
+       Lines({"#a ", "1", "1", "1", "#a", "2", "2", "2"}),
+       "a",
+       {"a ", "a"},
+       "2",
+       "2",
+       "2"},
+      {"names are case-sensitive",
+       Lines({"#A", "1", "1", "1", "#a", "2", "2", "2"}),
+       "a",
+       {"A", "a"},
+       "2",
+       "2",
+       "2"},
+      {"carriage return and line feed",
+       "#crlf\r\nr\r\ng\r\nb\r\n",
+       "crlf",
+       {"crlf"},
+       "r",
+       "g",
+       "b"},
       {"lone line feeds", "#lf\nr\ng\nb\n", "lf", {"lf"}, "r", "g", "b"},
       {"blank lines are skipped", Lines({"", "#x", "1", "", "3"}), "x", {"x"}, "1", "", "3"},
   };

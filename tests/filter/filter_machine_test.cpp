@@ -12,8 +12,8 @@ namespace {
 // from 1.
 constexpr const char* kExpectedNames[] = {
     "x", "y", "r", "g", "b", "width", "height", "left", "right", "top", "bottom",
-    "a", "c", "d", "e", "f", "h", "i", "j", "k", "l", "m",
-    "n", "o", "p", "q", "s", "t", "u", "v", "w", "z",
+    "a", "c", "d", "e", "f", "h",     "i",      "j",    "k",     "l",   "m",
+    "n", "o", "p", "q", "s", "t",     "u",      "v",    "w",     "z",
 };
 constexpr int kExpectedCount = sizeof kExpectedNames / sizeof kExpectedNames[0];
 

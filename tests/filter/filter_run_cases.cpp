@@ -44,9 +44,8 @@ RunOutcome RunWithThreads(const FilterCase& filter, int threads, int width, int 
   document.selection = selection;
   auto codes = std::make_unique<FilterCodes>();
   char message[kCompileMessageSize] = {};
-  EXPECT_NE(CompileFilter(*outcome.machine, {filter.red, filter.green, filter.blue}, *codes,
-                          message),
-            0)
+  EXPECT_NE(
+      CompileFilter(*outcome.machine, {filter.red, filter.green, filter.blue}, *codes, message), 0)
       << message;
   RecordingWindows windows;
   {

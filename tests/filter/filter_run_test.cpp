@@ -8,8 +8,8 @@
 
 #include "filter/compile_filter.h"
 #include "filter/progress_percent.h"
-#include "lang/predefined_variables.h"
 #include "filter_run_cases.h"
+#include "lang/predefined_variables.h"
 #include "recording_windows.h"
 #include "test_image.h"
 #include "vm/name_tables.h"
@@ -89,14 +89,22 @@ TEST_F(FilterRunTest, ResultsAreClampedAndTruncatedToBytes) {
     const char* red;
     std::uint8_t expected;
   } cases[] = {
-      {"r*2", 255},           {"r-300", 0},
-      {"g/2", 127},           {"254.9", 254},
-      {"0.7", 0},             {"0-0.5", 0},
-      {"\"text\"", 0},        {"0/0", 0},
-      {"", 0},                {"10000000000*10000000000", 0},  // beyond 1e19: refused
-      {"R(x,y)", 200},        {"R(x+0.9,y)", 200},
-      {"R(x+1,y)", 0},        {"G(x,y-1000000)", 0},
-      {"B(x,y)+0.5", 10},     {"R(0-0.9,0)", 200},
+      {"r*2", 255},
+      {"r-300", 0},
+      {"g/2", 127},
+      {"254.9", 254},
+      {"0.7", 0},
+      {"0-0.5", 0},
+      {"\"text\"", 0},
+      {"0/0", 0},
+      {"", 0},
+      {"10000000000*10000000000", 0},  // beyond 1e19: refused
+      {"R(x,y)", 200},
+      {"R(x+0.9,y)", 200},
+      {"R(x+1,y)", 0},
+      {"G(x,y-1000000)", 0},
+      {"B(x,y)+0.5", 10},
+      {"R(0-0.9,0)", 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.red);
@@ -132,7 +140,7 @@ TEST_F(FilterRunTest, SelectionDraggedBackwardsCoversExactlyItsPixels) {
   const struct {
     const char* name;
     double value;
-  } variables[] = {{"left", 10}, {"top", 10},   {"right", 19}, {"bottom", 19},
+  } variables[] = {{"left", 10},  {"top", 10},    {"right", 19}, {"bottom", 19},
                    {"width", 30}, {"height", 25}, {"x", 19},     {"y", 19}};
   for (const auto& v : variables) EXPECT_EQ(Variable(v.name), v.value) << v.name;
 }
@@ -145,7 +153,10 @@ TEST_F(FilterRunTest, ProgressAfterEveryRowThenDone) {
   } cases[] = {
       {5, 5, {0, 1, 4, 3}, {"変換中 0 ％", "変換中 50 ％", "変換中 100 ％", "変換しました"}},
       {4, 1, {0, 0, 0, 0}, {"変換中 100 ％", "変換しました"}},  // one row: 100, not a division by 0
-      {2, 4, {0, 0, 0, 0}, {"変換中 0 ％", "変換中 33 ％", "変換中 66 ％", "変換中 100 ％", "変換しました"}},
+      {2,
+       4,
+       {0, 0, 0, 0},
+       {"変換中 0 ％", "変換中 33 ％", "変換中 66 ％", "変換中 100 ％", "変換しました"}},
   };
   for (const Case& c : cases) {
     RecordingWindows rowWindows;
@@ -204,7 +215,7 @@ TEST_F(FilterRunTest, StopEndsTheRunAndUndoRestoresEveryByte) {
   EXPECT_NE(texts.back(), "変換しました");
   EXPECT_EQ(windows.viewRepaints(), 0);
   EXPECT_EQ(Pixel(0, 0).red, 255 - Gradient(0, 0).red);  // written before the stop
-  EXPECT_EQ(Pixel(39, 39), Gradient(39, 39));             // never reached
+  EXPECT_EQ(Pixel(39, 39), Gradient(39, 39));            // never reached
 
   ASSERT_TRUE(UndoFilter(document));
   EXPECT_EQ(document.current->bytes, original);

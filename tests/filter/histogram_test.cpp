@@ -99,9 +99,9 @@ TEST(Histogram, CountsOnlyTheSelection) {
     image::SelectionRect selection;
     int pixels, white;
   } cases[] = {
-      {{4, 2, 2, 1}, 6, 6},    // exactly the block, dragged backwards
-      {{2, 1, 5, 3}, 12, 6},   // the block and a border
-      {{3, 0, 3, 5}, 48, 6},   // one pixel wide: the whole image
+      {{4, 2, 2, 1}, 6, 6},      // exactly the block, dragged backwards
+      {{2, 1, 5, 3}, 12, 6},     // the block and a border
+      {{3, 0, 3, 5}, 48, 6},     // one pixel wide: the whole image
       {{-9, -9, 40, 2}, 24, 6},  // corners kept inside the image
   };
   for (const Case& c : cases) {

@@ -13,11 +13,11 @@
 #include "filter/compile_filter.h"
 #include "filter/filter_run.h"
 #include "filter/pixel_independence.h"
-#include "lang/predefined_variables.h"
-#include "vm/name_tables.h"
 #include "filter_run_cases.h"
+#include "lang/predefined_variables.h"
 #include "recording_windows.h"
 #include "test_image.h"
+#include "vm/name_tables.h"
 
 namespace pixmuta::filter {
 namespace {
@@ -40,16 +40,16 @@ const FilterCase kIndependent[] = {
     {"(R(x-1,y)+R(x+1,y)+r)/3", "(G(x-1,y)+G(x+1,y)+g)/3", "(B(x-1,y)+B(x+1,y)+b)/3"},
     {kEscapeLoop, "g", "b"},
     {"if(r>128, 255, 0)", "x*width+y", "left+right+top+bottom+height"},
-    {"a=r", "a+1", "a*2"},                        // written in every pixel before any failure
-    {"k*r", "k+g", "b"},                          // k is read only
-    {"if(x==3, t=r+y, 0), 7", "g", "b"},          // t written in some pixels only
-    {"e=R(x+1,y), e", "g", "b"},                   // fails at the right edge, e stays
+    {"a=r", "a+1", "a*2"},                // written in every pixel before any failure
+    {"k*r", "k+g", "b"},                  // k is read only
+    {"if(x==3, t=r+y, 0), 7", "g", "b"},  // t written in some pixels only
+    {"e=R(x+1,y), e", "g", "b"},          // fails at the right edge, e stays
     {"label=\"\", label=fcvt(r*3,1), strlen(label)*9", "atof(label)", "b"},
     {"if(y==1, label=\"one\", \"no\"), r", "g", "b"},  // label written in one row only
     {"j=0, for(i=0, i<x, i++, j=j+i), j", "j", "b"},
-    {"r", "width=g, 0", "width"},                 // width written before blue reads it
-    {"x=x+1, y=y*2, x", "y", "r=3"},                // the run's own variables written
-    {"1/0", "sqrt(0-1)", "\"text\""},             // failures and a string result
+    {"r", "width=g, 0", "width"},      // width written before blue reads it
+    {"x=x+1, y=y*2, x", "y", "r=3"},   // the run's own variables written
+    {"1/0", "sqrt(0-1)", "\"text\""},  // failures and a string result
 };
 
 // Each carries something from pixel to pixel, or may.
@@ -64,7 +64,7 @@ const FilterCase kSerial[] = {
     {"push(r), fpop()", "g", "b"},
     {"define(\"q\", r), q", "g", "b"},
     {"defunc(\"m\", \"1\"), r", "g", "b"},
-    {"r", "width", "width=b, 0"},                 // width is assigned only once per run
+    {"r", "width", "width=b, 0"},                     // width is assigned only once per run
     {"if(y==1, label=\"one\", label), r", "g", "b"},  // label read where not written
     {"for(i=0, i<3, i++, h=h+1), h", "g", "b"},
 };
@@ -86,9 +86,7 @@ bool Independent(const FilterCase& filter) {
   }
   auto codes = std::make_unique<FilterCodes>();
   char message[kCompileMessageSize] = {};
-  EXPECT_NE(CompileFilter(*machine, {filter.red, filter.green, filter.blue}, *codes,
-                          message),
-            0)
+  EXPECT_NE(CompileFilter(*machine, {filter.red, filter.green, filter.blue}, *codes, message), 0)
       << message;
   return AnalyseIndependence(*codes, perPixel).independent;
 }

@@ -33,9 +33,7 @@ RunOutcome ReferenceRun(const FilterCase& filter, int width, int height,
   Define(machine);
   auto codes = std::make_unique<FilterCodes>();
   char message[kCompileMessageSize] = {};
-  EXPECT_NE(CompileFilter(machine, {filter.red, filter.green, filter.blue}, *codes,
-                          message),
-            0)
+  EXPECT_NE(CompileFilter(machine, {filter.red, filter.green, filter.blue}, *codes, message), 0)
       << message;
   machine.randState = 1;
   image::ImagePtr current = testing::MakeImage(width, height, Pattern);
@@ -83,9 +81,9 @@ const FilterCase kFilters[] = {
     {"r+1000000000000000000", "r+10000000000000000000", "0-10000000000000000000-g"},  // 1e18, 1e19
     {"x-1000000000000000000", "10000000000000000000-r", "y*-1000000000"},
     {"r/0.5", "g/0", "b/0.0000000000000000001"},  // small divisors: quotient checks
-    {"r%0", "r%7", "2^r"},                  // remainder by zero, a power that overflows
-    {"\"text\"", "g*1", "b+0"},             // a text result gives 0
-    {"x=r", "y+=g", "b++"},                 // the run's own variables changed
+    {"r%0", "r%7", "2^r"},                        // remainder by zero, a power that overflows
+    {"\"text\"", "g*1", "b+0"},                   // a text result gives 0
+    {"x=r", "y+=g", "b++"},                       // the run's own variables changed
     {"max(r,g)", "min(r,g,b)", "abs(r-128)+floor(g/3)"},
     {"if(r>128, 255, 0)", "!(g<100)*200", "(r>=g)||(b==0)"},
     {"R(x-1,y)", "G(x+1,y-1)", "B(x,y+1)"},  // fail outside the image
@@ -109,9 +107,8 @@ const Geometry kGeometries[] = {
 TEST(PreparedFilter, LeavesWhatTheReferenceLoopLeaves) {
   for (const FilterCase& filter : kFilters) {
     for (const Geometry& geometry : kGeometries) {
-      SCOPED_TRACE(std::string(filter.red) + " | " + filter.green + " | " + filter.blue +
-                   " on " + std::to_string(geometry.width) + " x " +
-                   std::to_string(geometry.height));
+      SCOPED_TRACE(std::string(filter.red) + " | " + filter.green + " | " + filter.blue + " on " +
+                   std::to_string(geometry.width) + " x " + std::to_string(geometry.height));
       const RunOutcome expected =
           ReferenceRun(filter, geometry.width, geometry.height, geometry.selection);
       for (int threads : {1, 3}) {

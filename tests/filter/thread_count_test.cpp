@@ -21,9 +21,8 @@ TEST(ResolveThreadCount, TakesAPositiveRequestUpToTheLimitAndOnePerCoreOtherwise
     int requested;
     int expected;
   } cases[] = {
-      {1, 1},           {2, 2},           {255, 255},      {256, 256},
-      {257, 256},       {INT_MAX, 256},   {0, perCore},    {-1, perCore},
-      {INT_MIN, perCore},
+      {1, 1},         {2, 2},       {255, 255},    {256, 256},         {257, 256},
+      {INT_MAX, 256}, {0, perCore}, {-1, perCore}, {INT_MIN, perCore},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ResolveThreadCount(c.requested), c.expected) << c.requested;

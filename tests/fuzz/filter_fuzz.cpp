@@ -41,7 +41,8 @@ image::ImagePtr SmallImage(int width, int height) {
 }
 
 // One run of the three texts on a fresh machine and image; false when they do not compile.
-bool RunOnce(const std::vector<std::string>& lines, int threads, std::vector<std::uint8_t>& pixels) {
+bool RunOnce(const std::vector<std::string>& lines, int threads,
+             std::vector<std::uint8_t>& pixels) {
   auto machine = std::make_unique<vm::Machine>();
   lang::DefinePredefinedVariables(*machine);
   filter::FilterCodes codes;

@@ -40,13 +40,15 @@ BOOL CALLBACK AddLabel(HWND control, LPARAM param) {
   wchar_t kind[32] = {};
   GetClassNameW(control, kind, 32);
   const LONG style = GetWindowLongW(control, GWL_STYLE);
-  const bool textStatic = std::wstring(kind) == L"Static" &&
-                          ((style & SS_TYPEMASK) <= SS_RIGHT || (style & SS_TYPEMASK) == SS_LEFTNOWORDWRAP);
+  const bool textStatic =
+      std::wstring(kind) == L"Static" &&
+      ((style & SS_TYPEMASK) <= SS_RIGHT || (style & SS_TYPEMASK) == SS_LEFTNOWORDWRAP);
   if (!textStatic && std::wstring(kind) != L"Button") return TRUE;
   int id = GetDlgCtrlID(control);
   if (id == 0xFFFF) id = -1;
-  labels.push_back(Label{id, WindowText(control), (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
-                                                      std::wstring(kind) == L"Button"});
+  labels.push_back(
+      Label{id, WindowText(control),
+            (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && std::wstring(kind) == L"Button"});
   return TRUE;
 }
 
@@ -91,10 +93,9 @@ TEST(DialogLabels, NameDialog) {
   filter_dialog::ShowFilterDialog();
   BoxAnswers answers;
   answers.PushAction([](HWND box) {
-    ExpectLabels(box, "ﾌｨﾙﾀの保存",
-                 {{-1, Wide("ﾌｨﾙﾀ名："), false},
-                  {IDOK, L"OK", true},
-                  {IDCANCEL, Wide("ｷｬﾝｾﾙ"), false}});
+    ExpectLabels(
+        box, "ﾌｨﾙﾀの保存",
+        {{-1, Wide("ﾌｨﾙﾀ名："), false}, {IDOK, L"OK", true}, {IDCANCEL, Wide("ｷｬﾝｾﾙ"), false}});
     PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
   });
   filter_dialog::Click(IDC_SAVE);
@@ -123,8 +124,8 @@ TEST(DialogLabels, AboutBox) {
 }
 
 // The box's caption, icon and buttons; its text when one is given.
-void ExpectBox(const SeenBox& box, const char* caption, BoxIcon icon, const std::vector<int>& buttons,
-               const char* text = nullptr) {
+void ExpectBox(const SeenBox& box, const char* caption, BoxIcon icon,
+               const std::vector<int>& buttons, const char* text = nullptr) {
   EXPECT_EQ(box.caption, Wide(caption));
   if (text) {
     EXPECT_EQ(box.text, Wide(text));

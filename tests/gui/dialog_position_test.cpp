@@ -79,8 +79,8 @@ INPUT MouseAt(POINT p, DWORD flags) {
 // A drag of the dialog's title bar by (dx, dy), as a person moves a window.
 void DragByCaption(HWND dialog, int dx, int dy) {
   const RECT r = RectOf(dialog);
-  const POINT from{r.left + 40, r.top + GetSystemMetrics(SM_CYFIXEDFRAME) +
-                                    GetSystemMetrics(SM_CYCAPTION) / 2};
+  const POINT from{r.left + 40,
+                   r.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
   SetForegroundWindow(dialog);
   SetCursorPos(from.x, from.y);
   Pump();
@@ -154,12 +154,14 @@ TEST(DialogPosition, MovedDialogComesBackWhereItWasLeft) {
     const RECT left = RectOf(c.dialog());
     Hide(c.dialog());
     Show(c.command, c.dialog());
-    EXPECT_TRUE(Same(RectOf(c.dialog()), left)) << Text(RectOf(c.dialog())) << " not " << Text(left);
+    EXPECT_TRUE(Same(RectOf(c.dialog()), left))
+        << Text(RectOf(c.dialog())) << " not " << Text(left);
     // Not even a moved frame takes it back.
     Hide(c.dialog());
     MoveFrame(10, 10, 1000, 760);
     Show(c.command, c.dialog());
-    EXPECT_TRUE(Same(RectOf(c.dialog()), left)) << Text(RectOf(c.dialog())) << " not " << Text(left);
+    EXPECT_TRUE(Same(RectOf(c.dialog()), left))
+        << Text(RectOf(c.dialog())) << " not " << Text(left);
   }
 }
 

@@ -46,33 +46,36 @@ bool TextRoom(HWND control, SIZE& room, UINT& flags) {
   const std::wstring kind = ClassOf(control);
   if (kind == L"Static") {
     switch (style & SS_TYPEMASK) {
-      case SS_LEFT: case SS_CENTER: case SS_RIGHT: case SS_SIMPLE: case SS_LEFTNOWORDWRAP:
-        flags = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
-        return true;
-      default:
-        return false;  // icons, frames, pictures
+      case SS_LEFT:
+      case SS_CENTER:
+      case SS_RIGHT:
+      case SS_SIMPLE:
+      case SS_LEFTNOWORDWRAP: flags = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0; return true;
+      default: return false;  // icons, frames, pictures
     }
   }
   if (kind == L"Button") {
     flags = 0;
     switch (style & BS_TYPEMASK) {
-      case BS_PUSHBUTTON: case BS_DEFPUSHBUTTON:
+      case BS_PUSHBUTTON:
+      case BS_DEFPUSHBUTTON:
         room.cx -= 2 * kPushButtonInset;
         room.cy -= 2 * kPushButtonInset;
         return true;
-      case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_3STATE: case BS_AUTO3STATE:
-      case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON:
-        room.cx -= kCheckBoxLead;
-        return true;
-      default:
-        return false;  // group boxes and owner-drawn buttons
+      case BS_CHECKBOX:
+      case BS_AUTOCHECKBOX:
+      case BS_3STATE:
+      case BS_AUTO3STATE:
+      case BS_RADIOBUTTON:
+      case BS_AUTORADIOBUTTON: room.cx -= kCheckBoxLead; return true;
+      default: return false;  // group boxes and owner-drawn buttons
     }
   }
   return false;
 }
 
 struct Checked {
-  int controls = 0;             // controls with a text that were measured
+  int controls = 0;                  // controls with a text that were measured
   std::vector<std::string> clipped;  // what did not fit, and by how much
 };
 
@@ -86,8 +89,8 @@ BOOL CALLBACK CheckControl(HWND control, LPARAM param) {
   const SIZE size = TextSize(control, text, flags);
   if (size.cx > room.cx || size.cy > room.cy) {
     checked.clipped.push_back("\"" + ui::SjisFromWide(text.c_str()) + "\" needs " +
-                              std::to_string(size.cx) + "x" + std::to_string(size.cy) +
-                              ", has " + std::to_string(room.cx) + "x" + std::to_string(room.cy));
+                              std::to_string(size.cx) + "x" + std::to_string(size.cy) + ", has " +
+                              std::to_string(room.cx) + "x" + std::to_string(room.cy));
   }
   return TRUE;
 }
@@ -119,14 +122,20 @@ TEST(DialogTextFit, HistogramDialogWithItsInformation) {
   // The information text has its widest figures: six-digit counts of a 1000 x 1000 image.
   testing::TempDir dir;
   const std::filesystem::path path = dir.path() / "big.bmp";
-  WriteTestBmp(path, 1000, 1000, [](int x, int) { return Rgb{std::uint8_t(x % 2 ? 255 : 0), 255, 255}; });
+  WriteTestBmp(path, 1000, 1000, [](int x, int) {
+    return Rgb{std::uint8_t(x % 2 ? 255 : 0), 255, 255};
+  });
   AppSession session(WinePath(path).wstring());
   ASSERT_TRUE(PumpUntil([] { return CurrentImagePixels().width != 0; }));
   ShowAndPaint(IDM_HISTOGRAM, ui::App().histogramDialog);
-  ASSERT_TRUE(PumpUntil([] {
-    return WindowText(GetDlgItem(ui::App().histogramDialog, IDC_HISTOGRAM_INFO)).find(L"1000000") !=
-           std::wstring::npos;
-  }, 5000)) << ui::SjisFromWide(WindowText(GetDlgItem(ui::App().histogramDialog, IDC_HISTOGRAM_INFO)).c_str());
+  ASSERT_TRUE(PumpUntil(
+      [] {
+        return WindowText(GetDlgItem(ui::App().histogramDialog, IDC_HISTOGRAM_INFO))
+                   .find(L"1000000") != std::wstring::npos;
+      },
+      5000))
+      << ui::SjisFromWide(
+             WindowText(GetDlgItem(ui::App().histogramDialog, IDC_HISTOGRAM_INFO)).c_str());
   // 非表示, 累積表示 and the information lines
   ExpectTextsFit(ui::App().histogramDialog, 3);
 }

@@ -177,20 +177,21 @@ TEST(FilterDialogLibrary, TextShiftJisCannotSpellIsRefused) {
   AppSession session;
   ShowFilterDialog();
   {
-  BoxAnswers answers;
-  answers.PushAction(TypeName(L"チェック✓"));
-  answers.PushAction([](HWND box) {
-    HWND nameDialog = GetWindow(box, GW_OWNER);
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    PostMessageW(nameDialog, WM_COMMAND, IDCANCEL, 0);
-  });
-  Click(IDC_SAVE);
-  ASSERT_TRUE(PumpUntil([&] { return answers.pending() == 0; }));
-  Pump();
-  ASSERT_EQ(answers.seen().size(), 2u);
-  EXPECT_EQ(answers.seen()[1].caption, Wide("エラー"));
-  EXPECT_EQ(answers.seen()[1].text, Wide("フィルター名に Shift-JIS で表せない文字が含まれています"));
-  EXPECT_FALSE(fs::exists(session.dir() / "pixmuta.ini"));
+    BoxAnswers answers;
+    answers.PushAction(TypeName(L"チェック✓"));
+    answers.PushAction([](HWND box) {
+      HWND nameDialog = GetWindow(box, GW_OWNER);
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      PostMessageW(nameDialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    Click(IDC_SAVE);
+    ASSERT_TRUE(PumpUntil([&] { return answers.pending() == 0; }));
+    Pump();
+    ASSERT_EQ(answers.seen().size(), 2u);
+    EXPECT_EQ(answers.seen()[1].caption, Wide("エラー"));
+    EXPECT_EQ(answers.seen()[1].text,
+              Wide("フィルター名に Shift-JIS で表せない文字が含まれています"));
+    EXPECT_FALSE(fs::exists(session.dir() / "pixmuta.ini"));
   }
 
   // An expression likewise, before anything is saved or run.

@@ -79,7 +79,8 @@ TEST_P(FilterDialogCompileError, ShowsTheChannelAndTheMessageAndLeavesTheImage) 
 }
 
 INSTANTIATE_TEST_SUITE_P(EachChannel, FilterDialogCompileError,
-                         ::testing::Values(CompileErrorCase{0, "式1："}, CompileErrorCase{1, "式2："},
+                         ::testing::Values(CompileErrorCase{0, "式1："},
+                                           CompileErrorCase{1, "式2："},
                                            CompileErrorCase{2, "式3："}));
 
 TEST(FilterDialogRun, EnterRunsTheFilterOverTheSelectionOnly) {
@@ -253,7 +254,7 @@ TEST_P(FilterDialogShiftJisCut, DoubleByteCharactersCountTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AroundTheLimit, FilterDialogShiftJisCut,
-                         ::testing::Values(CutCase{36, true},    // 299 bytes: whole
+                         ::testing::Values(CutCase{36, true},     // 299 bytes: whole
                                            CutCase{37, false}));  // 301: the closing ") is cut
 
 }  // namespace

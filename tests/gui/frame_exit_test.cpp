@@ -85,9 +85,9 @@ class ModifiedExit : public ::testing::Test {
 };
 
 struct ModifiedCase {
-  bool closeBox;   // the close box instead of Exit
-  int answer;      // to the save question
-  bool ends;       // the program ends
+  bool closeBox;  // the close box instead of Exit
+  int answer;     // to the save question
+  bool ends;      // the program ends
 };
 
 class ModifiedExitCases : public ModifiedExit,

@@ -47,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceleratorCase{{VK_CONTROL, 'H'}, IDM_HISTOGRAM},
                       AcceleratorCase{{VK_CONTROL, 'U'}, IDM_UNDO},
                       // The Copy item shows "Ctrl+C", but the table has no such entry.
-                      AcceleratorCase{{VK_CONTROL, 'C'}, 0},
-                      AcceleratorCase{{'F'}, 0},
+                      AcceleratorCase{{VK_CONTROL, 'C'}, 0}, AcceleratorCase{{'F'}, 0},
                       AcceleratorCase{{VK_SHIFT, 'F'}, 0}));
 
 TEST(Accelerators, CtrlFShowsTheFilterDialogAndCtrlHTheHistogram) {
@@ -77,7 +76,8 @@ WNDPROC frameProc = nullptr;
 std::vector<HMENU>* openedMenus = nullptr;
 
 LRESULT CALLBACK RecordPopups(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (openedMenus && message == WM_INITMENUPOPUP) openedMenus->push_back(reinterpret_cast<HMENU>(wParam));
+  if (openedMenus && message == WM_INITMENUPOPUP)
+    openedMenus->push_back(reinterpret_cast<HMENU>(wParam));
   return CallWindowProcW(frameProc, window, message, wParam, lParam);
 }
 

@@ -139,7 +139,7 @@ TEST(FrameWindow, StartsAgainAfterTheFirstFrameIsGone) {
 }
 
 struct ToolbarPosition {
-  int image;    // -1 for a separator
+  int image;  // -1 for a separator
   int command;
   BYTE style;
 };
@@ -397,7 +397,8 @@ TEST(FrameWindow, AnyNotificationSetsTheLongHelpOfItsSender) {
   AppSession session;
   SendMessageW(ui::App().statusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L"old"));
   NMHDR header{ui::App().toolbar, IDC_TOOLBAR, static_cast<UINT>(NM_CLICK)};
-  EXPECT_EQ(SendMessageW(ui::App().frame, WM_NOTIFY, IDC_TOOLBAR, reinterpret_cast<LPARAM>(&header)), 0);
+  EXPECT_EQ(
+      SendMessageW(ui::App().frame, WM_NOTIFY, IDC_TOOLBAR, reinterpret_cast<LPARAM>(&header)), 0);
   EXPECT_EQ(StatusText(), L"");
 }
 
@@ -460,8 +461,7 @@ INSTANTIATE_TEST_SUITE_P(Items, MenuHelp,
                                            MenuHelpCase{IDM_CLOSE, "開いているﾌｧｲﾙを閉じる"},
                                            MenuHelpCase{IDM_OPEN, "既存のﾌｧｲﾙを開く"},
                                            MenuHelpCase{IDM_PASTE, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞの画像を貼り付け"},
-                                           MenuHelpCase{IDM_ZOOM_FIRST, ""},
-                                           MenuHelpCase{0, ""}));
+                                           MenuHelpCase{IDM_ZOOM_FIRST, ""}, MenuHelpCase{0, ""}));
 
 }  // namespace
 }  // namespace pixmuta::gui_test

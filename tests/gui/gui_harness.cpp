@@ -70,9 +70,7 @@ void CloseUnanswered(HWND box) {
 void Perform(HWND box, const Answer& answer) {
   if (!IsWindow(box)) return;
   switch (answer.kind) {
-    case Answer::kButton:
-      PostMessageW(box, WM_COMMAND, answer.button, 0);
-      break;
+    case Answer::kButton: PostMessageW(box, WM_COMMAND, answer.button, 0); break;
     case Answer::kFileName: {
       HWND field = GetDlgItem(box, kFileNameCombo);
       if (!field) field = GetDlgItem(box, kFileNameEdit);
@@ -80,9 +78,7 @@ void Perform(HWND box, const Answer& answer) {
       PostMessageW(box, WM_COMMAND, IDOK, 0);
       break;
     }
-    case Answer::kAction:
-      answer.action(box);
-      break;
+    case Answer::kAction: answer.action(box); break;
   }
 }
 
@@ -153,8 +149,8 @@ void RecordBox(HWND box) {
   }
   boxes->seen.push_back(seen);
   if (seen.unexpected) {
-    ADD_FAILURE() << "unexpected box \"" << ui::SjisFromWide(seen.caption.c_str()) << "\": "
-                  << ui::SjisFromWide(seen.text.c_str());
+    ADD_FAILURE() << "unexpected box \"" << ui::SjisFromWide(seen.caption.c_str())
+                  << "\": " << ui::SjisFromWide(seen.text.c_str());
     CloseUnanswered(box);
     return;
   }
@@ -172,11 +168,10 @@ LRESULT CALLBACK WatchBoxes(int code, WPARAM wParam, LPARAM lParam) {
     } else if (code == HCBT_DESTROYWND) {
       boxes->handled.erase(window);
     }
-  } else if (code == HCBT_ACTIVATE && ClassName(window) == L"#32770" &&
-             !IsModelessDialog(window)) {
+  } else if (code == HCBT_ACTIVATE && ClassName(window) == L"#32770" && !IsModelessDialog(window)) {
     // Nobody is answering: fail rather than wait for a person.
-    ADD_FAILURE() << "a box opened with no BoxAnswers: \"" << ui::SjisFromWide(WindowText(window).c_str())
-                  << "\"";
+    ADD_FAILURE() << "a box opened with no BoxAnswers: \""
+                  << ui::SjisFromWide(WindowText(window).c_str()) << "\"";
     CloseUnanswered(window);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -206,7 +201,8 @@ ImagePixels PixelsOf(const image::ImageBuffer& image) {
   result.height = image::ImageHeight(image);
   result.pixels.reserve(std::size_t(result.width) * std::size_t(result.height));
   for (int y = 0; y < result.height; ++y) {
-    for (int x = 0; x < result.width; ++x) result.pixels.push_back(filter::testing::PixelAt(image, x, y));
+    for (int x = 0; x < result.width; ++x)
+      result.pixels.push_back(filter::testing::PixelAt(image, x, y));
   }
   return result;
 }
@@ -360,9 +356,7 @@ COLORREF WindowPixel(HWND window, int x, int y) {
   return colour;
 }
 
-Rgb ToRgb(COLORREF colour) {
-  return Rgb{GetRValue(colour), GetGValue(colour), GetBValue(colour)};
-}
+Rgb ToRgb(COLORREF colour) { return Rgb{GetRValue(colour), GetGValue(colour), GetBValue(colour)}; }
 
 void MouseDown(HWND window, int x, int y, bool right) {
   SendMessageW(window, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON,

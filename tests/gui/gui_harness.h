@@ -51,9 +51,9 @@ const char* BoxIconName(BoxIcon icon);
 // What a message box or dialog showed when it opened.
 struct SeenBox {
   std::wstring caption;
-  std::wstring text;        // a message box's text; empty for other dialogs
-  bool fileDialog = false;  // the standard open or save dialog
-  bool unexpected = false;  // nobody had queued an answer for it
+  std::wstring text;              // a message box's text; empty for other dialogs
+  bool fileDialog = false;        // the standard open or save dialog
+  bool unexpected = false;        // nobody had queued an answer for it
   BoxIcon icon = BoxIcon::kNone;  // a message box's icon
   std::vector<int> buttons;       // the ids of its visible push buttons, left to right
 };

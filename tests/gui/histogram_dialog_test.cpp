@@ -103,21 +103,39 @@ const Rgb kGrey100{100, 100, 100};
 
 INSTANTIATE_TEST_SUITE_P(
     HistogramImages, HistogramTextTest,
-    ::testing::Values(
-        TextCase{"UniformGrey", 4, 4, std::vector<Rgb>(16, kGrey100), {16, 100, 100, 100, 100},
-                 {16, 100, 100, 100, 100}},
-        TextCase{"DistinctChannels", 3, 2, std::vector<Rgb>(6, Rgb{30, 90, 210}),
-                 {6, 30, 90, 210, 110}, {6, 30, 90, 210, 110}},
-        // half = 1: the first level reaches it.
-        TextCase{"TwoPixels", 2, 1, {Rgb{10, 10, 10}, Rgb{30, 30, 30}}, {1, 10, 10, 10, 10},
-                 {2, 10, 10, 10, 10}},
-        // The average truncates: 255, 255, 254 counts at 254.
-        TextCase{"AverageTruncates", 1, 1, {Rgb{255, 255, 254}}, {1, 255, 255, 254, 254},
-                 {1, 255, 255, 254, 254}},
-        // Every pixel averages to 30: the peak is the all series'.
-        TextCase{"PeakOfTheAllSeries", 2, 2,
-                 {Rgb{90, 0, 0}, Rgb{0, 90, 0}, Rgb{0, 0, 90}, Rgb{30, 30, 30}},
-                 {4, 0, 0, 0, 30}, {4, 0, 0, 0, 30}}),
+    ::testing::Values(TextCase{"UniformGrey",
+                               4,
+                               4,
+                               std::vector<Rgb>(16, kGrey100),
+                               {16, 100, 100, 100, 100},
+                               {16, 100, 100, 100, 100}},
+                      TextCase{"DistinctChannels",
+                               3,
+                               2,
+                               std::vector<Rgb>(6, Rgb{30, 90, 210}),
+                               {6, 30, 90, 210, 110},
+                               {6, 30, 90, 210, 110}},
+                      // half = 1: the first level reaches it.
+                      TextCase{"TwoPixels",
+                               2,
+                               1,
+                               {Rgb{10, 10, 10}, Rgb{30, 30, 30}},
+                               {1, 10, 10, 10, 10},
+                               {2, 10, 10, 10, 10}},
+                      // The average truncates: 255, 255, 254 counts at 254.
+                      TextCase{"AverageTruncates",
+                               1,
+                               1,
+                               {Rgb{255, 255, 254}},
+                               {1, 255, 255, 254, 254},
+                               {1, 255, 255, 254, 254}},
+                      // Every pixel averages to 30: the peak is the all series'.
+                      TextCase{"PeakOfTheAllSeries",
+                               2,
+                               2,
+                               {Rgb{90, 0, 0}, Rgb{0, 90, 0}, Rgb{0, 0, 90}, Rgb{30, 30, 30}},
+                               {4, 0, 0, 0, 30},
+                               {4, 0, 0, 0, 30}}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 struct Point {
@@ -130,8 +148,8 @@ void ExpectPixels(HWND window, const std::vector<Point>& points) {
   for (const Point& p : points) {
     const Rgb seen = ToRgb(WindowPixel(window, p.x, p.y));
     const Rgb wanted = ToRgb(p.colour);
-    EXPECT_TRUE(seen == wanted) << p.what << " at (" << p.x << ", " << p.y << "): "
-                                << int(seen.red) << "," << int(seen.green) << "," << int(seen.blue);
+    EXPECT_TRUE(seen == wanted) << p.what << " at (" << p.x << ", " << p.y << "): " << int(seen.red)
+                                << "," << int(seen.green) << "," << int(seen.blue);
   }
 }
 
@@ -140,36 +158,36 @@ TEST_F(HistogramDialogTest, DrawsAxesCurvesAndMedianMarks) {
   AppSession session(UniformImage(3, 2, Rgb{30, 90, 210}));
   ShowHistogram();
   ExpectPixels(Graph(), {
-      {21, 100, kBlack, "vertical axis"},
-      {150, 176, kBlack, "horizontal axis"},
-      {kX0 + 50, 172, kBlack, "tick at level 50"},
-      {kX0 + 55, 172, kGrey, "between two ticks"},
-      {150, 100, kGrey, "background"},
-      {kX0 + 30, kTop, kRed, "red spike"},
-      {kX0 + 90, kTop, kGreen, "green spike"},
-      {kX0 + 210, kTop, kBlue, "blue spike"},
-      {kX0 + 110, kTop, kBlack, "average spike"},
-      {kX0 + 31, kTop, kGrey, "beside the red spike"},
-      {kX0 + 30, kApexY, kRed, "red median mark"},
-      {kX0 + 90, kApexY, kGreen, "green median mark"},
-      {kX0 + 210, kApexY, kBlue, "blue median mark"},
-      {kX0 + 110, kApexY, kBlack, "average median mark"},
-      {kX0 + 110 + 5, kApexY + 5, kBlack, "average mark's right corner"},
-  });
+                            {21, 100, kBlack, "vertical axis"},
+                            {150, 176, kBlack, "horizontal axis"},
+                            {kX0 + 50, 172, kBlack, "tick at level 50"},
+                            {kX0 + 55, 172, kGrey, "between two ticks"},
+                            {150, 100, kGrey, "background"},
+                            {kX0 + 30, kTop, kRed, "red spike"},
+                            {kX0 + 90, kTop, kGreen, "green spike"},
+                            {kX0 + 210, kTop, kBlue, "blue spike"},
+                            {kX0 + 110, kTop, kBlack, "average spike"},
+                            {kX0 + 31, kTop, kGrey, "beside the red spike"},
+                            {kX0 + 30, kApexY, kRed, "red median mark"},
+                            {kX0 + 90, kApexY, kGreen, "green median mark"},
+                            {kX0 + 210, kApexY, kBlue, "blue median mark"},
+                            {kX0 + 110, kApexY, kBlack, "average median mark"},
+                            {kX0 + 110 + 5, kApexY + 5, kBlack, "average mark's right corner"},
+                        });
 
   // Cumulative: each curve rises to the top at its level and stays; later series cover
   // earlier ones where they overlap.
   Click(Dialog(), IDC_CUMULATIVE);
   ExpectPixels(Graph(), {
-      {kX0 + 20, kTop, kGrey, "no curve below level 30"},
-      {kX0 + 25, 175, kBlack, "all four at zero"},
-      {kX0 + 60, kTop, kRed, "red alone at the top"},
-      {kX0 + 100, kTop, kGreen, "green over red"},
-      {kX0 + 150, kTop, kBlack, "the average over red and green"},
-      {kX0 + 255, kTop, kBlack, "end point of the last level"},
-      {kX0 + 30, kApexY, kRed, "the red median stays"},
-      {21, 100, kBlack, "vertical axis"},
-  });
+                            {kX0 + 20, kTop, kGrey, "no curve below level 30"},
+                            {kX0 + 25, 175, kBlack, "all four at zero"},
+                            {kX0 + 60, kTop, kRed, "red alone at the top"},
+                            {kX0 + 100, kTop, kGreen, "green over red"},
+                            {kX0 + 150, kTop, kBlack, "the average over red and green"},
+                            {kX0 + 255, kTop, kBlack, "end point of the last level"},
+                            {kX0 + 30, kApexY, kRed, "the red median stays"},
+                            {21, 100, kBlack, "vertical axis"},
+                        });
 
   Click(Dialog(), IDC_CUMULATIVE);
   ExpectPixels(Graph(), {{kX0 + 60, kTop, kGrey, "back to spikes"}});

@@ -50,9 +50,7 @@ class HistogramRecountTest : public ::testing::Test {
 // Columns 0 and 1 at level 50, columns 2 and 3 at level 200.
 TEST_F(HistogramRecountTest, CountsOnlyTheSelectionAfterADrag) {
   const std::filesystem::path file = WinePath(images_ / "halves.bmp");
-  WriteTestBmp(file, 4, 2, [](int x, int) {
-    return x < 2 ? Rgb{50, 50, 50} : Rgb{200, 200, 200};
-  });
+  WriteTestBmp(file, 4, 2, [](int x, int) { return x < 2 ? Rgb{50, 50, 50} : Rgb{200, 200, 200}; });
   AppSession session(file.wstring());
   ShowHistogram();
   EXPECT_EQ(Info(), InfoText(4, 50, 50, 50, 50));

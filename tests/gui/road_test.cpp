@@ -33,7 +33,9 @@ void Press(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK,
 
 bool Running() { return ui::ViewDocument() && ui::ViewDocument()->running.load(); }
 
-bool WaitForRunEnd() { return PumpUntil([] { return !Running(); }, 30000); }
+bool WaitForRunEnd() {
+  return PumpUntil([] { return !Running(); }, 30000);
+}
 
 // Drags from image pixel (x1, y1) to (x2, y2) at 100 % with no scrolling.
 void DragSelection(int x1, int y1, int x2, int y2) {
@@ -47,9 +49,7 @@ void DragSelection(int x1, int y1, int x2, int y2) {
 
 class Road : public ::testing::Test {
  protected:
-  Road() {
-    WriteTestBmp(input_.path() / "road.bmp", kWidth, kHeight, Original);
-  }
+  Road() { WriteTestBmp(input_.path() / "road.bmp", kWidth, kHeight, Original); }
   fs::path Input() const { return input_.path() / "road.bmp"; }
 
   testing::TempDir input_;
@@ -90,11 +90,10 @@ TEST_F(Road, OpenSelectFilterUndoSaveClose) {
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       const Rgb before = Original(x, y);
-      const Rgb expected =
-          InsideSelection(x, y)
-              ? Rgb{std::uint8_t(255 - before.red), std::uint8_t(before.green / 2),
-                    std::uint8_t(x + y)}
-              : before;
+      const Rgb expected = InsideSelection(x, y)
+                               ? Rgb{std::uint8_t(255 - before.red), std::uint8_t(before.green / 2),
+                                     std::uint8_t(x + y)}
+                               : before;
       ASSERT_EQ(filtered.at(x, y), expected) << x << "," << y;
     }
   }

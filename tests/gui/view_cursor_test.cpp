@@ -83,7 +83,8 @@ TEST(ViewCursor, ShownAgainWhenTheButtonIsReleased) {
     POINT mouse;  // a client point of the view
     bool overImage;
   };
-  for (const Case& c : {Case{"over the image", {15, 12}, true}, Case{"beside it", {60, 40}, false}}) {
+  for (const Case& c :
+       {Case{"over the image", {15, 12}, true}, Case{"beside it", {60, 40}, false}}) {
     SCOPED_TRACE(c.name);
     MouseDown(ViewWindow(), 5, 5);
     MouseMove(ViewWindow(), c.mouse.x, c.mouse.y, true);

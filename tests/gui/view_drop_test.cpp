@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include <shlobj.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <cstring>
@@ -43,8 +43,8 @@ HDROP MakeDrop(const std::vector<std::wstring>& paths) {
 void Drop(const std::vector<std::filesystem::path>& files) {
   std::vector<std::wstring> paths;
   for (const std::filesystem::path& file : files) paths.push_back(WinePath(file).wstring());
-  ASSERT_TRUE(PostMessageW(ui::App().frame, WM_DROPFILES,
-                           reinterpret_cast<WPARAM>(MakeDrop(paths)), 0));
+  ASSERT_TRUE(
+      PostMessageW(ui::App().frame, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0));
   Pump();
 }
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "resources/resource_ids.h"
 #include "ui/app.h"
 #include "ui/image_view.h"
-#include "resources/resource_ids.h"
 
 namespace pixmuta::gui_test {
 
@@ -26,8 +26,7 @@ bool IsModified() { return ui::ViewDocument()->modified.load(); }
 void RunViewFilter(const char* red, const char* green, const char* blue) {
   static filter::FilterCodes codes;
   char message[filter::kCompileMessageSize] = {};
-  ASSERT_NE(0, filter::CompileFilter(ui::AppMachine(), {red, green, blue}, codes,
-                                     message))
+  ASSERT_NE(0, filter::CompileFilter(ui::AppMachine(), {red, green, blue}, codes, message))
       << message;
   ASSERT_TRUE(ui::ViewRunner()->Start(codes));
   ASSERT_TRUE(PumpUntil([] { return !ui::ViewDocument()->running.load(); }));
@@ -51,9 +50,7 @@ int CheckedZoomPosition() {
 
 COLORREF BackgroundColour() { return GetSysColor(4); }  // the brush value 5 is index 4 + 1
 
-Rgb PositionColour(int x, int y) {
-  return Rgb{std::uint8_t(x * 16), std::uint8_t(y * 16), 200};
-}
+Rgb PositionColour(int x, int y) { return Rgb{std::uint8_t(x * 16), std::uint8_t(y * 16), 200}; }
 
 }  // namespace pixmuta::gui_test
 

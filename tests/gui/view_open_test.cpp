@@ -72,9 +72,13 @@ struct RefusedFile {
 
 const RefusedFile kRefusedFiles[] = {
     {"notes.txt", "ファイルが開けません",
-     [](std::vector<char>& bytes) { bytes.assign({'h', 'e', 'l', 'l', 'o', '\n'}); }},
+     [](std::vector<char>& bytes) {
+       bytes.assign({'h', 'e', 'l', 'l', 'o', '\n'});
+     }},
     {"rle.bmp", "圧縮されています",
-     [](std::vector<char>& bytes) { bytes[30] = 1; /* biCompression: BI_RLE8 */ }},
+     [](std::vector<char>& bytes) {
+       bytes[30] = 1; /* biCompression: BI_RLE8 */
+     }},
     {"cut.bmp", "ファイルが開けません", [](std::vector<char>& bytes) { bytes.resize(40); }},
     {"cut_rows.bmp", "ファイルが開けません",
      [](std::vector<char>& bytes) { bytes.resize(bytes.size() - 20); }},

@@ -17,7 +17,9 @@ namespace {
 
 Rgb ColumnColour(int x, int) { return Rgb{std::uint8_t(x), std::uint8_t(x >> 8), 9}; }
 Rgb RowColour(int, int y) { return Rgb{9, std::uint8_t(y), std::uint8_t(y >> 8)}; }
-Rgb BothColour(int x, int y) { return Rgb{std::uint8_t(x), std::uint8_t(y), std::uint8_t((x >> 8) | (y >> 8) << 4)}; }
+Rgb BothColour(int x, int y) {
+  return Rgb{std::uint8_t(x), std::uint8_t(y), std::uint8_t((x >> 8) | (y >> 8) << 4)};
+}
 
 int Setting(UINT which) {
   UINT value = 3;
@@ -95,8 +97,11 @@ TEST(ViewWheel, CtrlWheelZoomsAStepKeepingThePixelUnderTheMouse) {
     int zoomPosition;
     const char* percent;
   };
-  const Step steps[] = {{120, 5, "(200％)"}, {120, 6, "(300％)"}, {-120, 5, "(200％)"},
-                        {-120, 4, "(100％)"}, {-120, 3, "(75％)"}};
+  const Step steps[] = {{120, 5, "(200％)"},
+                        {120, 6, "(300％)"},
+                        {-120, 5, "(200％)"},
+                        {-120, 4, "(100％)"},
+                        {-120, 3, "(75％)"}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.percent);
     Wheel(step.delta, MK_CONTROL, mouse);
@@ -158,10 +163,17 @@ TEST(ViewKeys, ArrowsPagesHomeAndEndScroll) {
     int hPos, vPos;  // after the key
   };
   const KeyCase keys[] = {
-      {VK_DOWN, 0, 16},       {VK_DOWN, 0, 32},        {VK_UP, 0, 16},
-      {VK_RIGHT, 16, 16},     {VK_LEFT, 0, 16},        {VK_LEFT, 0, 16},
-      {VK_NEXT, 0, 16 + client.bottom}, {VK_PRIOR, 0, 16}, {VK_END, 0, vMax},
-      {VK_DOWN, 0, vMax},     {VK_HOME, 0, 0},
+      {VK_DOWN, 0, 16},
+      {VK_DOWN, 0, 32},
+      {VK_UP, 0, 16},
+      {VK_RIGHT, 16, 16},
+      {VK_LEFT, 0, 16},
+      {VK_LEFT, 0, 16},
+      {VK_NEXT, 0, 16 + client.bottom},
+      {VK_PRIOR, 0, 16},
+      {VK_END, 0, vMax},
+      {VK_DOWN, 0, vMax},
+      {VK_HOME, 0, 0},
   };
   for (const KeyCase& k : keys) {
     SCOPED_TRACE(k.key);
@@ -179,7 +191,8 @@ TEST(ViewKeys, CtrlZUndoesAsCtrlUDoes) {
   ASSERT_EQ(255 - PositionColour(1, 1).red, CurrentImagePixels().at(1, 1).red);
   FocusFrame();
   TypeChord({VK_CONTROL, 'Z'});
-  EXPECT_TRUE(PumpUntil([] { return CurrentImagePixels().at(1, 1) == PositionColour(1, 1); }, 3000));
+  EXPECT_TRUE(
+      PumpUntil([] { return CurrentImagePixels().at(1, 1) == PositionColour(1, 1); }, 3000));
   EXPECT_EQ(PositionColour(1, 1), ToRgb(WindowPixel(ViewWindow(), 1, 1)));
 }
 

@@ -21,10 +21,8 @@ struct ZoomCase {
 };
 
 const ZoomCase kZoomCases[] = {
-    {IDM_ZOOM_FIRST + 4, "(100％)", 5, 3, 5, 3},
-    {IDM_ZOOM_FIRST + 5, "(200％)", 5, 3, 2, 1},
-    {IDM_ZOOM_FIRST + 6, "(300％)", 8, 9, 2, 3},
-    {IDM_ZOOM_FIRST + 9, "(800％)", 63, 47, 7, 5},
+    {IDM_ZOOM_FIRST + 4, "(100％)", 5, 3, 5, 3}, {IDM_ZOOM_FIRST + 5, "(200％)", 5, 3, 2, 1},
+    {IDM_ZOOM_FIRST + 6, "(300％)", 8, 9, 2, 3}, {IDM_ZOOM_FIRST + 9, "(800％)", 63, 47, 7, 5},
     {IDM_ZOOM_LAST, "(1600％)", 17, 31, 1, 1},
 };
 

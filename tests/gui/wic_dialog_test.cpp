@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kTypeCombo = 0x470;     // cmb1: the list of file types
-constexpr int kReadOnlyBox = 0x410;   // chx1
+constexpr int kTypeCombo = 0x470;      // cmb1: the list of file types
+constexpr int kReadOnlyBox = 0x410;    // chx1
 constexpr int kFileNameCombo = 0x47C;  // cmb13
 constexpr int kFileNameEdit = 0x480;   // edt1
 
@@ -107,12 +107,15 @@ TEST(WicDialogs, OpenListsEveryFormatThenEachFamilyThenAllFiles) {
   ASSERT_GE(list.labels.size(), 7u);
   EXPECT_EQ(0, list.selected);
   // The first entry names the own formats and then the common ones WIC brings.
-  EXPECT_EQ(0u, list.labels[0].find(Wide("画像ﾌｧｲﾙ (bmp,ppm,pgm,png,jpg,jpeg,jpe,jfif,gif,tif,tiff")))
+  EXPECT_EQ(0u,
+            list.labels[0].find(Wide("画像ﾌｧｲﾙ (bmp,ppm,pgm,png,jpg,jpeg,jpe,jfif,gif,tif,tiff")))
       << ui::SjisFromWide(list.labels[0].c_str());
-  EXPECT_EQ(0u, list.patterns[0].find(L"*.bmp;*.ppm;*.pgm;*.png;*.jpg;*.jpeg;*.jpe;*.jfif;*.gif;*.tif;*.tiff"));
+  EXPECT_EQ(0u, list.patterns[0].find(
+                    L"*.bmp;*.ppm;*.pgm;*.png;*.jpg;*.jpeg;*.jpe;*.jfif;*.gif;*.tif;*.tiff"));
   const std::vector<std::wstring> families = {
-      Wide("BMP ﾌｧｲﾙ (bmp)"), Wide("PPM/PGM ﾌｧｲﾙ (ppm,pgm)"), Wide("PNG ﾌｧｲﾙ (png)"),
-      Wide("JPEG ﾌｧｲﾙ (jpg,jpeg,jpe,jfif)"), Wide("GIF ﾌｧｲﾙ (gif)"), Wide("TIFF ﾌｧｲﾙ (tif,tiff)")};
+      Wide("BMP ﾌｧｲﾙ (bmp)"), Wide("PPM/PGM ﾌｧｲﾙ (ppm,pgm)"),
+      Wide("PNG ﾌｧｲﾙ (png)"), Wide("JPEG ﾌｧｲﾙ (jpg,jpeg,jpe,jfif)"),
+      Wide("GIF ﾌｧｲﾙ (gif)"), Wide("TIFF ﾌｧｲﾙ (tif,tiff)")};
   for (std::size_t i = 0; i < families.size(); ++i) EXPECT_EQ(families[i], list.labels[i + 1]);
   EXPECT_EQ(L"*.jpg;*.jpeg;*.jpe;*.jfif", list.patterns[4]);
   EXPECT_EQ(Wide("すべてのﾌｧｲﾙ (*.*)"), list.labels.back());

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,9 +29,7 @@ fs::path ExpectedFor(const std::string& name) {
 }
 
 // JPEG decoders may differ by a step or two in a channel; the lossless formats may not.
-int Tolerance(const std::string& name) {
-  return fs::path(name).extension() == ".jpg" ? 3 : 0;
-}
+int Tolerance(const std::string& name) { return fs::path(name).extension() == ".jpg" ? 3 : 0; }
 
 bool Near(const Rgb& a, const Rgb& b, int tolerance) {
   return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
@@ -70,10 +68,10 @@ std::string FileBytes(const fs::path& path) {
 }
 
 const char* const kReadableFiles[] = {
-    "palette.png", "palette-alpha.png", "grey.png",   "grey-alpha.png", "rgb.png",
-    "rgba.png",    "rgb16.png",         "rgba16.png", "grey16.png",     "interlaced.png",
-    "plain.jpg",   "orientation6.jpg",  "frames.gif", "pages.tif",      "icon.ico",
-    "grey-alpha16.png", "palette4.png", "grey4.png",
+    "palette.png",      "palette-alpha.png", "grey.png",   "grey-alpha.png", "rgb.png",
+    "rgba.png",         "rgb16.png",         "rgba16.png", "grey16.png",     "interlaced.png",
+    "plain.jpg",        "orientation6.jpg",  "frames.gif", "pages.tif",      "icon.ico",
+    "grey-alpha16.png", "palette4.png",      "grey4.png",
 };
 
 TEST(WicOpen, EachFileOpensToThePixelsImageMagickRead) {
@@ -157,9 +155,9 @@ std::string TiffClaiming(std::uint32_t width, std::uint32_t height) {
     std::uint32_t value;
   };
   const Entry entries[] = {
-      {256, 4, width}, {257, 4, height}, {258, 3, 8},      {259, 3, 1},
-      {262, 3, 1},     {273, 4, 8},      {277, 3, 1},      {278, 4, height},
-      {279, 4, width * height},
+      {256, 4, width}, {257, 4, height}, {258, 3, 8},
+      {259, 3, 1},     {262, 3, 1},      {273, 4, 8},
+      {277, 3, 1},     {278, 4, height}, {279, 4, width * height},
   };
   put16(sizeof entries / sizeof entries[0]);
   for (const Entry& entry : entries) {
@@ -179,7 +177,7 @@ std::string TiffClaiming(std::uint32_t width, std::uint32_t height) {
 
 struct Refusal {
   const char* label;
-  std::string name;                 // in the session's folder
+  std::string name;  // in the session's folder
   std::function<std::string()> bytes;
   const char* message;
 };

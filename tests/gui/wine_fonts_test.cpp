@@ -20,7 +20,7 @@ bool UnderWine() {
 struct Face {
   std::wstring name;  // as GetTextFaceW reports it
   TEXTMETRICW metrics;
-  int width;          // of the test text
+  int width;  // of the test text
 };
 
 Face FaceFor(const std::wstring& requested, BYTE charset, const std::wstring& text) {
@@ -53,7 +53,8 @@ TEST(WineFonts, TemplateFontsDrawInTheIpaFaces) {
     const wchar_t* standIn;
     bool fixedPitch;
   };
-  const Case cases[] = {{"ＭＳ Ｐゴシック", L"IPAPGothic", false}, {"ＭＳ ゴシック", L"IPAGothic", true}};
+  const Case cases[] = {{"ＭＳ Ｐゴシック", L"IPAPGothic", false},
+                        {"ＭＳ ゴシック", L"IPAGothic", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.requested);
     const Face requested = FaceFor(Wide(c.requested), SHIFTJIS_CHARSET, text);

@@ -11,7 +11,8 @@ std::vector<std::uint8_t> BuildBmp(const TestBmp& bmp) {
   const std::size_t entrySize = bmp.coreHeader ? 3 : 4;
   const std::size_t bits = static_cast<std::size_t>(bmp.width) * bmp.bitCount;
   const std::size_t stride = (bits + 31) / 32 * 4;
-  const std::size_t masksAfter = headerSize == 40 ? 4 * std::min<std::size_t>(bmp.masks.size(), 3) : 0;
+  const std::size_t masksAfter =
+      headerSize == 40 ? 4 * std::min<std::size_t>(bmp.masks.size(), 3) : 0;
   const std::size_t offBits = 14 + headerSize + masksAfter + entrySize * bmp.palette.size();
   const std::size_t fileSize = offBits + stride * bmp.rows.size();
 
@@ -22,7 +23,12 @@ std::vector<std::uint8_t> BuildBmp(const TestBmp& bmp) {
     b.U32(12).U16(static_cast<unsigned>(bmp.width)).U16(static_cast<unsigned>(bmp.height));
     b.U16(1).U16(bmp.bitCount);
   } else {
-    b.U32(static_cast<std::uint32_t>(headerSize)).I32(bmp.width).I32(bmp.height).U16(1).U16(bmp.bitCount).U32(bmp.compression);
+    b.U32(static_cast<std::uint32_t>(headerSize))
+        .I32(bmp.width)
+        .I32(bmp.height)
+        .U16(1)
+        .U16(bmp.bitCount)
+        .U32(bmp.compression);
     b.U32(0).U32(2835).U32(2835).U32(static_cast<std::uint32_t>(bmp.palette.size())).U32(0);
     if (headerSize > 40) {
       for (std::size_t i = 0; i < 4; ++i) b.U32(i < bmp.masks.size() ? bmp.masks[i] : 0);

@@ -12,11 +12,11 @@
 namespace pixmuta::image {
 namespace {
 
-using testing::TestBmp;
+using ::pixmuta::testing::TempDir;
 using testing::BuildBmp;
 using testing::PixelAt;
 using testing::Rgb;
-using ::pixmuta::testing::TempDir;
+using testing::TestBmp;
 
 const std::vector<std::array<std::uint8_t, 3>> kBlackWhite = {{0, 0, 0}, {255, 255, 255}};
 // Entries as blue, green, red.
@@ -82,17 +82,21 @@ TEST(ConvertTo24Bit, DecodesThePixelsOfEveryDepth) {
       {"1 bit: the most significant bit is the leftmost pixel",
        Bmp(9, 2, 1, kBlackWhite, {{0x80, 0x80}, {0x7F, 0x00}}),
        {{K, W, W, W, W, W, W, W, K}, {W, K, K, K, K, K, K, K, W}}},
-      {"4 bits: the high nibble first", Bmp(3, 1, 4, kFourColours, {{0x12, 0x30}}),
+      {"4 bits: the high nibble first",
+       Bmp(3, 1, 4, kFourColours, {{0x12, 0x30}}),
        {{kRed, kGreen, kBlue}}},
-      {"8 bits: one entry a byte", Bmp(5, 2, 8, kFourColours, {{3, 2, 1, 0, 3}, {0, 1, 2, 3, 0}}),
+      {"8 bits: one entry a byte",
+       Bmp(5, 2, 8, kFourColours, {{3, 2, 1, 0, 3}, {0, 1, 2, 3, 0}}),
        {{K, kRed, kGreen, kBlue, K}, {kBlue, kGreen, kRed, K, kBlue}}},
-      {"core header: 3-byte palette entries", Bmp(4, 1, 8, kFourColours, {{0, 1, 2, 3}}, true),
+      {"core header: 3-byte palette entries",
+       Bmp(4, 1, 8, kFourColours, {{0, 1, 2, 3}}, true),
        {{K, kRed, kGreen, kBlue}}},
       // 0x7C00 red, 0x03E0 green, 0x001F blue, 0x7FFF white, 0x0421 one step of each.
       {"16 bits: 5-5-5",
        Bmp(5, 1, 16, {}, {{0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F, 0x21, 0x04}}),
        {{kRed, kGreen, kBlue, W, Rgb{8, 8, 8}}}},
-      {"32 bits: blue, green, red, unused", Bmp(2, 1, 32, {}, {{10, 20, 30, 99, 40, 50, 60, 99}}),
+      {"32 bits: blue, green, red, unused",
+       Bmp(2, 1, 32, {}, {{10, 20, 30, 99, 40, 50, 60, 99}}),
        {{Rgb{30, 20, 10}, Rgb{60, 50, 40}}}},
       // One step of red and blue is 8 at five bits, of green 4 at six.
       {"16 bits: 5-6-5 bit fields after the 40-byte header",
@@ -109,15 +113,18 @@ TEST(ConvertTo24Bit, DecodesThePixelsOfEveryDepth) {
        Masked(2, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 124, {10, 20, 30, 99, 40, 50, 60, 0}),
        {{Rgb{30, 20, 10}, Rgb{60, 50, 40}}}},
       {"32 bits: R-G-B-X after the 40-byte header",
-       Masked(1, 32, {0xFF, 0xFF00, 0xFF0000}, 40, {10, 20, 30, 0}), {{Rgb{10, 20, 30}}}},
+       Masked(1, 32, {0xFF, 0xFF00, 0xFF0000}, 40, {10, 20, 30, 0}),
+       {{Rgb{10, 20, 30}}}},
       {"32 bits: 10-10-10 fields keep their eight highest bits",
        Masked(2, 32, {0x3FF00000, 0x000FFC00, 0x000003FF}, 40,
               {0x00, 0x00, 0xF0, 0x3F, 0x00, 0x02, 0x00, 0x00}),
        {{kRed, Rgb{0, 0, 128}}}},
-      {"a mask of 0 gives 0", Masked(1, 16, {0x7C00, 0x03E0, 0}, 40, {0xFF, 0x7F}),
+      {"a mask of 0 gives 0",
+       Masked(1, 16, {0x7C00, 0x03E0, 0}, 40, {0xFF, 0x7F}),
        {{Rgb{255, 255, 0}}}},
       {"entries beyond the stored palette are black",
-       Bmp(4, 1, 8, {{255, 255, 255}, {0, 0, 255}}, {{0, 1, 2, 255}}), {{W, kRed, K, K}}},
+       Bmp(4, 1, 8, {{255, 255, 255}, {0, 0, 255}}, {{0, 1, 2, 255}}),
+       {{W, kRed, K, K}}},
       {"a file without palette gives black", Bmp(2, 1, 4, {}, {{0x10}}), {{K, K}}},
   };
   for (const Case& c : cases) {

@@ -13,11 +13,11 @@
 namespace pixmuta::image {
 namespace {
 
-using testing::TestBmp;
+using ::pixmuta::testing::TempDir;
 using testing::BuildBmp;
 using testing::Patch16;
 using testing::Patch32;
-using ::pixmuta::testing::TempDir;
+using testing::TestBmp;
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -8,10 +8,10 @@
 namespace pixmuta::image {
 namespace {
 
-using testing::TestBmp;
+using ::pixmuta::testing::TempDir;
 using testing::BuildBmp;
 using testing::ByteBuilder;
-using ::pixmuta::testing::TempDir;
+using testing::TestBmp;
 
 std::vector<std::uint8_t> SmallBmp() {
   TestBmp bmp;

@@ -8,9 +8,9 @@
 namespace pixmuta::image {
 namespace {
 
-using testing::TestBmp;
-using testing::BuildBmp;
 using ::pixmuta::testing::TempDir;
+using testing::BuildBmp;
+using testing::TestBmp;
 
 TEST(ReadBmp, LoadsA24BitFileAsItIs) {
   TempDir dir;

@@ -8,19 +8,19 @@
 #endif
 
 #include "bmp_builder.h"
-#include "support/saving_files.h"
 #include "image/bmp_file.h"
 #include "image/open_image.h"
+#include "support/saving_files.h"
 #include "support/temp_dir.h"
 
 namespace pixmuta::image {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TestBmp;
-using testing::BuildBmp;
 using ::pixmuta::testing::ReadFileBytes;
 using ::pixmuta::testing::TempDir;
+using testing::BuildBmp;
+using testing::TestBmp;
 
 using Bytes = std::vector<std::uint8_t>;
 

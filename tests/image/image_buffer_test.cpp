@@ -9,8 +9,8 @@
 namespace pixmuta::image {
 namespace {
 
-using testing::TestBmp;
 using testing::BuildBmp;
+using testing::TestBmp;
 
 ImageBuffer BufferOf(std::vector<std::uint8_t> bytes) {
   ImageBuffer image;
@@ -49,7 +49,8 @@ TEST(ImageAccessors, ReadTheInformationHeader) {
   EXPECT_FALSE(IsCompressed(BufferOf(BuildBmp(bmp))));
   // Bit fields are masks of uncompressed 16- and 32-bit pixels, at other depths unknown.
   bmp.compression = 3;
-  for (const auto& [bits, compressed] : {std::pair{16, false}, {32, false}, {24, true}, {8, true}}) {
+  for (const auto& [bits, compressed] :
+       {std::pair{16, false}, {32, false}, {24, true}, {8, true}}) {
     bmp.bitCount = static_cast<std::uint16_t>(bits);
     EXPECT_EQ(IsCompressed(BufferOf(BuildBmp(bmp))), compressed) << bits;
   }

@@ -20,9 +20,9 @@ namespace pixmuta::image {
 namespace {
 
 namespace fs = std::filesystem;
+using ::pixmuta::testing::ReadFileBytes;
 using testing::PixelAt;
 using testing::Rgb;
-using ::pixmuta::testing::ReadFileBytes;
 
 fs::path Fixture(const std::string& name) {
   return fs::path(PIXMUTA_SOURCE_DIR) / "tests" / "gui" / "files" / name;
@@ -97,13 +97,13 @@ TEST(ImageCodecs, EachPngAndJpegDecodesToThePixelsImageMagickRead) {
     int tolerance;
   };
   const Case cases[] = {
-      {"palette.png", ReadFormat::kPng, 0},        {"palette-alpha.png", ReadFormat::kPng, 0},
-      {"palette4.png", ReadFormat::kPng, 0},       {"grey.png", ReadFormat::kPng, 0},
-      {"grey4.png", ReadFormat::kPng, 0},          {"grey16.png", ReadFormat::kPng, 0},
-      {"grey-alpha.png", ReadFormat::kPng, 0},     {"grey-alpha16.png", ReadFormat::kPng, 0},
-      {"rgb.png", ReadFormat::kPng, 0},            {"rgb16.png", ReadFormat::kPng, 0},
-      {"rgba.png", ReadFormat::kPng, 0},           {"rgba16.png", ReadFormat::kPng, 0},
-      {"interlaced.png", ReadFormat::kPng, 0},     {"plain.jpg", ReadFormat::kJpeg, 3},
+      {"palette.png", ReadFormat::kPng, 0},       {"palette-alpha.png", ReadFormat::kPng, 0},
+      {"palette4.png", ReadFormat::kPng, 0},      {"grey.png", ReadFormat::kPng, 0},
+      {"grey4.png", ReadFormat::kPng, 0},         {"grey16.png", ReadFormat::kPng, 0},
+      {"grey-alpha.png", ReadFormat::kPng, 0},    {"grey-alpha16.png", ReadFormat::kPng, 0},
+      {"rgb.png", ReadFormat::kPng, 0},           {"rgb16.png", ReadFormat::kPng, 0},
+      {"rgba.png", ReadFormat::kPng, 0},          {"rgba16.png", ReadFormat::kPng, 0},
+      {"interlaced.png", ReadFormat::kPng, 0},    {"plain.jpg", ReadFormat::kJpeg, 3},
       {"orientation6.jpg", ReadFormat::kJpeg, 3},
   };
   for (const Case& c : cases) {
@@ -189,9 +189,10 @@ TEST(ImageCodecs, PgmIsRefusedAtTheFirstPixelThatIsNotGrey) {
   std::vector<std::uint8_t> bytes = {1, 2, 3};
   std::string problem;
   EXPECT_FALSE(EncodeImage(*image, WriteFormat::kPgm, bytes, problem));
-  EXPECT_EQ("the result is not grey in every pixel (the first colour is at 2,0), so it cannot "
-            "be written as PGM; write PPM, PNG or BMP instead",
-            problem);
+  EXPECT_EQ(
+      "the result is not grey in every pixel (the first colour is at 2,0), so it cannot "
+      "be written as PGM; write PPM, PNG or BMP instead",
+      problem);
   EXPECT_TRUE(bytes.empty());
 }
 

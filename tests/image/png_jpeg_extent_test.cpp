@@ -58,8 +58,8 @@ Streamed Follow(const Bytes& stream, bool png, std::size_t piece) {
   return result;
 }
 
-const char* const kFiles[] = {"rgb.png", "rgba16.png", "palette-alpha.png", "interlaced.png",
-                              "plain.jpg", "orientation6.jpg"};
+const char* const kFiles[] = {"rgb.png",        "rgba16.png", "palette-alpha.png",
+                              "interlaced.png", "plain.jpg",  "orientation6.jpg"};
 
 TEST(PngJpegExtent, AFileFollowedByMoreIsReadToItsEndAndNoFurther) {
   const Bytes after(5000, 0xA5);
@@ -104,8 +104,11 @@ TEST(PngJpegExtent, StopsWhereTheBytesShowTheyAreNoImageOfTheFormat) {
     std::size_t readTo;  // for a refusal: at most this many bytes read
   } cases[] = {
       {"a PNG with a damaged signature", badSignature, true, false, 16},
-      {"a JPEG's start of image not followed by a marker", {0xFF, 0xD8, 0x00, 0xFF}, false,
-       false, 4},
+      {"a JPEG's start of image not followed by a marker",
+       {0xFF, 0xD8, 0x00, 0xFF},
+       false,
+       false,
+       4},
       {"a JPEG of more stray bytes than a file may hold", strays, false, false, 4200},
       {"a PNG chunk too long for the format", hugeChunk, true, true, 16},
   };

@@ -9,9 +9,9 @@
 namespace pixmuta::image {
 namespace {
 
+using ::pixmuta::testing::TempDir;
 using testing::PixelAt;
 using testing::Rgb;
-using ::pixmuta::testing::TempDir;
 
 ImagePtr LoadPnm(const TempDir& dir, const std::string& text, const char* name = "image.ppm") {
   std::optional<PnmRaster> raster = ReadPnm(dir.Write(name, text));
@@ -46,7 +46,8 @@ TEST(IsPnmFile, AcceptsTheFourKindsUnderEitherName) {
 
 TEST(ReadPnm, KeepsTheHeaderFieldsAndTheRestAsRaster) {
   TempDir dir;
-  std::optional<PnmRaster> raster = ReadPnm(dir.Write("a.ppm", "P6\n# made by hand\n2 1\n255\nABCDEF"));
+  std::optional<PnmRaster> raster =
+      ReadPnm(dir.Write("a.ppm", "P6\n# made by hand\n2 1\n255\nABCDEF"));
   ASSERT_TRUE(raster);
   EXPECT_STREQ(raster->kind, "P6");
   EXPECT_EQ(raster->width, 2);
@@ -91,10 +92,11 @@ TEST(PnmToImage, ReadsPlainTextSamples) {
        {0, 255, 0}},
       {"CR LF and tabs", "P3\r\n2 1\r\n255\r\n1\t2\t3\r\n4 5 6\r\n", {1, 2, 3}, {4, 5, 6}},
       {"any non-digit separates", "P3\n2 1\n255\n7,8;9 -10x11 12", {7, 8, 9}, {10, 11, 12}},
-      {"grey, above maxval counts as maxval", "P2\n2 1\n255\n300 256\n", {255, 255, 255},
+      {"grey, above maxval counts as maxval",
+       "P2\n2 1\n255\n300 256\n",
+       {255, 255, 255},
        {255, 255, 255}},
-      {"grey, maxval 15 is white at 15", "P2\n2 1\n15\n15 7\n", {255, 255, 255},
-       {119, 119, 119}},
+      {"grey, maxval 15 is white at 15", "P2\n2 1\n15\n15 7\n", {255, 255, 255}, {119, 119, 119}},
       {"very long number",
        "P2\n2 1\n255\n99999999999999999999999999999 1\n",
        {255, 255, 255},
@@ -114,10 +116,10 @@ TEST(PnmToImage, ScalesSamplesByMaxval) {
   struct Case {
     int maxval, sample, level;
   } cases[] = {
-      {1, 0, 0},         {1, 1, 255},       {2, 1, 128},     {15, 7, 119},    {15, 8, 136},
-      {100, 50, 128},    {100, 101, 255},   {256, 128, 128}, {1000, 3, 1},    {1000, 2, 1},
-      {1000, 1, 0},      {65535, 65535, 255}, {65535, 32768, 128}, {65535, 128, 0},
-      {65535, 129, 1},   {65535, 70000, 255},
+      {1, 0, 0},           {1, 1, 255},     {2, 1, 128},     {15, 7, 119},
+      {15, 8, 136},        {100, 50, 128},  {100, 101, 255}, {256, 128, 128},
+      {1000, 3, 1},        {1000, 2, 1},    {1000, 1, 0},    {65535, 65535, 255},
+      {65535, 32768, 128}, {65535, 128, 0}, {65535, 129, 1}, {65535, 70000, 255},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -143,8 +145,8 @@ TEST(PnmToImage, ScalesSamplesByMaxval) {
 TEST(PnmToImage, ReadsTwoBytesPerSampleAboveMaxval255MostSignificantFirst) {
   TempDir dir;
   // 0x1234 of 65535 is 18 (read the other way round, 0x3412, it would be 52).
-  ImagePtr colour = LoadPnm(
-      dir, "P6\n2 1\n65535\n" + Binary({0x12, 0x34, 0xFF, 0xFF, 0x00, 0x80, 0, 0, 0xFF, 0xFF, 0, 0}));
+  ImagePtr colour = LoadPnm(dir, "P6\n2 1\n65535\n" + Binary({0x12, 0x34, 0xFF, 0xFF, 0x00, 0x80, 0,
+                                                              0, 0xFF, 0xFF, 0, 0}));
   ASSERT_TRUE(colour);
   EXPECT_EQ(PixelAt(*colour, 0, 0), (Rgb{18, 255, 0}));
   EXPECT_EQ(PixelAt(*colour, 1, 0), (Rgb{0, 255, 0}));
@@ -166,8 +168,7 @@ TEST(ReadPnm, ReadsTheHeaderAsTheFormatDefinesIt) {
     int width, height, maxval;
     std::string raster;
   } cases[] = {
-      {"comment right after the first line", "P2\n#c 9 9\n3 1\n255\n1 2 3\n", 3, 1, 255,
-       "1 2 3\n"},
+      {"comment right after the first line", "P2\n#c 9 9\n3 1\n255\n1 2 3\n", 3, 1, 255, "1 2 3\n"},
       {"sizes spread over lines", "P2\n3\n1\n255\n1 2 3\n", 3, 1, 255, "1 2 3\n"},
       {"whole header on one line", "P5 4 2 255\nABCDEFGH", 4, 2, 255, "ABCDEFGH"},
       {"comments wherever white space is",
@@ -195,26 +196,26 @@ TEST(ReadPnm, ReadsTheHeaderAsTheFormatDefinesIt) {
 
 TEST(ReadPnm, RefusesHeadersThatDoNotDescribeAnImage) {
   const char* cases[] = {
-      "P6",                         // ends after the kind
-      "P6\n",                       // no sizes
-      "P6\n2",                      // no height
-      "P6\n2 1",                    // no maxval
-      "P6\n2 1\n255",               // the header ends before its raster
-      "P6\nx 1\n255\n",             // width not a number
-      "P6\n2 y\n255\n",             // height not a number
-      "P6\n2 1\nmax\n",             // maxval not a number
-      "P6\n0 1\n255\n",             // width 0
-      "P6\n2 0\n255\n",             // height 0
-      "P6\n-2 1\n255\n",            // negative width
-      "P6\n2 -1\n255\n",            // negative height
-      "P6\n+2 1\n255\n",            // a sign is not part of a number here
-      "P6\n99999999999 1\n255\n",   // does not fit an int
-      "P6\n2 1\n0\n",               // maxval 0
-      "P6\n2 1\n65536\n",           // maxval beyond two bytes
-      "P62 1 255\n",                // nothing between the kind and the width
-      "P6\n2 1\n255x",              // no white space after maxval
-      "P6\n2.5 1\n255\n",           // not a decimal integer
-      "P4\n2 1\n",                  // not a kind the system reads
+      "P6",                        // ends after the kind
+      "P6\n",                      // no sizes
+      "P6\n2",                     // no height
+      "P6\n2 1",                   // no maxval
+      "P6\n2 1\n255",              // the header ends before its raster
+      "P6\nx 1\n255\n",            // width not a number
+      "P6\n2 y\n255\n",            // height not a number
+      "P6\n2 1\nmax\n",            // maxval not a number
+      "P6\n0 1\n255\n",            // width 0
+      "P6\n2 0\n255\n",            // height 0
+      "P6\n-2 1\n255\n",           // negative width
+      "P6\n2 -1\n255\n",           // negative height
+      "P6\n+2 1\n255\n",           // a sign is not part of a number here
+      "P6\n99999999999 1\n255\n",  // does not fit an int
+      "P6\n2 1\n0\n",              // maxval 0
+      "P6\n2 1\n65536\n",          // maxval beyond two bytes
+      "P62 1 255\n",               // nothing between the kind and the width
+      "P6\n2 1\n255x",             // no white space after maxval
+      "P6\n2.5 1\n255\n",          // not a decimal integer
+      "P4\n2 1\n",                 // not a kind the system reads
       "",
   };
   TempDir dir;

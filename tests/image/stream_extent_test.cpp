@@ -16,11 +16,11 @@ namespace pixmuta::image {
 namespace {
 
 namespace fs = std::filesystem;
+using ::pixmuta::testing::TempDir;
 using testing::BuildBmp;
 using testing::Patch16;
 using testing::Patch32;
 using testing::TestBmp;
-using ::pixmuta::testing::TempDir;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes FromText(const std::string& text) { return Bytes(text.begin(), text.end()); }
@@ -198,7 +198,8 @@ TEST(FollowStream, RefusesAtOnceWhatNoStreamCouldMakeAnImageOf) {
     }
     // An endless stream of zeros after the header: nothing past the header is read.
     std::size_t served = 0;
-    std::unique_ptr<StreamExtentFinder> finder = c.bmp ? NewBmpExtentFinder() : NewPnmExtentFinder();
+    std::unique_ptr<StreamExtentFinder> finder =
+        c.bmp ? NewBmpExtentFinder() : NewPnmExtentFinder();
     Bytes bytes;
     const FollowedStream followed = FollowStream(*finder, bytes, [&](Bytes& b, std::size_t total) {
       while (b.size() < total && b.size() < (1u << 20)) {

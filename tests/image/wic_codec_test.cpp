@@ -21,9 +21,9 @@ namespace pixmuta::image {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::PixelAt;
 using ::pixmuta::testing::ReadFileBytes;
 using ::pixmuta::testing::TempDir;
+using testing::PixelAt;
 
 fs::path Fixture(const char* name) {
   return fs::path(PIXMUTA_SOURCE_DIR) / "tests" / "gui" / "files" / name;
@@ -108,7 +108,8 @@ TEST(WicDecode, FileAndBytesGiveTheSameImage) {
 
 TEST(WicDecode, FailuresSayWhy) {
   TempDir dir;
-  const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
+  const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', 'n',
+                                          ' ', 'i', 'm', 'a', 'g', 'e'};
   WicDecoded garbage = DecodeWicBytes(text.data(), text.size());
   EXPECT_FALSE(garbage.image);
   EXPECT_STREQ(kCannotOpenMessage, garbage.message);
@@ -153,7 +154,8 @@ TEST(WicErrorText, SaysWhatTheCodesAFileCanCauseMean) {
 }
 
 TEST(WicRead, AFailureNamesTheFormatAndTheStepThatFailed) {
-  const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
+  const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', 'n',
+                                          ' ', 'i', 'm', 'a', 'g', 'e'};
   const WicDecoded direct = DecodeWicBytes(text.data(), text.size());
   ASSERT_FALSE(direct.image);
   for (const char* format : {"PNG", "JPEG"}) {

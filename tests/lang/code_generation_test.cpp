@@ -94,8 +94,7 @@ TEST_F(CompileTest, GeneratesInstructionSequences) {
       {"x, str", {{1300, {kX, kNo}, Wf(1)}, {1310, {kStr, kNo}, Ws(2)}}},
       {"a=1, c=2, a+c",
        {{900, {kA, C(1)}, Wf(1)}, {900, {kC, C(2)}, Wf(2)}, {100, {kA, kC}, Wf(3)}}},
-      {"a=1,,2",
-       {{900, {kA, C(1)}, Wf(1)}, {1320, {kNo, kNo}, Wf(2)}, {1300, {C(2), kNo}, Wf(3)}}},
+      {"a=1,,2", {{900, {kA, C(1)}, Wf(1)}, {1320, {kNo, kNo}, Wf(2)}, {1300, {C(2), kNo}, Wf(3)}}},
       // a blanked group's comma separates pieces of the enclosing group
       {"a=(1,2)", {{900, {kA, C(1)}, Wf(1)}}},
       // an operand that no operator binds generates nothing

@@ -84,12 +84,8 @@ TEST_F(CompileTest, CompiledConstructsRun) {
     const char* text;
     double number;
   } cases[] = {
-      {"if(\"\", 1, 2)", 2.0},
-      {"if(\"a\", 1, 2)", 1.0},
-      {"if(0, 5, if(1, 8, 9))", 8.0},
-      {"while(0, 5)", 0.0},
-      {"1 if(0, 2, 3)", 3.0},
-      {"let(4, 6)", 6.0},
+      {"if(\"\", 1, 2)", 2.0}, {"if(\"a\", 1, 2)", 1.0}, {"if(0, 5, if(1, 8, 9))", 8.0},
+      {"while(0, 5)", 0.0},    {"1 if(0, 2, 3)", 3.0},   {"let(4, 6)", 6.0},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Compile(c.text), 1) << c.text << ": " << errorText;

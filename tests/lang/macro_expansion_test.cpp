@@ -56,11 +56,11 @@ TEST_F(MacroExpansionTest, ReplacesCallsByBodiesWithArgumentsSpliced) {
       {"sq((a+1))", "(F*f)*(F*f)"},
       {"two(1,5)", "f"},
       {"konst()", "f"},
-      {"inc(x)", "F*F*f"},            // a call in the body, expanded in a later pass
-      {"sq(sq(x))", "F*F*F*F"},       // a call in an argument, expanded after the outer one
+      {"inc(x)", "F*F*f"},       // a call in the body, expanded in a later pass
+      {"sq(sq(x))", "F*F*F*F"},  // a call in an argument, expanded after the outer one
       {"y+sq(x)*2", "F*F*F*f"},
-      {"pair(x,)", "F,"},             // an empty argument just removes its reference
-      {"sin(x)+y", "#(F)*F"},         // nothing to expand
+      {"pair(x,)", "F,"},      // an empty argument just removes its reference
+      {"sin(x)+y", "#(F)*F"},  // nothing to expand
   };
   for (const Case& c : cases) {
     code = std::make_unique<vm::ExecCode>();
@@ -168,9 +168,9 @@ TEST(FindArgumentEnd, StopsBeforeTheFirstCommaOrCloseAtDepthZero) {
     int last;
     int end;
   } cases[] = {
-      {"F*f,F", 0, 4, 2},   {"F*f)", 0, 3, 2},     {"(F,F),F", 0, 6, 4},
-      {"#<F,F>,F", 0, 7, 5}, {"F*f>", 0, 3, 2},    {"F*f", 0, 2, 2},
-      {",F", 0, 1, -1},      {"F,F*F", 2, 4, 4},   {"F*f,F", 0, 1, 1},
+      {"F*f,F", 0, 4, 2},    {"F*f)", 0, 3, 2},  {"(F,F),F", 0, 6, 4},
+      {"#<F,F>,F", 0, 7, 5}, {"F*f>", 0, 3, 2},  {"F*f", 0, 2, 2},
+      {",F", 0, 1, -1},      {"F,F*F", 2, 4, 4}, {"F*f,F", 0, 1, 1},
   };
   for (const Case& c : cases) {
     TokenSeq seq;
@@ -187,10 +187,8 @@ TEST(SpliceTokens, ReplacesAStretchByAnotherSequence) {
     const char* inserted;
     const char* result;
   } cases[] = {
-      {"F*$*f", 2, 2, "(F)", "F*(F)*f"},
-      {"F*$*f", 2, 2, "", "F**f"},
-      {"\\(F)*f", 0, 3, "F*F", "F*F*f"},
-      {"\\()", 0, 2, "f", "f"},
+      {"F*$*f", 2, 2, "(F)", "F*(F)*f"}, {"F*$*f", 2, 2, "", "F**f"},
+      {"\\(F)*f", 0, 3, "F*F", "F*F*f"}, {"\\()", 0, 2, "f", "f"},
       {"F", 0, 0, "fff", "fff"},
   };
   for (const Case& c : cases) {

@@ -38,10 +38,12 @@ TEST_F(NamesTest, CheckNameClassifiesInOrder) {
     const char* name;
     char nameClass;
   } cases[] = {
-      {"for", '@'}, {"let", '@'}, {"if", '@'}, {"while", '@'},
-      {"add", '*'}, {"notequal", '*'}, {"sin", '#'}, {"max", '#'}, {"R", '#'},
-      {"mac", '\\'}, {"x", 'F'}, {"r", 'F'}, {"width", 'F'}, {"str", 'S'},
-      {"_", 'N'}, {"x1_", 'N'}, {"For", 'N'}, {"abcdefghijklmnopqrst", 'N'},
+      {"for", '@'},   {"let", '@'}, {"if", '@'},
+      {"while", '@'}, {"add", '*'}, {"notequal", '*'},
+      {"sin", '#'},   {"max", '#'}, {"R", '#'},
+      {"mac", '\\'},  {"x", 'F'},   {"r", 'F'},
+      {"width", 'F'}, {"str", 'S'}, {"_", 'N'},
+      {"x1_", 'N'},   {"For", 'N'}, {"abcdefghijklmnopqrst", 'N'},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CheckName(machine, c.name, errorText), c.nameClass) << c.name;
@@ -95,9 +97,10 @@ TEST_F(NamesTest, FreeEntriesNeverMatchAnEmptyName) {
 }
 
 TEST_F(NamesTest, PredefinedVariablesTakeIndexes1To32WithValue0) {
-  const char* names[] = {"x", "y", "r", "g", "b", "width", "height", "left", "right", "top",
-                         "bottom", "a", "c", "d", "e", "f", "h", "i", "j", "k", "l", "m",
-                         "n", "o", "p", "q", "s", "t", "u", "v", "w", "z"};
+  const char* names[] = {"x",     "y",   "r",      "g", "b", "width", "height", "left",
+                         "right", "top", "bottom", "a", "c", "d",     "e",      "f",
+                         "h",     "i",   "j",      "k", "l", "m",     "n",      "o",
+                         "p",     "q",   "s",      "t", "u", "v",     "w",      "z"};
   static_assert(sizeof names / sizeof names[0] == kPredefinedVariableCount);
   for (int i = 0; i < kPredefinedVariableCount; ++i) {
     EXPECT_EQ(FindNumVar(machine, names[i], errorText), 0x8000 + i + 1) << names[i];

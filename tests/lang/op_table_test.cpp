@@ -25,8 +25,9 @@ TEST(FindOperator, GivesFirstRowOfTheNameOrFails) {
     const char* text;
     int row;
   } cases[] = {
-      {"+", 1}, {"++", 4}, {"-", 9}, {"=", 33}, {"||", 43}, {"@", 44}, {"add", 47},
-      {"notequal", 55}, {"abs", 57}, {"define", 66}, {"pop", 88}, {"R", 109}, {"B", 111},
+      {"+", 1},    {"++", 4},   {"-", 9},         {"=", 33},   {"||", 43},
+      {"@", 44},   {"add", 47}, {"notequal", 55}, {"abs", 57}, {"define", 66},
+      {"pop", 88}, {"R", 109},  {"B", 111},
   };
   for (const Case& c : cases) {
     char errorText[vm::kErrorTextSize] = {};
@@ -65,27 +66,27 @@ TEST(SelectOverload, PicksTheFirstFittingRow) {
     int level;
     std::uint16_t code;
   } cases[] = {
-      {"--", "ff", 4, vm::kAddCode},       // a--b is a-(-b)
+      {"--", "ff", 4, vm::kAddCode},  // a--b is a-(-b)
       {"++", "ff", 4, vm::kAddCode},
       {"-", "ff", 4, vm::kSubCode},
-      {"-", "FF", 4, vm::kSubCode},        // variables stand where values are wanted
+      {"-", "FF", 4, vm::kSubCode},  // variables stand where values are wanted
       {"+", "ss", 4, vm::kStrAddCode},
       {"add", "ss", 4, vm::kStrAddCode},
       {"add", "sf", 4, 0},
       {"add", "fs", 4, 0},
-      {"add", "ff", 3, 0},        // wrong level
+      {"add", "ff", 3, 0},  // wrong level
       {"-", "Nf", 1, vm::kNegateCode},
       {"-", "NF", 1, vm::kNegateCode},
       {"-", "Nf", 4, 0},
       {"++", "FN", 1, vm::kPostIncCode},
       {"++", "NF", 1, vm::kPreIncCode},
-      {"++", "fN", 1, 0},         // a constant cannot be incremented
+      {"++", "fN", 1, 0},  // a constant cannot be incremented
       {"=", "Ff", 9, vm::kAssignCode},
       {"=", "FF", 9, vm::kAssignCode},
       {"=", "Ss", 9, vm::kStrAssignCode},
       {"=", "fF", 9, 0},
       {"=", "Sf", 9, 0},
-      {"^=", "ff", 9, 0},         // 2^=3
+      {"^=", "ff", 9, 0},  // 2^=3
       {"^=", "Ff", 9, vm::kPowAssignCode},
       {"%=", "Ff", 9, vm::kModAssignCode},
       {"!", "fN", 1, vm::kFactorialCode},
@@ -110,7 +111,7 @@ TEST(SelectOverload, PicksTheFirstFittingRow) {
       {"getstr", "sf", 0, 0},
       {"fcvt", "Ff", 0, vm::kFcvtDigitsCode},
       {"R", "ff", 0, vm::kRedPixelCode},
-      {"r", "ff", 0, 0},          // case matters
+      {"r", "ff", 0, 0},  // case matters
       {"sin", "f", 1, 0},
   };
   for (const Case& c : cases) {
@@ -130,14 +131,16 @@ TEST(MatchArgTypes, ExpandsRepetitionAndPadsWithN) {
       {"f+", "", false},
       {"f+", "ffffff", false},
       {"", "", true},
-      {"", "N", true},     // an empty position is no operand
+      // an empty position is no operand
+      {"", "N", true},
       {"f", "", false},
       {"Nf", "f", false},
       {"F", "f", false},
       {"f", "F", true},
       {"s", "S", true},
       {"s", "F", false},
-      {"+", "sF", true},   // a leading + takes the actual letters as they are
+      // a leading + takes the actual letters as they are
+      {"+", "sF", true},
       {"f*", "fsS", true},
       {"f*", "ssS", false},
   };
@@ -151,8 +154,8 @@ TEST(FindRowByCode, GivesTheFirstRowCarryingTheCode) {
     std::uint16_t code;
     const char* name;
   } cases[] = {
-      {vm::kAddCode, "+"},          {vm::kStrAddAssignCode, "+="}, {vm::kStrAssignCode, "="},
-      {vm::kStrEqualCode, "=="},    {vm::kStrNotEqualCode, "!="},  {vm::kMaxCode, "max"},
+      {vm::kAddCode, "+"},       {vm::kStrAddAssignCode, "+="}, {vm::kStrAssignCode, "="},
+      {vm::kStrEqualCode, "=="}, {vm::kStrNotEqualCode, "!="},  {vm::kMaxCode, "max"},
       {vm::kBluePixelCode, "B"},
   };
   for (const Case& c : cases) {
@@ -170,9 +173,9 @@ TEST(ResultTypeOf, TakesTheFirstRowsResultType) {
     std::uint16_t code;
     char type;
   } cases[] = {
-      {vm::kAddCode, 'f'},          {vm::kStrAddCode, 's'},       {vm::kStrAddAssignCode, 's'},
-      {vm::kStrAssignCode, 's'},    {vm::kStrNotEqualCode, 'f'},  {vm::kStrGreaterCode, 'f'},
-      {vm::kCopyStrCode, 's'},      {vm::kGetstrCode, 's'},       {vm::kStrlenCode, 'f'},
+      {vm::kAddCode, 'f'},       {vm::kStrAddCode, 's'},      {vm::kStrAddAssignCode, 's'},
+      {vm::kStrAssignCode, 's'}, {vm::kStrNotEqualCode, 'f'}, {vm::kStrGreaterCode, 'f'},
+      {vm::kCopyStrCode, 's'},   {vm::kGetstrCode, 's'},      {vm::kStrlenCode, 'f'},
       {vm::kRedPixelCode, 'f'},
   };
   for (const Case& c : cases) {

@@ -10,9 +10,9 @@ namespace {
 
 TEST(CheckSyntax, AcceptsWellFormedKindStrings) {
   const char* cases[] = {
-      "",        "F",       "F*f",     "#(F)",    "#()",     "@(F,F,F)", "\\(f)",
-      "**",      "*",       "f*",      "(F)*(f)", "F@(f)",   "F\\(f)",   "(F)@(f)",
-      "((f))",   "#(#(F))", "F,F",     "s*S",     "(F),(F)", "*(f)",
+      "",      "F",       "F*f", "#(F)",    "#()",     "@(F,F,F)", "\\(f)",
+      "**",    "*",       "f*",  "(F)*(f)", "F@(f)",   "F\\(f)",   "(F)@(f)",
+      "((f))", "#(#(F))", "F,F", "s*S",     "(F),(F)", "*(f)",
   };
   for (const char* kinds : cases) {
     char errorText[vm::kErrorTextSize] = {};

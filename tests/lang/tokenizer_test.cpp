@@ -32,9 +32,7 @@ class TokenizerTest : public ::testing::Test {
   std::vector<std::uint16_t> Values() const {
     return {tokens->values, tokens->values + std::strlen(tokens->kinds)};
   }
-  const char* StrConstOf(std::uint16_t ref) const {
-    return code->strConsts[vm::IndexOf(ref)].text;
-  }
+  const char* StrConstOf(std::uint16_t ref) const { return code->strConsts[vm::IndexOf(ref)].text; }
 
   std::unique_ptr<vm::Machine> machine = std::make_unique<vm::Machine>();
   std::unique_ptr<TokenSeq> tokens = std::make_unique<TokenSeq>();
@@ -195,7 +193,6 @@ TEST_F(TokenizerTest, ConstantPoolLimitsAreTheTokenizersFailures) {
   EXPECT_EQ(Run(texts), 0);
   EXPECT_STREQ(errorText, "文字列定数領域が足りません");
 }
-
 
 TEST(IsOperatorChar, KnowsTheThirteenOperatorCharacters) {
   int count = 0;

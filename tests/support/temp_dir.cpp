@@ -16,9 +16,9 @@ TempDir::TempDir() {
   std::random_device random;
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
   for (;;) {
-    path_ = fs::temp_directory_path() / ("pixmuta-test-" + std::to_string(stamp) + "-" +
-                                         std::to_string(random()) + "-" +
-                                         std::to_string(counter++));
+    path_ =
+        fs::temp_directory_path() / ("pixmuta-test-" + std::to_string(stamp) + "-" +
+                                     std::to_string(random()) + "-" + std::to_string(counter++));
     if (fs::create_directory(path_)) break;
   }
 }

@@ -43,12 +43,9 @@ TEST(EscapeNarrowLiterals, KeepsTheLiteralsOwnEscapesAndFollowingDigits) {
 
 TEST(EscapeNarrowLiterals, LeavesEverythingElseByteForByte) {
   const char* unchanged[] = {
-      u8"// 日本語の \"説明\" 'あ'\nint x;",
-      u8"/* \"あ\"\n 'い' */ int y;",
-      u8"L\"あ\" u8\"い\" u\"う\" U'え' L'お'",
-      u8"int n = 1'000'000; double d = 1e+5'0;",
-      u8"u8R\"(生の\"文字列\")\" LR\"x(あ)x\"",
-      u8"auto s = R\"tag(say \"hi\")\" ' )tag\";",
+      u8"// 日本語の \"説明\" 'あ'\nint x;",         u8"/* \"あ\"\n 'い' */ int y;",
+      u8"L\"あ\" u8\"い\" u\"う\" U'え' L'お'",      u8"int n = 1'000'000; double d = 1e+5'0;",
+      u8"u8R\"(生の\"文字列\")\" LR\"x(あ)x\"",      u8"auto s = R\"tag(say \"hi\")\" ' )tag\";",
       u8"#include \"image/messages.h\"\nplain code",
   };
   for (const char* source : unchanged) EXPECT_EQ(Escaped(source), source);

@@ -110,20 +110,27 @@ std::vector<DibCase> DibCases() {
   auto two = [](int x, int y) { return std::uint32_t((x + y) % 2); };
   auto three = [](int x, int y) { return std::uint32_t((x + 2 * y) % 3); };
   auto six = [](int x, int y) { return std::uint32_t(3 * y + x); };
-  auto five55 = [](int x, int y) { return Five(At(x, y).r) << 10 | Five(At(x, y).g) << 5 | Five(At(x, y).b); };
-  auto five65 = [](int x, int y) { return Five(At(x, y).r) << 11 | (At(x, y).g >> 2) << 5 | Five(At(x, y).b); };
-  auto rgba = [](int x, int y) { return At(x, y).r | (At(x, y).g << 8) | (At(x, y).b << 16) | 0x7Fu << 24; };
+  auto five55 = [](int x, int y) {
+    return Five(At(x, y).r) << 10 | Five(At(x, y).g) << 5 | Five(At(x, y).b);
+  };
+  auto five65 = [](int x, int y) {
+    return Five(At(x, y).r) << 11 | (At(x, y).g >> 2) << 5 | Five(At(x, y).b);
+  };
+  auto rgba = [](int x, int y) {
+    return At(x, y).r | (At(x, y).g << 8) | (At(x, y).b << 16) | 0x7Fu << 24;
+  };
   return {
       {"1 bit", Join({Header(40, 3, 2, 1, kRgb, 0), Table(kTwo), Rows(3, 1, false, two)}),
        [&](int x, int y) { return kTwo[(x + y) % 2]; }},
       {"4 bits with three colours used",
        Join({Header(40, 3, 2, 4, kRgb, 3), Table(kThree), Rows(3, 4, false, three)}),
        [&](int x, int y) { return kThree[(x + 2 * y) % 3]; }},
-      {"8 bits top-down", Join({Header(40, 3, -2, 8, kRgb, 6), Table(kSix), Rows(3, 8, true, six)}), At},
+      {"8 bits top-down", Join({Header(40, 3, -2, 8, kRgb, 6), Table(kSix), Rows(3, 8, true, six)}),
+       At},
       {"16 bits 5-5-5", Join({Header(40, 3, 2, 16, kRgb, 0), Rows(3, 16, false, five55)}), At},
       {"16 bits 5-6-5 bit fields after the header",
-       Join({Header(40, 3, 2, 16, kBitFields, 0), Bytes{0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0},
-             Rows(3, 16, false, five65)}),
+       Join({Header(40, 3, 2, 16, kBitFields, 0),
+             Bytes{0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0}, Rows(3, 16, false, five65)}),
        At},
       {"24 bits", Join({Header(40, 3, 2, 24, kRgb, 0), Rows(3, 24, false, Bgr)}), At},
       {"24 bits top-down", Join({Header(40, 3, -2, 24, kRgb, 0), Rows(3, 24, true, Bgr)}), At},
@@ -157,8 +164,8 @@ TEST(ClipboardDib, EveryKindBecomesThePlain24BitImage) {
         const int p = image::PixelOffset(image, x, y);
         const Colour got{image.data()[p + 2], image.data()[p + 1], image.data()[p]};
         const Colour want = c.expected(x, y);
-        EXPECT_TRUE(got == want) << x << "," << y << ": " << int(got.r) << " " << int(got.g)
-                                 << " " << int(got.b);
+        EXPECT_TRUE(got == want) << x << "," << y << ": " << int(got.r) << " " << int(got.g) << " "
+                                 << int(got.b);
       }
     }
   }
@@ -184,7 +191,8 @@ std::vector<RefusedCase> RefusedCases() {
       {"header size beyond the block", headerBeyond, kUnreadableClipboardMessage},
       {"rows one byte short", cut, kUnreadableClipboardMessage},
       {"a full palette that is not there",
-       Join({Header(40, 3, 2, 8, kRgb, 0), Table(kTwo), Rows(3, 8, false, [](int x, int y) { return std::uint32_t(3 * y + x); })}),
+       Join({Header(40, 3, 2, 8, kRgb, 0), Table(kTwo),
+             Rows(3, 8, false, [](int x, int y) { return std::uint32_t(3 * y + x); })}),
        kUnreadableClipboardMessage},
       {"a colour table of 2^32 - 1 entries", hugeTable, kUnreadableClipboardMessage},
       {"bit fields cut off", Join({Header(40, 3, 2, 16, kBitFields, 0), Bytes(4, 0)}),

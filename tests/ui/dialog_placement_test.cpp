@@ -45,7 +45,8 @@ TEST(DialogPlacement, KeptOnTheWorkArea) {
       {"touching the far edges stays", {980, 824, 1280, 1024}, {980, 824, 1280, 1024}},
       {"off the right and bottom", {1200, 1000, 1500, 1200}, {980, 824, 1280, 1024}},
       {"off the left and top", {-50, -30, 250, 170}, {0, 0, 300, 200}},
-      {"wider and taller than the area keeps its top left", {-10, -10, 1490, 1110},
+      {"wider and taller than the area keeps its top left",
+       {-10, -10, 1490, 1110},
        {0, 0, 1500, 1120}},
   };
   for (const Case& c : cases) {
@@ -85,7 +86,8 @@ TEST(DialogPlacement, HistogramBelowTheFilterDialogInAShortView) {
   EXPECT_EQ(place.top, 80 + kDialogMargin + 170 + kDialogMargin);
   EXPECT_EQ(place.right, 900 - kDialogMargin);
   // Near the screen's bottom it is pushed back up onto the work area.
-  const ScreenRect low = HistogramDialogPlace(ScreenRect{100, 700, 900, 1000}, 430, 260, 170, kWork);
+  const ScreenRect low =
+      HistogramDialogPlace(ScreenRect{100, 700, 900, 1000}, 430, 260, 170, kWork);
   EXPECT_EQ(low.bottom, 1024);
 }
 
@@ -101,12 +103,21 @@ TEST(DialogPlacement, ModelessDialogFollowsTheFrameUntilMoved) {
   };
   const Case cases[] = {
       {"first showing goes by the frame", template0, false, {}, byFrame},
-      {"not moved since: by the frame again", {400, 90, 700, 260}, true, {400, 90, 700, 260},
+      {"not moved since: by the frame again",
+       {400, 90, 700, 260},
+       true,
+       {400, 90, 700, 260},
        byFrame},
-      {"moved by the user: stays", {20, 600, 320, 770}, true, {400, 90, 700, 260},
+      {"moved by the user: stays",
+       {20, 600, 320, 770},
+       true,
+       {400, 90, 700, 260},
        {20, 600, 320, 770}},
-      {"moved half off the screen: back onto it", {1100, 600, 1400, 770}, true,
-       {400, 90, 700, 260}, {980, 600, 1280, 770}},
+      {"moved half off the screen: back onto it",
+       {1100, 600, 1400, 770},
+       true,
+       {400, 90, 700, 260},
+       {980, 600, 1280, 770}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

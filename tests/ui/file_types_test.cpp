@@ -71,10 +71,10 @@ TEST(SaveFormatFor, TheExtensionDecidesElseTheEntry) {
     unsigned entry;
     SaveFormat format;
   } cases[] = {
-      {"a.png", 1, SaveFormat::kPng}, {"a.PNG", 1, SaveFormat::kPng},
-      {"a.bmp", 2, SaveFormat::kBmp}, {"a.Bmp", 2, SaveFormat::kBmp},
-      {"a.txt", 2, SaveFormat::kPng}, {"a.txt", 1, SaveFormat::kBmp},
-      {"noext", 2, SaveFormat::kPng}, {"noext", 0, SaveFormat::kBmp},
+      {"a.png", 1, SaveFormat::kPng},     {"a.PNG", 1, SaveFormat::kPng},
+      {"a.bmp", 2, SaveFormat::kBmp},     {"a.Bmp", 2, SaveFormat::kBmp},
+      {"a.txt", 2, SaveFormat::kPng},     {"a.txt", 1, SaveFormat::kBmp},
+      {"noext", 2, SaveFormat::kPng},     {"noext", 0, SaveFormat::kBmp},
       {"a.png.bmp", 2, SaveFormat::kBmp},
   };
   for (const Case& c : cases) {

@@ -33,19 +33,60 @@ void ExpectPlan(const PaintPlan& actual, const PaintPlan& expected) {
 TEST(PaintLayout, WorkedExamples) {
   const LayoutCase cases[] = {
       // srcX srcY srcW srcH dstX dstY dstW dstH drawnH spanW
-      {"100 %, image smaller than the client", 4, 30, 20, 100, 80, 0, 0,
+      {"100 %, image smaller than the client",
+       4,
+       30,
+       20,
+       100,
+       80,
+       0,
+       0,
        {0, 0, 30, 20, 0, 0, 30, 20, 20, 30}},
-      {"100 %, scrolled", 4, 300, 200, 100, 80, 25, 40,
-       {25, 80, 100, 80, 0, 0, 100, 80, 80, 100}},
-      {"200 %, scrolled by half a pixel: the first column and row are cut", 5, 10, 10, 15, 15, 1,
-       1, {0, 2, 8, 8, -1, -1, 16, 16, 15, 16}},
-      {"200 %, the last row reaches below the client area", 5, 10, 10, 15, 15, 0, 0,
+      {"100 %, scrolled", 4, 300, 200, 100, 80, 25, 40, {25, 80, 100, 80, 0, 0, 100, 80, 80, 100}},
+      {"200 %, scrolled by half a pixel: the first column and row are cut",
+       5,
+       10,
+       10,
+       15,
+       15,
+       1,
+       1,
+       {0, 2, 8, 8, -1, -1, 16, 16, 15, 16}},
+      {"200 %, the last row reaches below the client area",
+       5,
+       10,
+       10,
+       15,
+       15,
+       0,
+       0,
        {0, 2, 8, 8, 0, 0, 16, 16, 16, 15}},
-      {"25 %, zoomed size truncated: the top rows are shown, not the bottom ones", 1, 10, 10, 50,
-       50, 0, 0, {0, 2, 8, 8, 0, 0, 2, 2, 2, 2}},
-      {"50 %, scrolled to the bottom right", 2, 40, 40, 10, 10, 10, 10,
+      {"25 %, zoomed size truncated: the top rows are shown, not the bottom ones",
+       1,
+       10,
+       10,
+       50,
+       50,
+       0,
+       0,
+       {0, 2, 8, 8, 0, 0, 2, 2, 2, 2}},
+      {"50 %, scrolled to the bottom right",
+       2,
+       40,
+       40,
+       10,
+       10,
+       10,
+       10,
        {20, 0, 20, 20, 0, 0, 10, 10, 10, 10}},
-      {"75 %, the rows counted up from the bottom row stay inside the image", 3, 2, 2, 5, 5, 0, 0,
+      {"75 %, the rows counted up from the bottom row stay inside the image",
+       3,
+       2,
+       2,
+       5,
+       5,
+       0,
+       0,
        {0, 0, 2, 2, 0, 0, 1, 1, 1, 1}},
   };
   for (const LayoutCase& c : cases) {
@@ -123,9 +164,9 @@ TEST(PaintLayout, DrawsThePixelsTheMouseMappingNamesAtEveryZoomAndScrollPosition
             for (int vPos = 0; vPos <= view.vMax; vPos += 1 + view.vMax / 11) {
               view.hPos = hPos;
               view.vPos = vPos;
-              SCOPED_TRACE(::testing::Message() << z << "% image " << imageW << "x" << imageH
-                                                << " client " << client << " pos " << hPos
-                                                << "," << vPos);
+              SCOPED_TRACE(::testing::Message()
+                           << z << "% image " << imageW << "x" << imageH << " client " << client
+                           << " pos " << hPos << "," << vPos);
               const PaintPlan plan = PaintLayout(view);
               const int visW = std::min(view.zoomedW - hPos, view.clientW);
               const int visH = std::min(view.zoomedH - vPos, view.clientH);

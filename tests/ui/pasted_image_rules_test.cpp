@@ -23,7 +23,8 @@ TEST(PasteCommand, RefusedWhileRunningOrDraggingLikeOpen) {
         SCOPED_TRACE(::testing::Message() << hasImage << running << dragging);
         EXPECT_EQ(IsViewCommandIgnored(IDM_PASTE, hasImage, running, dragging),
                   IsViewCommandIgnored(IDM_OPEN, hasImage, running, dragging));
-        EXPECT_EQ(IsViewCommandIgnored(IDM_PASTE, hasImage, running, dragging), running || dragging);
+        EXPECT_EQ(IsViewCommandIgnored(IDM_PASTE, hasImage, running, dragging),
+                  running || dragging);
       }
     }
   }

@@ -15,12 +15,18 @@ TEST(ZoomedSize, TruncatesTheProduct) {
     int zoomIndex, imageW, imageH, zoomedW, zoomedH;
   };
   const Case cases[] = {
-      {4, 37, 21, 37, 21},        {5, 37, 21, 74, 42},    {3, 37, 21, 27, 15},
-      {0, 37, 21, 3, 2},          {0, 9, 5, 0, 0},        {12, 4000, 4000, 64000, 64000},
-      {12, 1000000, 1, 16000000, 16}, {1, 3, 7, 0, 1},
+      {4, 37, 21, 37, 21},
+      {5, 37, 21, 74, 42},
+      {3, 37, 21, 27, 15},
+      {0, 37, 21, 3, 2},
+      {0, 9, 5, 0, 0},
+      {12, 4000, 4000, 64000, 64000},
+      {12, 1000000, 1, 16000000, 16},
+      {1, 3, 7, 0, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "index " << c.zoomIndex << " " << c.imageW << "x" << c.imageH);
+    SCOPED_TRACE(testing::Message()
+                 << "index " << c.zoomIndex << " " << c.imageW << "x" << c.imageH);
     const ViewGeometry view = OpenView(c.imageW, c.imageH, 100, 100, c.zoomIndex);
     EXPECT_EQ(view.zoomedW, c.zoomedW);
     EXPECT_EQ(view.zoomedH, c.zoomedH);

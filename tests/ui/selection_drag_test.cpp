@@ -73,7 +73,7 @@ TEST(SelectionDrag, DraggingPastTheImageStopsAtItsEdges) {
   EXPECT_EQ(s.x1, 5);
   EXPECT_EQ(s.x2, 39);  // the last column
   EXPECT_EQ(s.y1, 10);
-  EXPECT_EQ(s.y2, 0);   // the row at client position 0
+  EXPECT_EQ(s.y2, 0);  // the row at client position 0
 }
 
 TEST(SelectionDrag, InsideTheImage) {
@@ -83,8 +83,8 @@ TEST(SelectionDrag, InsideTheImage) {
     int x, y;
     bool inside;
   };
-  const Case cases[] = {{0, 0, true},   {19, 29, true},  {24, 29, true}, {25, 0, false},
-                        {0, 30, false}, {-1, 5, false},  {5, -1, false}};
+  const Case cases[] = {{0, 0, true},   {19, 29, true}, {24, 29, true}, {25, 0, false},
+                        {0, 30, false}, {-1, 5, false}, {5, -1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
     EXPECT_EQ(IsInsideImage(view, c.x, c.y), c.inside);

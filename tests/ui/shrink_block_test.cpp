@@ -55,9 +55,7 @@ std::vector<std::uint8_t> ReferenceBlock(const image::ImageBuffer& image, const 
 TEST(ShrinkBlock, SameBytesAsTheMouseMappingReadFromTheImage) {
   const int widths[] = {1, 2, 3, 7, 10, 37, 101, 403};
   const int heights[] = {1, 4, 11, 64, 399};
-  const struct {
-    int w, h;
-  } clients[] = {{1, 1}, {3, 2}, {16, 17}, {29, 5}, {50, 64}, {131, 97}};
+  const struct { int w, h; } clients[] = {{1, 1}, {3, 2}, {16, 17}, {29, 5}, {50, 64}, {131, 97}};
   ShrunkBlock block;
   int compared = 0;
   for (int imageW : widths) {
@@ -71,9 +69,8 @@ TEST(ShrinkBlock, SameBytesAsTheMouseMappingReadFromTheImage) {
               view.hPos = hPos;
               view.vPos = vPos;
               SCOPED_TRACE(::testing::Message()
-                           << PercentOf(view) << "% image " << imageW << "x" << imageH
-                           << " client " << client.w << "x" << client.h << " pos " << hPos
-                           << "," << vPos);
+                           << PercentOf(view) << "% image " << imageW << "x" << imageH << " client "
+                           << client.w << "x" << client.h << " pos " << hPos << "," << vPos);
               const PaintPlan plan = PaintLayout(view);
               if (plan.srcW == 0 || plan.srcH == 0) {
                 EXPECT_FALSE(ShrinkBlock(*image, view, plan, block));

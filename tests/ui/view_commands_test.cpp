@@ -15,11 +15,11 @@ struct Refusal {
 };
 
 constexpr Refusal kRefusals[] = {
-    {IDM_APPLY_ZOOM, true, false, false}, {IDM_ZOOM_POPUP, true, false, true},
-    {IDM_OPEN_PATH, false, false, false}, {IDM_OPEN, false, true, true},
-    {IDM_SAVE_AS, true, true, false},     {IDM_FILTER, false, false, false},
-    {IDM_HISTOGRAM, false, false, false}, {IDM_UNDO, true, true, true},
-    {IDM_COPY, true, true, false},        {IDM_SELECT_CURSOR, false, false, false},
+    {IDM_APPLY_ZOOM, true, false, false},   {IDM_ZOOM_POPUP, true, false, true},
+    {IDM_OPEN_PATH, false, false, false},   {IDM_OPEN, false, true, true},
+    {IDM_SAVE_AS, true, true, false},       {IDM_FILTER, false, false, false},
+    {IDM_HISTOGRAM, false, false, false},   {IDM_UNDO, true, true, true},
+    {IDM_COPY, true, true, false},          {IDM_SELECT_CURSOR, false, false, false},
     {IDM_ZOOM_CURSOR, false, false, false}, {IDM_CLOSE, false, true, true},
 };
 
@@ -45,8 +45,7 @@ TEST(ViewCommands, EveryZoomLevelIsRefusedWithoutAnImageOrWhileDragging) {
 }
 
 TEST(ViewCommands, OtherIdsAreIgnored) {
-  for (int command : {0, 1, 108, 112, IDM_EXIT, IDM_ABOUT, 40048, 40065, IDM_CLOSE + 1,
-                      -40050}) {
+  for (int command : {0, 1, 108, 112, IDM_EXIT, IDM_ABOUT, 40048, 40065, IDM_CLOSE + 1, -40050}) {
     SCOPED_TRACE(command);
     EXPECT_TRUE(IsViewCommandIgnored(command, true, false, false));
   }

@@ -30,7 +30,8 @@ TEST(WheelAction, ModifiersChooseScrollSidewaysOrZoom) {
       {true, false, false, true, true, WheelAction::kNone},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.sideways << c.shift << c.control << c.hasImage << c.dragging);
+    SCOPED_TRACE(::testing::Message()
+                 << c.sideways << c.shift << c.control << c.hasImage << c.dragging);
     EXPECT_EQ(WheelActionFor(c.sideways, c.shift, c.control, c.hasImage, c.dragging), c.action);
   }
 }
@@ -110,7 +111,7 @@ TEST(KeyScroll, ArrowsPagesHomeAndEnd) {
     int delta;
   };
   const Case cases[] = {
-      {ViewKey::kLeft, false, -16}, {ViewKey::kRight, false, 16}, {ViewKey::kUp, true, -16},
+      {ViewKey::kLeft, false, -16}, {ViewKey::kRight, false, 16},   {ViewKey::kUp, true, -16},
       {ViewKey::kDown, true, 16},   {ViewKey::kPageUp, true, -200}, {ViewKey::kPageDown, true, 200},
       {ViewKey::kHome, true, -300}, {ViewKey::kEnd, true, 300},
   };

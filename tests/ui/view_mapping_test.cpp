@@ -9,8 +9,8 @@ TEST(ZoomPercent, ClampsTheIndexAtBothEnds) {
   struct Case {
     int index, clamped, percent;
   };
-  const Case cases[] = {{-5, 0, 10},  {-1, 0, 10},   {0, 0, 10},     {1, 1, 25},
-                        {3, 3, 75},   {4, 4, 100},   {5, 5, 200},    {9, 9, 800},
+  const Case cases[] = {{-5, 0, 10},    {-1, 0, 10},    {0, 0, 10},     {1, 1, 25},
+                        {3, 3, 75},     {4, 4, 100},    {5, 5, 200},    {9, 9, 800},
                         {11, 11, 1200}, {12, 12, 1600}, {13, 12, 1600}, {40, 12, 1600}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);

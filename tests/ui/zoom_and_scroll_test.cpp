@@ -30,8 +30,8 @@ TEST(ZoomAtPoint, KeepsTheClickedPixelUnderTheMouse) {
           if (x + view.hPos >= view.zoomedW || y + view.vPos >= view.zoomedH) continue;
           const int px = ToImage(x, view.hPos, oldZ, false);
           const int py = ToImage(y, view.vPos, oldZ, false);
-          SCOPED_TRACE(::testing::Message() << oldZ << "% delta " << delta << " click " << x
-                                            << "," << y << " scroll " << scroll);
+          SCOPED_TRACE(::testing::Message() << oldZ << "% delta " << delta << " click " << x << ","
+                                            << y << " scroll " << scroll);
 
           const ViewGeometry before = view;
           const bool changed = ZoomAtPoint(view, x, y, delta);
@@ -121,8 +121,8 @@ TEST(ScrollDelta, EveryRequestOnBothAxes) {
       {ScrollRequest::kOther, 70, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "request " << static_cast<int>(c.request) << " thumb "
-                                      << c.thumb);
+    SCOPED_TRACE(::testing::Message()
+                 << "request " << static_cast<int>(c.request) << " thumb " << c.thumb);
     EXPECT_EQ(ScrollDelta(view, false, c.request, c.thumb), c.horizontal);
     EXPECT_EQ(ScrollDelta(view, true, c.request, c.thumb), c.vertical);
   }

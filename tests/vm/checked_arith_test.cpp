@@ -13,8 +13,8 @@ struct Case {
   char operation;
   double a;
   double b;
-  double expected;          // when message is null
-  const char* message;      // the refusal, or null
+  double expected;      // when message is null
+  const char* message;  // the refusal, or null
 };
 
 constexpr const char* kAdd = "加算オーバーフロー";

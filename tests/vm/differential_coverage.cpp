@@ -50,12 +50,9 @@ std::vector<std::uint16_t> AllCodes() {
 
 const char* CodeName(std::uint16_t code) {
   switch (code) {
-    case kInitCode:
-      return "#init";
-    case kIfCode:
-      return "#if";
-    case kGotoCode:
-      return "#goto";
+    case kInitCode: return "#init";
+    case kIfCode: return "#if";
+    case kGotoCode: return "#goto";
     default: {
       const lang::OpRow* row = lang::FindRowByCode(code);
       return row != nullptr ? row->name : "?";

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstring>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "expression_generator.h"

@@ -27,7 +27,8 @@ TEST_F(ExecuteInstructionTest, CopyOperatorCopiesNumberStringOrZero) {
 }
 
 TEST_F(ExecuteInstructionTest, UnknownCodesFailAndLeaveTheIndex) {
-  const std::uint16_t unknown[] = {1, 99, 1321, 29999, kRedPixelCode, kGreenPixelCode, kBluePixelCode};
+  const std::uint16_t unknown[] = {
+      1, 99, 1321, 29999, kRedPixelCode, kGreenPixelCode, kBluePixelCode};
   for (std::uint16_t op : unknown) {
     machine->wf[1] = 5.0;
     EXPECT_FALSE(Execute(op, {Wf(2), Wf(3)}, Wf(1))) << op;

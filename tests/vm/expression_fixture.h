@@ -18,7 +18,7 @@ struct Outcome {
   bool ok = false;
   bool isText = false;
   double number = 0;
-  std::string text;     // the text result, or the message of a failure
+  std::string text;  // the text result, or the message of a failure
 };
 
 class ExpressionTest : public ::testing::Test {

@@ -16,15 +16,43 @@ constexpr char kLongNumber[] =
 // result), 1e-19 (the smallest logarithm), 20 and 21 (factorials), 44.5 and 45 (cosh),
 // 10000 and 9999.5 (srand), 1.0000001 (acos), 1e182.
 constexpr const char* kNumbers[] = {
-    "0", "1", "2", "3", "7", "10", "12.", "0.5", "2.5", "255", "64", "20", "21", "44.5", "45",
-    "100", "10000", "9999.5", "1.0000001", "4000000000", "10000000000000000000",
-    "0.0000000001", "0.0000000000000000001", "0.00000000000000000001", "3.141592653589793",
-    "123456789.125", "0.1", "(-2)", "(-0.5)", "(-10000000000000000000)", kLongNumber,
+    "0",
+    "1",
+    "2",
+    "3",
+    "7",
+    "10",
+    "12.",
+    "0.5",
+    "2.5",
+    "255",
+    "64",
+    "20",
+    "21",
+    "44.5",
+    "45",
+    "100",
+    "10000",
+    "9999.5",
+    "1.0000001",
+    "4000000000",
+    "10000000000000000000",
+    "0.0000000001",
+    "0.0000000000000000001",
+    "0.00000000000000000001",
+    "3.141592653589793",
+    "123456789.125",
+    "0.1",
+    "(-2)",
+    "(-0.5)",
+    "(-10000000000000000000)",
+    kLongNumber,
 };
 
 constexpr const char* kPredefined[] = {
-    "x", "y", "r", "g", "b", "width", "height", "left", "right", "top", "bottom", "a", "c",
-    "d", "e", "f", "h", "k", "l", "m", "n", "o", "p", "q", "s", "t", "u", "v", "w", "z",
+    "x",      "y", "r", "g", "b", "width", "height", "left", "right", "top",
+    "bottom", "a", "c", "d", "e", "f",     "h",      "k",    "l",     "m",
+    "n",      "o", "p", "q", "s", "t",     "u",      "v",    "w",     "z",
 };
 
 // A text of 100 bytes.
@@ -33,19 +61,19 @@ constexpr char kLongText[] =
     "abcdefghijklmnopqrstuv\"";
 
 constexpr const char* kTexts[] = {
-    "\"\"", "\"a\"", "\"abc\"", "\"ABC\"", "\"Pix\"", "\"muta\"", "\"bc\"", "\"abcabc\"",
-    "\"hello\"", "\"l\"", "\" 12.5xyz\"", "\"1e3\"", "\"nan\"", "\"-0\"", "\"1e400\"",
-    "\"0x1A\"", "\"日本\"", "\"ア\"", "\"aBc1\"", "[say \"hi\"]", "[a[b]c]", "\"$1\"",
-    kLongText,
+    "\"\"",     "\"a\"",        "\"abc\"",   "\"ABC\"",  "\"Pix\"",      "\"muta\"",
+    "\"bc\"",   "\"abcabc\"",   "\"hello\"", "\"l\"",    "\" 12.5xyz\"", "\"1e3\"",
+    "\"nan\"",  "\"-0\"",       "\"1e400\"", "\"0x1A\"", "\"日本\"",     "\"ア\"",
+    "\"aBc1\"", "[say \"hi\"]", "[a[b]c]",   "\"$1\"",   kLongText,
 };
 
 constexpr const char* kNumFunctions1[] = {
-    "abs", "acos", "asin", "atan", "ceil", "cos", "cosh", "exp", "floor", "log",
-    "log2", "log10", "modf", "sin", "sinh", "sqrt", "tan", "tanh",
+    "abs", "acos", "asin",  "atan", "ceil", "cos",  "cosh", "exp", "floor",
+    "log", "log2", "log10", "modf", "sin",  "sinh", "sqrt", "tan", "tanh",
 };
 constexpr const char* kNumFunctions2[] = {"and", "or", "xor", "hypot", "mod", "pow"};
-constexpr const char* kArithmetic[] = {"+", "-", "*", "/", "%", "^", "++", "--",
-                                       "add", "sub", "mul", "div"};
+constexpr const char* kArithmetic[] = {"+",  "-",  "*",   "/",   "%",   "^",
+                                       "++", "--", "add", "sub", "mul", "div"};
 constexpr const char* kComparisons[] = {"<", "<=", ">", ">=", "==", "!=", "equal", "notequal"};
 constexpr const char* kAssignments[] = {"=", "+=", "-=", "*=", "/=", "%=", "^="};
 constexpr const char* kStrAssignments[] = {"=", "+=", "-="};
@@ -53,33 +81,67 @@ constexpr const char* kStrFunctions1[] = {"strlwr", "strupr", "strrev"};
 constexpr const char* kPixels[] = {"R", "G", "B"};
 
 // Names for define and defunc: new ones, existing ones of either kind, and bad ones.
-constexpr const char* kNumNames[] = {"\"dn1\"", "\"dn2\"", "\"x\"", "\"huge\"", "\"sin\"",
-                                     "\"if\"", "\"9a\"", "\"\"", "\"a-b\"", "\"_u\"",
-                                     "\"name\"", "\"averyveryverylongname21\"", "\"sq\""};
-constexpr const char* kStrNames[] = {"\"ds1\"", "\"ds2\"", "\"name\"", "\"jp\"", "\"x\"",
-                                     "\"sq\"", "\"for\""};
-constexpr const char* kMacroNames[] = {"\"mf1\"", "\"mf2\"", "\"x\"", "\"sq\"", "\"9a\"",
-                                       "\"name\""};
+constexpr const char* kNumNames[] = {
+    "\"dn1\"", "\"dn2\"", "\"x\"",   "\"huge\"", "\"sin\"",  "\"if\"",
+    "\"9a\"",  "\"\"",    "\"a-b\"", "\"_u\"",   "\"name\"", "\"averyveryverylongname21\"",
+    "\"sq\""};
+constexpr const char* kStrNames[] = {"\"ds1\"", "\"ds2\"", "\"name\"", "\"jp\"",
+                                     "\"x\"",   "\"sq\"",  "\"for\""};
+constexpr const char* kMacroNames[] = {"\"mf1\"", "\"mf2\"", "\"x\"",
+                                       "\"sq\"",  "\"9a\"",  "\"name\""};
 constexpr const char* kMacroBodies[] = {
-    "[$1+1]", "[($1)*($2)]", "[nothing*2]", "\"3.5\"", "[sq(2)]", "[$1+\"a\"]", "[$0]",
-    "[$11]",  "[$]",        "[x+]",        "[(]",     "[strlen($1)]",
+    "[$1+1]", "[($1)*($2)]", "[nothing*2]", "\"3.5\"", "[sq(2)]", "[$1+\"a\"]",
+    "[$0]",   "[$11]",       "[$]",         "[x+]",    "[(]",     "[strlen($1)]",
 };
 
 // Texts the compiler refuses, one fault each.
 constexpr const char* kBrokenTexts[] = {
-    "x y", "sin x", "(x", "x)", "(x)(y)", ",x", "x,", "$1+1", "a=b=3", "2+=3", "\"ab\"+1",
-    "max(1,2,3,4,5,6)", "min()", "if(1,2)", "\"abc", "[abc", "foo+1", "1.5.2", ".5", "a&b",
-    "- -a", "dangling(1)", "sq(1,2)", "for(1,2)", "while(1)", "if(1,2,\"s\")", "konst(1,2)",
-    "sum3(1,2,3,4,5,6,7,8,9,10,11)", "mf1(2)", "x\ty", "let(1,2,3,4,5,6,7,8,9,10,11)",
-    "R(1)", "pop(1)", "strlen(1)", "abs(\"a\")", "a'b", "sin(1,2,3,4,5,6,7)", "name+1",
+    "x y",
+    "sin x",
+    "(x",
+    "x)",
+    "(x)(y)",
+    ",x",
+    "x,",
+    "$1+1",
+    "a=b=3",
+    "2+=3",
+    "\"ab\"+1",
+    "max(1,2,3,4,5,6)",
+    "min()",
+    "if(1,2)",
+    "\"abc",
+    "[abc",
+    "foo+1",
+    "1.5.2",
+    ".5",
+    "a&b",
+    "- -a",
+    "dangling(1)",
+    "sq(1,2)",
+    "for(1,2)",
+    "while(1)",
+    "if(1,2,\"s\")",
+    "konst(1,2)",
+    "sum3(1,2,3,4,5,6,7,8,9,10,11)",
+    "mf1(2)",
+    "x\ty",
+    "let(1,2,3,4,5,6,7,8,9,10,11)",
+    "R(1)",
+    "pop(1)",
+    "strlen(1)",
+    "abs(\"a\")",
+    "a'b",
+    "sin(1,2,3,4,5,6,7)",
+    "name+1",
     // A literal of 201 bytes.
     "\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
     "aaaaaaaaaaaaaaaaa\"",
 };
 constexpr const char* kInserted[] = {
-    "(", ")", ",", "+", "-", "=", "!", "@", "\"", "[", "]", "$1", "x", "1", "sin", "if",
-    "for", "&", ".", "foo", "#", "\\", "++", "name", "日本", " ", "sq", "0",
+    "(",   ")",  ",",   "+", "-", "=",   "!", "@",  "\"", "[",    "]",    "$1", "x",  "1",
+    "sin", "if", "for", "&", ".", "foo", "#", "\\", "++", "name", "日本", " ",  "sq", "0",
 };
 
 // Joins the parts. The parts of a braced list are made from left to right, which is what
@@ -240,14 +302,10 @@ std::string ExpressionGenerator::NumOperator(int depth) {
   const int d = depth - 1;
   switch (random_.Below(8)) {
     case 0:
-    case 1:
-      return Cat({"(", Num(d), " ", random_.Pick(kArithmetic), " ", Num(d), ")"});
-    case 2:
-      return Cat({"(", Num(d), " ", random_.Pick(kComparisons), " ", Num(d), ")"});
-    case 3:
-      return Cat({"(", Num(d), random_.Percent(50) ? " && " : " || ", Num(d), ")"});
-    case 4:
-      return Cat({"(", Assignable(), " ", random_.Pick(kAssignments), " ", Num(d), ")"});
+    case 1: return Cat({"(", Num(d), " ", random_.Pick(kArithmetic), " ", Num(d), ")"});
+    case 2: return Cat({"(", Num(d), " ", random_.Pick(kComparisons), " ", Num(d), ")"});
+    case 3: return Cat({"(", Num(d), random_.Percent(50) ? " && " : " || ", Num(d), ")"});
+    case 4: return Cat({"(", Assignable(), " ", random_.Pick(kAssignments), " ", Num(d), ")"});
     case 5: {
       const std::string v = Assignable();
       const std::string forms[] = {"++" + v, "--" + v, v + "++", v + "--"};
@@ -255,12 +313,10 @@ std::string ExpressionGenerator::NumOperator(int depth) {
     }
     case 6: {
       const std::string operand = Num(d);
-      const std::string forms[] = {"-" + operand, "+" + operand, "!" + operand,
-                                   operand + "!"};
+      const std::string forms[] = {"-" + operand, "+" + operand, "!" + operand, operand + "!"};
       return "(" + random_.Pick(forms) + ")";
     }
-    default:
-      return "(!" + Str(d) + ")";
+    default: return "(!" + Str(d) + ")";
   }
 }
 
@@ -268,10 +324,8 @@ std::string ExpressionGenerator::NumFunction(int depth) {
   const int d = depth - 1;
   switch (random_.Below(4)) {
     case 0:
-    case 1:
-      return Cat({random_.Pick(kNumFunctions1), "(", Num(d), ")"});
-    case 2:
-      return Cat({random_.Pick(kNumFunctions2), "(", Num(d), ", ", Num(d), ")"});
+    case 1: return Cat({random_.Pick(kNumFunctions1), "(", Num(d), ")"});
+    case 2: return Cat({random_.Pick(kNumFunctions2), "(", Num(d), ", ", Num(d), ")"});
     default: {
       std::string call = random_.Percent(50) ? "max(" : "min(";
       const int count = random_.Between(1, 5);
@@ -306,8 +360,7 @@ std::string ExpressionGenerator::Loop(int depth, bool stringBody) {
     case 1: return "for(" + c + "=" + count + ", " + c + ">0, " + c + "--, " + body + ")";
     case 2: return "let(" + c + "=0, while((" + c + "+=1)<=" + count + ", " + body + "))";
     case 3: return "for(" + c + "=0, " + c + "<" + count + ", " + c + "+=1, )";
-    default:
-      return "for(" + c + "=0, " + c + "<" + count + ", " + c + "++, " + body + ")";
+    default: return "for(" + c + "=0, " + c + "<" + count + ", " + c + "++, " + body + ")";
   }
 }
 
@@ -327,8 +380,9 @@ std::string ExpressionGenerator::Stress() {
     case 4: return "for(i=0, i<50, i++, defunc(\"m\"+fcvt(i,0), [1]))";
     case 5: return "for(i=0, i<22, i++, push(i))";
     case 6: return "for(i=0, i<12, i++, strlen(push(\"s\")))";
-    default: return random_.Percent(50) ? "for(i=0, i<22, i++, fpop())"
-                                        : "for(i=0, i<12, i++, strlen(spop()))";
+    default:
+      return random_.Percent(50) ? "for(i=0, i<22, i++, fpop())"
+                                 : "for(i=0, i<12, i++, strlen(spop()))";
   }
 }
 

@@ -8,12 +8,16 @@ namespace {
 
 bool IsVariableKind(StepKind kind) {
   switch (kind) {
-    case StepKind::kAssign: case StepKind::kAddAssign: case StepKind::kSubAssign:
-    case StepKind::kMulAssign: case StepKind::kDivAssign: case StepKind::kPostInc:
-    case StepKind::kPostDec: case StepKind::kPreInc: case StepKind::kPreDec:
-      return true;
-    default:
-      return false;
+    case StepKind::kAssign:
+    case StepKind::kAddAssign:
+    case StepKind::kSubAssign:
+    case StepKind::kMulAssign:
+    case StepKind::kDivAssign:
+    case StepKind::kPostInc:
+    case StepKind::kPostDec:
+    case StepKind::kPreInc:
+    case StepKind::kPreDec: return true;
+    default: return false;
   }
 }
 

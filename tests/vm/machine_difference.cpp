@@ -38,8 +38,8 @@ class Differences {
     std::memcpy(&b, &actual, sizeof b);
     if (a == b) return;
     char line[160];
-    std::snprintf(line, sizeof line, "%s: %.17g (%016llx) against %.17g (%016llx)", what.Text().c_str(),
-                  expected, static_cast<unsigned long long>(a), actual,
+    std::snprintf(line, sizeof line, "%s: %.17g (%016llx) against %.17g (%016llx)",
+                  what.Text().c_str(), expected, static_cast<unsigned long long>(a), actual,
                   static_cast<unsigned long long>(b));
     Add(line);
   }
@@ -90,10 +90,8 @@ std::string MachineDifference(const Machine& expected, const Machine& actual) {
            kTextSize);
   }
   for (int i = 0; i < kMacroCount; ++i) {
-    d.Text(Field{"macros", i, ".name"}, expected.macros[i].name, actual.macros[i].name,
-           kNameSize);
-    d.Text(Field{"macros", i, ".body"}, expected.macros[i].body, actual.macros[i].body,
-           kTextSize);
+    d.Text(Field{"macros", i, ".name"}, expected.macros[i].name, actual.macros[i].name, kNameSize);
+    d.Text(Field{"macros", i, ".body"}, expected.macros[i].body, actual.macros[i].body, kTextSize);
     d.Integer(Field{"macros", i, ".argCount"}, expected.macros[i].argCount,
               actual.macros[i].argCount);
   }

@@ -81,16 +81,16 @@ TEST_F(NumericOpsTest, FactorialMultipliesUpToTheWholePart) {
 
 TEST_F(NumericOpsTest, ComparisonsAndLogicGiveOneOrZero) {
   const Case cases[] = {
-      {kGreaterCode, {3, 2}, 1},       {kGreaterCode, {2, 3}, 0},
-      {kGreaterEqualCode, {2, 2}, 1},  {kGreaterEqualCode, {1, 2}, 0},
-      {kLessCode, {1, 2}, 1},          {kLessCode, {2, 2}, 0},
-      {kLessEqualCode, {2, 2}, 1},     {kLessEqualCode, {3, 2}, 0},
-      {kEqualCode, {2, 2}, 1},         {kEqualCode, {kNaN, kNaN}, 0},
-      {kNotEqualCode, {2, 3}, 1},      {kNotEqualCode, {2, 2}, 0},
-      {kNotCode, {None(), 0}, 1},      {kNotCode, {None(), 5}, 0},
-      {kAndAlsoCode, {0, 1}, 0},       {kAndAlsoCode, {2, -1}, 1},
-      {kOrElseCode, {0, 2}, 1},        {kOrElseCode, {0, 0}, 0},
-      {kStrNotCode, {None(), ""}, 1},  {kStrNotCode, {None(), "a"}, 0},
+      {kGreaterCode, {3, 2}, 1},      {kGreaterCode, {2, 3}, 0},
+      {kGreaterEqualCode, {2, 2}, 1}, {kGreaterEqualCode, {1, 2}, 0},
+      {kLessCode, {1, 2}, 1},         {kLessCode, {2, 2}, 0},
+      {kLessEqualCode, {2, 2}, 1},    {kLessEqualCode, {3, 2}, 0},
+      {kEqualCode, {2, 2}, 1},        {kEqualCode, {kNaN, kNaN}, 0},
+      {kNotEqualCode, {2, 3}, 1},     {kNotEqualCode, {2, 2}, 0},
+      {kNotCode, {None(), 0}, 1},     {kNotCode, {None(), 5}, 0},
+      {kAndAlsoCode, {0, 1}, 0},      {kAndAlsoCode, {2, -1}, 1},
+      {kOrElseCode, {0, 2}, 1},       {kOrElseCode, {0, 0}, 0},
+      {kStrNotCode, {None(), ""}, 1}, {kStrNotCode, {None(), "a"}, 0},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -111,12 +111,16 @@ TEST_F(NumericOpsTest, StringComparisonsUseUnsignedByteOrder) {
 
 TEST_F(NumericOpsTest, BitwiseFunctionsWorkOn32BitIntegers) {
   const Case cases[] = {
-      {kBitAndCode, {12, 10}, 8},   {kBitOrCode, {12, 10}, 14},
-      {kBitXorCode, {12, 10}, 6},   {kBitAndCode, {-1, 255}, 255},
-      {kBitAndCode, {7.9, 3}, 3},   {kBitOrCode, {-7.9, 0}, -7},
+      {kBitAndCode, {12, 10}, 8},
+      {kBitOrCode, {12, 10}, 14},
+      {kBitXorCode, {12, 10}, 6},
+      {kBitAndCode, {-1, 255}, 255},
+      {kBitAndCode, {7.9, 3}, 3},
+      {kBitOrCode, {-7.9, 0}, -7},
       {kBitOrCode, {4294967297.0, 0}, 1},  // the low 32 bits
       {kBitOrCode, {2147483648.0, 0}, -2147483648.0},
-      {kBitOrCode, {kNaN, 5}, 5},   {kBitOrCode, {1e30, 5}, 5},  // no integer: 0
+      {kBitOrCode, {kNaN, 5}, 5},
+      {kBitOrCode, {1e30, 5}, 5},  // no integer: 0
   };
   for (const Case& c : cases) Check(c);
 }

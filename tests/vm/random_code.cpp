@@ -41,20 +41,13 @@ std::uint16_t RandomOpCode(SeededRandom& random) {
 // The size of the table a tag indexes, or 0 for tags that name nothing.
 int TableSize(std::uint16_t tag) {
   switch (tag) {
-    case kNumSlotTag:
-      return kNumSlotCount;
-    case kStrSlotTag:
-      return kStrSlotCount;
-    case kNumConstTag:
-      return kNumConstCount;
-    case kStrConstTag:
-      return kStrConstCount;
-    case kNumVarTag:
-      return kNumVarCount;
-    case kStrVarTag:
-      return kStrVarCount;
-    default:
-      return 0;
+    case kNumSlotTag: return kNumSlotCount;
+    case kStrSlotTag: return kStrSlotCount;
+    case kNumConstTag: return kNumConstCount;
+    case kStrConstTag: return kStrConstCount;
+    case kNumVarTag: return kNumVarCount;
+    case kStrVarTag: return kStrVarCount;
+    default: return 0;
   }
 }
 
@@ -145,17 +138,13 @@ void FillInstruction(SeededRandom& random, ExecCode& code, int index) {
   instruction = Instruction{};
   instruction.code = RandomOpCode(random);
   switch (instruction.code) {
-    case kInitCode:
-      instruction.operands[0] = RandomResult(random);
-      break;
+    case kInitCode: instruction.operands[0] = RandomResult(random); break;
     case kIfCode:
       instruction.operands[0] = random.Percent(70) ? RandomResult(random) : RandomRef(random);
       instruction.operands[1] = RandomTarget(random, index);
       instruction.operands[2] = RandomTarget(random, index);
       break;
-    case kGotoCode:
-      instruction.operands[0] = RandomTarget(random, index);
-      break;
+    case kGotoCode: instruction.operands[0] = RandomTarget(random, index); break;
     default: {
       const int count = random.Between(0, kOperandCount);
       for (int i = 0; i < count; ++i) instruction.operands[i] = RandomRef(random);

@@ -186,7 +186,8 @@ TEST_F(RunCodeTest, FindCodeEndNeedsAnEmptyInstructionAmong1To99) {
 }
 
 TEST_F(RunCodeTest, RunsAFullArrayThenFailsToTakeItsValue) {
-  for (int i = 0; i < 100; ++i) SetInstruction(*code, i, kPixelR, {NumConstRef(*code, 1, 0.0)}, Wf(1));
+  for (int i = 0; i < 100; ++i)
+    SetInstruction(*code, i, kPixelR, {NumConstRef(*code, 1, 0.0)}, Wf(1));
   CountingReader reader(1000);
   RunResult result;
   EXPECT_EQ(Run(&result, &reader), 0);
@@ -214,8 +215,7 @@ TEST_F(RunCodeTest, NeverRunsPastTheLastInstruction) {
 // Records what it receives and tries to write through its argument pointers.
 class RecordingReader : public PixelReader {
  public:
-  int Read(std::uint32_t code, const void* const* args, double* result,
-           char* errorText) override {
+  int Read(std::uint32_t code, const void* const* args, double* result, char* errorText) override {
     receivedCode = code;
     for (count = 0; args[count] != nullptr; ++count) pointers[count] = args[count];
     first = *static_cast<const double*>(args[0]);

@@ -35,12 +35,9 @@ TEST(StringArith, RemovesEveryOccurrenceSearchingFromTheStartAgain) {
     const char* right;
     const char* expected;
   } cases[] = {
-      {"abcabc", "bc", "aa"},
-      {"aabb", "ab", ""},
-      {"x", "y", "x"},
+      {"abcabc", "bc", "aa"}, {"aabb", "ab", ""},     {"x", "y", "x"},
       {"abc", "", "abc"},  // an empty right operand leaves the text as it is
-      {"", "a", ""},
-      {"abc", "abcd", "abc"},
+      {"", "a", ""},          {"abc", "abcd", "abc"},
   };
   for (const Case& c : cases) {
     char result[kTextSize] = "old";
@@ -55,7 +52,9 @@ TEST(StringArith, RemovalIsBytewiseInsideDoubleByteCharacters) {
   char result[kTextSize];
   char errorText[kErrorTextSize];
   ASSERT_TRUE(StringArith('-', "アB", "A", result, errorText));
-  EXPECT_STREQ(result, "\x83" "B");
+  EXPECT_STREQ(result,
+               "\x83"
+               "B");
 }
 
 TEST(StringArith, ResultMayBeTheLeftOperand) {

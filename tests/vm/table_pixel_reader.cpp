@@ -27,14 +27,10 @@ std::uint64_t FirstBytes(const void* arg) {
 
 int Channel(std::uint32_t code) {
   switch (code) {
-    case kRedPixelCode:
-      return 0;
-    case kGreenPixelCode:
-      return 1;
-    case kBluePixelCode:
-      return 2;
-    default:
-      return -1;
+    case kRedPixelCode: return 0;
+    case kGreenPixelCode: return 1;
+    case kBluePixelCode: return 2;
+    default: return -1;
   }
 }
 

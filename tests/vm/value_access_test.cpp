@@ -53,9 +53,9 @@ TEST_F(ValueAccessTest, SlotAddressGivesWritableStorageOnly) {
   EXPECT_EQ(SlotAddress(*machine, test::NumVarRef(5)).number, &machine->numVars[5].value);
   EXPECT_EQ(SlotAddress(*machine, test::StrVarRef(5)).text, machine->strVars[5].value);
 
-  const ValueRef none[] = {MakeRef(kNumConstTag, 1), MakeRef(kStrConstTag, 1), NoOperand,
-                           test::Wf(100),           test::Ws(50),             test::NumVarRef(100),
-                           test::StrVarRef(50),     0x2001};
+  const ValueRef none[] = {
+      MakeRef(kNumConstTag, 1), MakeRef(kStrConstTag, 1), NoOperand, test::Wf(100), test::Ws(50),
+      test::NumVarRef(100),     test::StrVarRef(50),      0x2001};
   for (ValueRef ref : none) {
     const Slot slot = SlotAddress(*machine, ref);
     EXPECT_EQ(slot.number, nullptr) << std::hex << ref;

@@ -33,7 +33,8 @@ std::uint64_t RowsOffset(const std::uint8_t* dib, std::size_t size) {
   const int bits = static_cast<int>(U16(dib + 14));
   const std::uint32_t compression = U32(dib + 16);
   const std::uint64_t used = U32(dib + 32);
-  const std::uint64_t masks = compression == image::kBitFields && infoSize < kMasksInHeader ? kMasksSize : 0;
+  const std::uint64_t masks =
+      compression == image::kBitFields && infoSize < kMasksInHeader ? kMasksSize : 0;
   const std::uint64_t colours = used != 0 ? used : bits <= 8 ? std::uint64_t(1) << bits : 0;
   const std::uint64_t offset = infoSize + masks + colours * kEntrySize;
   return offset > size ? 0 : offset;
@@ -72,7 +73,8 @@ image::ImagePtr PlainCopy(const image::ImageBuffer& converted) {
 DibImage ImageFromDib(const std::uint8_t* dib, std::size_t size) {
   if (!dib || size < image::kInfoHeaderSize) return Refused(kUnreadableClipboardMessage);
   const std::uint64_t infoSize = U32(dib);
-  if (infoSize < image::kInfoHeaderSize || infoSize > size) return Refused(kUnreadableClipboardMessage);
+  if (infoSize < image::kInfoHeaderSize || infoSize > size)
+    return Refused(kUnreadableClipboardMessage);
   const std::uint64_t rowsOffset = RowsOffset(dib, size);
   if (rowsOffset == 0) return Refused(kUnreadableClipboardMessage);
 

@@ -42,8 +42,8 @@ ScreenRect FilterDialogPlace(const ScreenRect& view, int width, int height,
   return KeptOn(place, workArea);
 }
 
-ScreenRect HistogramDialogPlace(const ScreenRect& view, int width, int height,
-                                int filterHeight, const ScreenRect& workArea) {
+ScreenRect HistogramDialogPlace(const ScreenRect& view, int width, int height, int filterHeight,
+                                const ScreenRect& workArea) {
   const int left = view.right - kDialogMargin - width;
   int top = view.bottom - kDialogMargin - height;
   const int belowFilter = view.top + kDialogMargin + filterHeight + kDialogMargin;

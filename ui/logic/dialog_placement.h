@@ -32,8 +32,8 @@ ScreenRect KeptOn(const ScreenRect& rect, const ScreenRect& workArea);
 // filter dialog goes. Both are kept on the work area.
 ScreenRect FilterDialogPlace(const ScreenRect& view, int width, int height,
                              const ScreenRect& workArea);
-ScreenRect HistogramDialogPlace(const ScreenRect& view, int width, int height,
-                                int filterHeight, const ScreenRect& workArea);
+ScreenRect HistogramDialogPlace(const ScreenRect& view, int width, int height, int filterHeight,
+                                const ScreenRect& workArea);
 
 // Where a modeless dialog is shown. placedAt is where it was last put by the program (null
 // before its first showing). A dialog still there goes to its place by the frame again, as

@@ -15,12 +15,9 @@ struct Family {
 // The families WIC decodes on some machines, in the order the dialog lists them.
 const std::vector<Family>& DecodedFamilies() {
   static const std::vector<Family> families = {
-      {"PNG", {"png"}},
-      {"JPEG", {"jpg", "jpeg", "jpe", "jfif"}},
-      {"GIF", {"gif"}},
-      {"TIFF", {"tif", "tiff"}},
-      {"ICO", {"ico"}},
-      {"JPEG XR", {"jxr", "wdp", "hdp"}},
+      {"PNG", {"png"}},   {"JPEG", {"jpg", "jpeg", "jpe", "jfif"}},
+      {"GIF", {"gif"}},   {"TIFF", {"tif", "tiff"}},
+      {"ICO", {"ico"}},   {"JPEG XR", {"jxr", "wdp", "hdp"}},
       {"WebP", {"webp"}},
   };
   return families;
@@ -31,7 +28,8 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
 }
 
 bool Shares(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  return std::any_of(a.begin(), a.end(), [&b](const std::string& item) { return Contains(b, item); });
+  return std::any_of(a.begin(), a.end(),
+                     [&b](const std::string& item) { return Contains(b, item); });
 }
 
 FileTypeEntry EntryOf(const std::string& name, const std::vector<std::string>& extensions) {
@@ -65,17 +63,16 @@ std::vector<FileTypeEntry> OpenDialogTypes(const std::vector<std::vector<std::st
   };
   std::vector<std::string> all;
   for (const Family& family : DecodedFamilies()) {
-    const bool decoded = std::any_of(decoders.begin(), decoders.end(), [&family](const auto& decoder) {
-      return Shares(decoder, family.extensions);
-    });
+    const bool decoded =
+        std::any_of(decoders.begin(), decoders.end(),
+                    [&family](const auto& decoder) { return Shares(decoder, family.extensions); });
     if (decoded) families.emplace_back(family.name, family.extensions);
   }
   for (const std::vector<std::string>& decoder : decoders) {
     if (decoder.empty() || Contains(decoder, "bmp")) continue;
-    const bool known = std::any_of(DecodedFamilies().begin(), DecodedFamilies().end(),
-                                   [&decoder](const Family& family) {
-                                     return Shares(decoder, family.extensions);
-                                   });
+    const bool known = std::any_of(
+        DecodedFamilies().begin(), DecodedFamilies().end(),
+        [&decoder](const Family& family) { return Shares(decoder, family.extensions); });
     if (!known) families.emplace_back(Upper(decoder.front()), decoder);
   }
   for (const auto& family : families) {
@@ -85,7 +82,8 @@ std::vector<FileTypeEntry> OpenDialogTypes(const std::vector<std::vector<std::st
   }
   std::vector<FileTypeEntry> entries;
   entries.push_back(EntryOf("画像ﾌｧｲﾙ", all));
-  for (const auto& family : families) entries.push_back(EntryOf(family.first + " ﾌｧｲﾙ", family.second));
+  for (const auto& family : families)
+    entries.push_back(EntryOf(family.first + " ﾌｧｲﾙ", family.second));
   entries.push_back(FileTypeEntry{"すべてのﾌｧｲﾙ (*.*)", "*.*"});
   return entries;
 }

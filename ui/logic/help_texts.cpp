@@ -13,11 +13,16 @@ struct HelpText {
 };
 
 constexpr HelpText kShortHelp[] = {
-    {IDM_OPEN, "ﾌｧｲﾙを開く"},         {IDM_SAVE_AS, "名前を付けて保存"},
-    {IDM_FILTER, "ﾌｨﾙﾀ"},             {IDM_HISTOGRAM, "ﾋｽﾄｸﾞﾗﾑ"},
-    {IDM_UNDO, "元に戻す"},           {IDM_ZOOM_POPUP, "拡大縮小"},
-    {IDM_COPY, "ｺﾋﾟｰ"},               {IDM_SELECT_CURSOR, "選択ｶｰｿﾙ"},
-    {IDM_ZOOM_CURSOR, "拡大縮小ｶｰｿﾙ"}, {IDM_ABOUT, "ﾊﾞｰｼﾞｮﾝ情報"},
+    {IDM_OPEN, "ﾌｧｲﾙを開く"},
+    {IDM_SAVE_AS, "名前を付けて保存"},
+    {IDM_FILTER, "ﾌｨﾙﾀ"},
+    {IDM_HISTOGRAM, "ﾋｽﾄｸﾞﾗﾑ"},
+    {IDM_UNDO, "元に戻す"},
+    {IDM_ZOOM_POPUP, "拡大縮小"},
+    {IDM_COPY, "ｺﾋﾟｰ"},
+    {IDM_SELECT_CURSOR, "選択ｶｰｿﾙ"},
+    {IDM_ZOOM_CURSOR, "拡大縮小ｶｰｿﾙ"},
+    {IDM_ABOUT, "ﾊﾞｰｼﾞｮﾝ情報"},
 };
 
 constexpr HelpText kLongHelp[] = {

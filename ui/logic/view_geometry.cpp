@@ -24,9 +24,7 @@ int ToInt(std::int64_t value) {
   return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
-int Zoomed(int percent, int size) {
-  return ToInt(static_cast<std::int64_t>(percent) * size / 100);
-}
+int Zoomed(int percent, int size) { return ToInt(static_cast<std::int64_t>(percent) * size / 100); }
 
 // The largest scroll position of one axis and the position kept within 0..max.
 void ClampAxis(int zoomed, int client, int& pos, int& max) {
@@ -76,18 +74,16 @@ int ToView(int i, int pos, int z, bool last) {
   return ToInt(std::ceil((image + 1) * z / 100) - 1 - pos);
 }
 
-int ScrollStep(const ViewGeometry& view) {
-  return std::max(CurrentPercent(view) / 100, 1);
-}
+int ScrollStep(const ViewGeometry& view) { return std::max(CurrentPercent(view) / 100, 1); }
 
 PaintPlan PaintLayout(const ViewGeometry& view) {
   PaintPlan plan;
   if (!view.hasImage) return plan;
   const int z = CurrentPercent(view);
-  const int visW = ToInt(std::min<std::int64_t>(
-      static_cast<std::int64_t>(view.zoomedW) - view.hPos, view.clientW));
-  const int visH = ToInt(std::min<std::int64_t>(
-      static_cast<std::int64_t>(view.zoomedH) - view.vPos, view.clientH));
+  const int visW = ToInt(
+      std::min<std::int64_t>(static_cast<std::int64_t>(view.zoomedW) - view.hPos, view.clientW));
+  const int visH = ToInt(
+      std::min<std::int64_t>(static_cast<std::int64_t>(view.zoomedH) - view.vPos, view.clientH));
   if (visW <= 0 || visH <= 0) return plan;
 
   plan.srcX = ToImage(0, view.hPos, z, false);

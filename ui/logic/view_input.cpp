@@ -6,8 +6,7 @@
 
 namespace pixmuta::ui {
 
-WheelAction WheelActionFor(bool sideways, bool shift, bool control, bool hasImage,
-                           bool dragging) {
+WheelAction WheelActionFor(bool sideways, bool shift, bool control, bool hasImage, bool dragging) {
   if (!hasImage || dragging) return WheelAction::kNone;
   if (sideways) return WheelAction::kScrollRight;
   if (control) {
@@ -50,16 +49,20 @@ KeyScroll KeyScrollFor(const ViewGeometry& view, ViewKey key, bool dragging) {
     case ViewKey::kLeft:
     case ViewKey::kRight:
       scroll.vertical = false;
-      scroll.delta = ClampedScrollDelta(view, false, key == ViewKey::kLeft ? -kScrollLinePixels
-                                                                          : kScrollLinePixels);
+      scroll.delta = ClampedScrollDelta(
+          view, false, key == ViewKey::kLeft ? -kScrollLinePixels : kScrollLinePixels);
       break;
     case ViewKey::kUp:
     case ViewKey::kDown:
-      scroll.delta = ClampedScrollDelta(view, true, key == ViewKey::kUp ? -kScrollLinePixels
-                                                                       : kScrollLinePixels);
+      scroll.delta = ClampedScrollDelta(
+          view, true, key == ViewKey::kUp ? -kScrollLinePixels : kScrollLinePixels);
       break;
-    case ViewKey::kPageUp: scroll.delta = ScrollDelta(view, true, ScrollRequest::kPageBack, 0); break;
-    case ViewKey::kPageDown: scroll.delta = ScrollDelta(view, true, ScrollRequest::kPageForward, 0); break;
+    case ViewKey::kPageUp:
+      scroll.delta = ScrollDelta(view, true, ScrollRequest::kPageBack, 0);
+      break;
+    case ViewKey::kPageDown:
+      scroll.delta = ScrollDelta(view, true, ScrollRequest::kPageForward, 0);
+      break;
     case ViewKey::kHome: scroll.delta = ScrollDelta(view, true, ScrollRequest::kToStart, 0); break;
     case ViewKey::kEnd: scroll.delta = ScrollDelta(view, true, ScrollRequest::kToEnd, 0); break;
   }

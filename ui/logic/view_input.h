@@ -16,8 +16,7 @@ enum class WheelAction { kNone, kScrollDown, kScrollRight, kZoom };
 // sideways swipe), which always scrolls sideways; otherwise Ctrl zooms and Shift scrolls
 // sideways. Nothing without an image or while a selection is dragged, and no zoom where the
 // zoom commands are refused.
-WheelAction WheelActionFor(bool sideways, bool shift, bool control, bool hasImage,
-                           bool dragging);
+WheelAction WheelActionFor(bool sideways, bool shift, bool control, bool hasImage, bool dragging);
 
 // The view pixels one notch scrolls: lines lines of kScrollLinePixels, or pagePixels when
 // lines is negative (the system's "one screen at a time"); 0 when lines is 0.

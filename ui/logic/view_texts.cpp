@@ -49,8 +49,8 @@ std::string SelectionText(const image::SelectionRect& selection, int imageW, int
   const long long h = std::llabs(static_cast<long long>(selection.y2) - selection.y1) + 1;
   char text[128];
   if (w < 2 || h < 2) {
-    std::snprintf(text, sizeof text, "(0,0)-(%d,%d)  ｸﾘｯﾌﾟ[%d×%d]", imageW - 1, imageH - 1,
-                  imageW, imageH);
+    std::snprintf(text, sizeof text, "(0,0)-(%d,%d)  ｸﾘｯﾌﾟ[%d×%d]", imageW - 1, imageH - 1, imageW,
+                  imageH);
   } else {
     std::snprintf(text, sizeof text, "(%d,%d)-(%d,%d)  ｸﾘｯﾌﾟ[%lld×%lld]", selection.x1,
                   selection.y1, selection.x2, selection.y2, w, h);
