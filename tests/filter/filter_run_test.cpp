@@ -29,8 +29,9 @@ Rgb Gradient(int x, int y) {
 }
 
 // A filter that takes a while per pixel and inverts red, so that a stopped run is caught
-// part way and its writes show.
-constexpr const char* kSlowInvert = "for(i=0, i<20000, i++, 255-r)";
+// part way and its writes show. A few milliseconds a pixel: even spread over every core, a
+// whole image takes far longer than a loaded machine may keep the test's thread waiting.
+constexpr const char* kSlowInvert = "for(i=0, i<200000, i++, 255-r)";
 
 class FilterRunTest : public ::testing::Test {
  protected:
