@@ -69,6 +69,7 @@ docdir=./usr/share/doc/pixmuta-cli
   echo "-rwxr-xr-x root/root ./usr/bin/pixmuta-cli"
   echo "-rw-r--r-- root/root ./usr/share/man/man1/pixmuta-cli.1.gz"
   echo "-rw-r--r-- root/root $docdir/filters.md"
+  echo "-rw-r--r-- root/root $docdir/many-machines.md"
   echo "-rw-r--r-- root/root $docdir/examples/pixmuta.ini"
   for png in "$top"/docs/gallery/*.png; do
     echo "-rw-r--r-- root/root $docdir/gallery/$(basename "$png")"
@@ -88,6 +89,8 @@ if command -v readelf >/dev/null; then
   readelf -S "$cli" | grep -q '\.symtab' && fail "the program is not stripped"
 fi
 
+cmp -s "$top/docs/many-machines.md" "$root/$docdir/many-machines.md" ||
+  fail "the page on many machines is not the sources'"
 cmp -s "$top/samples/pixmuta.ini" "$root/$docdir/examples/pixmuta.ini" ||
   fail "the example library is not the gallery's"
 cmp -s "$top/docs/gallery/sepia.png" "$root/$docdir/gallery/sepia.png" ||
