@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Makes the Debian package of a build folder with CPack and checks it as dpkg would install
-# it: the control fields, the dependencies (each one a package of this system at a version
-# that satisfies it), the exact list of files with their owners and modes, and the installed
-# tree itself, extracted into a scratch root: the program runs, filters every example filter
-# to the same bytes as the reference program, and the manual page and the guide are whole.
+# Makes the Debian package of a build folder with CPack and checks it: the control fields,
+# the dependencies, the exact list of files with their owners and modes, and dpkg installing
+# it into a scratch root against the dependencies as this system has them (no forcing), where
+# the program runs and filters every example filter to the same bytes as the reference
+# program, the manual page and the guide are whole, and removing it leaves nothing behind.
 #   deb_package_test.sh BUILD_DIR WORK_DIR REFERENCE_CLI [CPACK]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -39,20 +39,13 @@ description=$(field Description)
 [ "$(wc -l <<<"$description")" -gt 3 ] || fail "the description has no long text"
 awk 'length > 80 { exit 1 }' <<<"$description" || fail "a line of the description is too long"
 
-# Every library the program needs is a dependency, and every dependency is a package of this
-# system, installed at a version that satisfies it: dpkg would install the package here.
+# Every library the program needs is a dependency.
 depends=$(field Depends)
 names=()
 IFS=',' read -ra entries <<<"$depends"
 for entry in "${entries[@]}"; do
-  read -r name relation wanted <<<"$(sed 's/[()]/ /g' <<<"$entry")"
+  read -r name _ <<<"$(sed 's/[()]/ /g' <<<"$entry")"
   names+=("$name")
-  read -r state installed <<<"$(dpkg-query -W -f='${db:Status-Abbrev} ${Version}' "$name" 2>/dev/null)"
-  [ "${state:-}" = ii ] || fail "$name is not a package installed on this system"
-  if [ -n "${relation:-}" ]; then
-    dpkg --compare-versions "$installed" "$relation" "$wanted" ||
-      fail "$name $installed does not satisfy $relation $wanted"
-  fi
 done
 for package in libc6 libgcc-s1 libstdc++6 libpng16-16 libjpeg62-turbo; do
   printf '%s\n' "${names[@]}" | grep -Fqx "$package" ||
@@ -78,12 +71,23 @@ docdir=./usr/share/doc/pixmuta-cli
 dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' | sort >"$work/listed"
 diff -u "$work/expected" "$work/listed" || fail "the package does not hold what it should"
 
-# The installed tree.
+# dpkg installs it into a scratch root whose database holds the dependencies as this system
+# has them installed, so an unknown package or an unmet version fails here as it would on
+# the system; no --force-depends.
 root=$work/root
-dpkg-deb -x "$deb" "$root"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+dpkg-query -s "${names[@]}" >"$root/var/lib/dpkg/status" 2>"$work/dpkg-query.log" ||
+  fail "a dependency is not installed on this system: $(cat "$work/dpkg-query.log")"
+dpkg_root=(dpkg --root="$root" --log="$work/dpkg.log" --force-not-root)
+"${dpkg_root[@]}" -i "$deb" >"$work/dpkg-install.log" 2>&1 ||
+  { cat "$work/dpkg-install.log" >&2; fail "dpkg does not install the package"; }
+state=$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${db:Status-Abbrev}' pixmuta-cli)
+[ "$state" = "ii " ] ||
+  fail "dpkg does not hold the package as installed"
 cli=$root/usr/bin/pixmuta-cli
 "$cli" --version >"$work/version" || fail "the installed pixmuta-cli does not run"
-grep -qx "pixmuta-cli $version" "$work/version" || fail "it prints no version: $(cat "$work/version")"
+grep -qx "pixmuta-cli $version" "$work/version" ||
+  fail "it prints no version: $(cat "$work/version")"
 if command -v readelf >/dev/null; then
   readelf -d "$cli" | grep -Eq 'RPATH|RUNPATH' && fail "the program keeps a library path"
   readelf -S "$cli" | grep -q '\.symtab' && fail "the program is not stripped"
@@ -110,7 +114,8 @@ while IFS= read -r name; do
   n=$((n + 1))
   (cd "$work/run" && "$cli" --quiet --filter "$name" "$top/samples/photo.jpg" "installed-$n.png") ||
     fail "the installed program fails on the filter $name"
-  (cd "$work/run" && "$reference" --quiet --filter "$name" "$top/samples/photo.jpg" "reference-$n.png")
+  (cd "$work/run" &&
+    "$reference" --quiet --filter "$name" "$top/samples/photo.jpg" "reference-$n.png")
   cmp -s "$work/run/installed-$n.png" "$work/run/reference-$n.png" ||
     fail "the filter $name gives other bytes when installed"
 done <"$work/filters"
@@ -136,9 +141,16 @@ fi
 
 # The guide: every file it links or shows is installed beside it.
 guide=$root/$docdir/filters.md
-cmp -s "$top/docs/filters.md" "$guide" && fail "the guide links the library where the sources keep it"
+cmp -s "$top/docs/filters.md" "$guide" &&
+  fail "the guide links the library where the sources keep it"
 for target in $(grep -o '](\([^)#]*\))' "$guide" | sed 's/^](//; s/)$//' | sort -u); do
   case $target in http*) continue ;; esac
   [ -e "$root/$docdir/$target" ] || fail "the guide's link $target leads nowhere"
 done
-echo "deb_package_test: $(basename "$deb") installs $(grep -c '^-' "$work/listed") files, $n filters run"
+# dpkg removes every file it installed.
+"${dpkg_root[@]}" -r pixmuta-cli >"$work/dpkg-remove.log" 2>&1 ||
+  { cat "$work/dpkg-remove.log" >&2; fail "dpkg does not remove the package"; }
+left=$(cd "$root" && find . -path ./var -prune -o -print | sort | tr '\n' ' ')
+[ "$left" = ". " ] || fail "removing the package leaves $left"
+echo "deb_package_test: $(basename "$deb") installs $(grep -c '^-' "$work/listed") files;" \
+  "$n filters run"

@@ -78,7 +78,8 @@ run() {
 # Every reference image is in out/, byte for byte, and nothing else.
 outputs_complete() {
   (cd "$work/reference" && ls) >"$dir.expected"
-  (cd "$dir/out" && ls) | diff -u "$dir.expected" - || fail "$1: out/ does not hold one output per input"
+  (cd "$dir/out" && ls) | diff -u "$dir.expected" - ||
+    fail "$1: out/ does not hold one output per input"
   for name in "${names[@]}"; do
     cmp -s "$work/reference/$name.png" "$dir/out/$name.png" || fail "$1: out/$name.png differs"
   done
@@ -107,7 +108,8 @@ run 2 per-image
 [ $status -eq 0 ] || fail "parallel, one image a job, exits $status: $(cat "$dir.err")"
 quiet "parallel, one image a job"
 outputs_complete "parallel, one image a job"
-[ "$(job_statuses)" = "$(printf '%7d 0' "$n")" ] || fail "the job log is not $n jobs that went through"
+[ "$(job_statuses)" = "$(printf '%7d 0' "$n")" ] ||
+  fail "the job log is not $n jobs that went through"
 
 run 3 per-machine
 [ $status -eq 0 ] || fail "parallel, one batch a machine, exits $status: $(cat "$dir.err")"
@@ -119,7 +121,8 @@ run 4 copied
 [ $status -eq 0 ] || fail "parallel copying the files exits $status: $(cat "$dir.err")"
 quiet "parallel copying the files"
 outputs_complete "parallel copying the files"
-[ "$(job_statuses)" = "$(printf '%7d 0' "$n")" ] || fail "the job log is not $n jobs that went through"
+[ "$(job_statuses)" = "$(printf '%7d 0' "$n")" ] ||
+  fail "the job log is not $n jobs that went through"
 
 run 5 slurm
 [ $status -eq 0 ] || fail "the Slurm submission exits $status: $(cat "$dir.err")"
@@ -131,8 +134,10 @@ outputs_complete "the Slurm array"
 # A broken file fails alone: its job, batch or task fails and names it; the rest is written.
 run 2 per-image-broken broken
 [ $status -eq 1 ] || fail "parallel does not count one failed job: $status"
-[ "$(job_statuses)" = "$(printf '%7d 0\n%7d 1' "$n" 1)" ] || fail "the job log does not show the failure"
-awk -F'\t' '$7 == 1' "$dir/filter.log" | grep -q 'broken\.jpg' || fail "the failed job is not broken.jpg's"
+[ "$(job_statuses)" = "$(printf '%7d 0\n%7d 1' "$n" 1)" ] ||
+  fail "the job log does not show the failure"
+awk -F'\t' '$7 == 1' "$dir/filter.log" | grep -q 'broken\.jpg' ||
+  fail "the failed job is not broken.jpg's"
 grep -q 'photos/broken\.jpg' "$dir.err" || fail "the failure does not name the file"
 outputs_complete "parallel, one image a job, with a broken file"
 
