@@ -1,13 +1,15 @@
 # cmake -DBUILD=dir -DPREFIX=dir -P install_check.cmake
 # Installs the build into a fresh prefix and checks that the program and its manual page
-# land where man and the shell look for them, and that the page renders without warnings.
+# land where man and the shell look for them, the guide and the example library beside them,
+# and that the page renders without warnings.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
                 RESULT_VARIABLE result OUTPUT_QUIET)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-foreach(file bin/pixmuta-cli share/man/man1/pixmuta-cli.1)
+foreach(file bin/pixmuta-cli share/man/man1/pixmuta-cli.1 share/doc/pixmuta-cli/filters.md
+             share/doc/pixmuta-cli/gallery/sepia.png share/doc/pixmuta-cli/examples/pixmuta.ini)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "${file} is not installed")
   endif()
