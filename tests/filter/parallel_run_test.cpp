@@ -239,6 +239,61 @@ TEST(ParallelRun, GivesTheSerialImageMachineAndProgressAtEveryThreadCount) {
   }
 }
 
+// Filters that share values across channels, with an overflow (exp of 800) forced where
+// the condition F holds: nowhere, at single pixels at the ends of rows, along a column,
+// along rows, on a diagonal.
+const FilterCase kSharedTemplates[] = {
+    {"k=(0.299*r+0.587*g+0.114*b)*exp((F)*800)", "k", "k"},
+    {"m=max(x-1,0), n=min(x+1,width-1)*exp((F)*800), o=max(y-1,0), p=min(y+1,height-1), "
+     "5*r-R(m,y)-R(n,y)-R(x,o)-R(x,p)",
+     kSharpen.green, kSharpen.blue},
+    {"m=max(x-1,0), n=min(x+1,width-1), o=max(y-1,0)*exp((F)*800), p=min(y+1,height-1), "
+     "(R(m,o)+R(x,o)+R(n,o)+R(m,y)+r+R(n,y)+R(m,p)+R(x,p)+R(n,p))/9",
+     "(G(m,o)+G(x,o)+G(n,o)+G(m,y)+g+G(n,y)+G(m,p)+G(x,p)+G(n,p))/9",
+     "(B(m,o)+B(x,o)+B(n,o)+B(m,y)+b+B(n,y)+B(m,p)+B(x,p)+B(n,p))/9"},
+    {"label=fcvt(r*exp((F)*800),1), strlen(label)*9", "atof(label)", "b"},
+    {"r", "k=g*exp((F)*800), k", "k+b"},
+    {"k=1-((2*x/width-1)^2+(2*y/height-1)^2*exp((F)*800))*0.45, r*k", "g*k", "b*k"},
+};
+const char* const kFailureConditions[] = {
+    "0",      "x==left&&y==top+1", "x==right&&y==top", "x==left+1&&y==bottom", "x==left", "y%3==1",
+    "x+y==7",
+};
+
+std::string WithCondition(const char* text, const char* condition) {
+  std::string result = text;
+  for (std::size_t at = result.find("(F)"); at != std::string::npos; at = result.find("(F)")) {
+    result.replace(at, 3, std::string("(") + condition + ")");
+  }
+  return result;
+}
+
+TEST(ParallelRun, GivesTheSerialStateWhereverASharedValueFailsToBeWritten) {
+  for (const FilterCase& filter : kSharedTemplates) {
+    for (const char* condition : kFailureConditions) {
+      const std::string red = WithCondition(filter.red, condition);
+      const std::string green = WithCondition(filter.green, condition);
+      const std::string blue = WithCondition(filter.blue, condition);
+      const FilterCase generated = {red.c_str(), green.c_str(), blue.c_str()};
+      ASSERT_TRUE(Analyse(generated).independentWhereNoneFails) << Describe(generated);
+      for (const Geometry& geometry : kGeometries) {
+        SCOPED_TRACE(Describe(generated) + " on " + std::to_string(geometry.width) + " x " +
+                     std::to_string(geometry.height));
+        const RunOutcome serial =
+            RunWithThreads(generated, 1, geometry.width, geometry.height, geometry.selection);
+        for (int threads : {2, 3, 16}) {
+          SCOPED_TRACE(std::to_string(threads) + " threads");
+          const RunOutcome parallel = RunWithThreads(generated, threads, geometry.width,
+                                                     geometry.height, geometry.selection);
+          EXPECT_EQ(parallel.bytes, serial.bytes);
+          EXPECT_EQ(parallel.texts, serial.texts);
+          ExpectSameMachine(*serial.machine, *parallel.machine);
+        }
+      }
+    }
+  }
+}
+
 void ExpectStopEndsEveryWorker(const FilterCase& filter) {
   SCOPED_TRACE(Describe(filter));
   auto machine = std::make_unique<vm::Machine>();
