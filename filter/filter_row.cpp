@@ -11,7 +11,7 @@ void PrepareCodes(const FilterCodes& codes, vm::Machine& machine, PreparedCodes&
 
 bool FilterRow(const PreparedCodes& codes, int y, const image::PixelRange& range,
                const RowTarget& rows, const RunVariables& vars, FilterPixelReader& reader,
-               const std::atomic<bool>& running) {
+               const std::atomic<bool>& running, std::uint8_t* failedChannels) {
   const std::size_t row = std::size_t(rows.height - 1 - y) * std::size_t(rows.stride);
   const std::uint8_t* source = rows.source;
   std::uint8_t* target = rows.target;
@@ -28,6 +28,7 @@ bool FilterRow(const PreparedCodes& codes, int y, const image::PixelRange& range
       double value = 0.0;
       const int ok = vm::RunPreparedNumber(codes[c], &reader, value, errorText);
       target[p + 2 - c] = ok ? Byte(value) : 0;
+      if (!ok && failedChannels != nullptr) *failedChannels |= std::uint8_t(1 << c);
     }
   }
   return true;

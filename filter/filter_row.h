@@ -30,9 +30,10 @@ using PreparedCodes = std::array<vm::PreparedCode, kChannelCount>;
 void PrepareCodes(const FilterCodes& codes, vm::Machine& machine, PreparedCodes& prepared);
 
 // Columns left .. right of row y. false when running was found cleared before a pixel,
-// which is then left unwritten with the rest of the row.
+// which is then left unwritten with the rest of the row. failedChannels, when given,
+// gains bit c for each channel c whose evaluation failed in some pixel.
 bool FilterRow(const PreparedCodes& codes, int y, const image::PixelRange& range,
                const RowTarget& rows, const RunVariables& vars, FilterPixelReader& reader,
-               const std::atomic<bool>& running);
+               const std::atomic<bool>& running, std::uint8_t* failedChannels = nullptr);
 
 }  // namespace pixmuta::filter

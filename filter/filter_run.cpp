@@ -82,9 +82,10 @@ void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& m
   if (workers > 1) {
     const StorageSet perPixel = PerPixelStorage(machine, vars);
     const IndependenceAnalysis analysis = AnalyseIndependence(codes, perPixel);
-    if (analysis.independent) {
-      outcome = RunRowsInParallel(codes, document, machine, vars, range,
-                                  analysis.written | perPixel, workers, windows);
+    if (analysis.independentWhereNoneFails) {
+      outcome =
+          RunRowsInParallel(codes, document, machine, vars, range, analysis.written | perPixel,
+                            analysis.failureSafeChannels, workers, windows);
     }
   }
   if (outcome == ParallelOutcome::kStopped) return;

@@ -20,10 +20,12 @@ namespace pixmuta::filter {
 //
 // threads: how many threads may evaluate, as ResolveThreadCount (filter/thread_count.h)
 // takes it: 0 for one per core. When the codes are
-// pixel-independent (filter/pixel_independence.h) and more than one row and thread are
-// there, the rows are shared among workers; the image, the variables, the work slots'
-// values, the stacks and the random state end as this serial order leaves them, and the
-// progress texts come in the same order. Otherwise the run is serial on this thread.
+// pixel-independent (filter/pixel_independence.h), at least where no code fails, and more
+// than one row and thread are there, the rows are shared among workers (a row where a
+// failure may have left a stale value is evaluated again in order); the image, the
+// variables, the work slots' values, the stacks and the random state end as this serial
+// order leaves them, and the progress texts come in the same order. Otherwise the run is
+// serial on this thread.
 void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& machine,
                WindowSystem& windows, int threads);
 

@@ -51,6 +51,14 @@ void MarkUnwritten(vm::Machine& machine, int storage) {
   }
 }
 
+void CopyStorage(vm::Machine& from, vm::Machine& to, int storage) {
+  if (IsNumberStorage(storage)) {
+    *NumberAt(to, storage) = *NumberAt(from, storage);
+  } else {
+    vm::CopyText(TextAt(to, storage), TextAt(from, storage));
+  }
+}
+
 bool IsUnwritten(vm::Machine& machine, int storage) {
   if (IsNumberStorage(storage)) {
     return std::memcmp(NumberAt(machine, storage), &kUnwrittenNumber, sizeof(double)) == 0;
@@ -93,8 +101,14 @@ struct Progress {
 class ParallelRun {
  public:
   ParallelRun(const FilterCodes& codes, DocumentState& document, const image::PixelRange& range,
-              const std::vector<int>& tracked)
-      : codes_(codes), document_(document), range_(range), tracked_(tracked) {
+              const std::vector<int>& tracked, std::uint8_t failureSafeChannels,
+              std::vector<std::uint8_t>& redo)
+      : codes_(codes),
+        document_(document),
+        range_(range),
+        tracked_(tracked),
+        failureSafeChannels_(failureSafeChannels),
+        redo_(redo) {
     const image::ImageBuffer& backup = *document.backup;
     const std::size_t offset = image::ReadU32(backup, image::kBfOffBits);
     rows_ = RowTarget{backup.data() + offset, document.current->data() + offset,
@@ -103,7 +117,10 @@ class ParallelRun {
     progress_.step = std::max(1, rowCount_ / 100);
   }
 
-  void Prepare(Worker& worker, vm::Machine& machine, const RunVariables& vars) const {
+  // marked: the tracked storage starts unwritten, to tell what each row writes; otherwise
+  // the worker starts from the machine's state.
+  void Prepare(Worker& worker, vm::Machine& machine, const RunVariables& vars,
+               bool marked = true) const {
     worker.machine = machine;
     RunVariables& own = worker.vars;
     double* scratch = &own.scratch;
@@ -121,6 +138,7 @@ class ParallelRun {
     own.b = Mapped(vars.b, machine, to, scratch);
     PrepareCodes(codes_, worker.machine, worker.codes);
     worker.lastRow.fill(-1);
+    if (!marked) return;
     for (int storage : tracked_) MarkUnwritten(worker.machine, storage);
   }
 
@@ -130,9 +148,16 @@ class ParallelRun {
     for (;;) {
       const int j = nextRow_.fetch_add(1);
       if (j >= rowCount_) break;
+      std::uint8_t failed = 0;
       const bool whole = FilterRow(worker.codes, range_.top + j, range_, rows_, worker.vars, reader,
-                                   document_.running);
-      Keep(worker, j);
+                                   document_.running, &failed);
+      if ((failed & ~failureSafeChannels_) != 0) {
+        // A pixel of the row may have read what an earlier row left: evaluated again in order.
+        redo_[j] = 1;
+        Forget(worker);
+      } else {
+        Keep(worker, j);
+      }
       if (!whole) break;
       const int done = progress_.rowsDone.fetch_add(1) + 1;
       if (done % progress_.step == 0) {
@@ -170,22 +195,76 @@ class ParallelRun {
     }
   }
 
+  // Evaluates again, in order, each row marked for it, from the state the serial run has
+  // before it; the rows between two of them read nothing from before their own pixels, so
+  // the last writes among them are found by evaluating them again, back from the row to be
+  // done until every tracked storage is found written (often one row). repair ends with
+  // the state after the last row redone. false when running was cleared first.
+  bool Redo(Worker& replay, Worker& repair) {
+    FilterPixelReader reader(*document_.backup);
+    StorageSet found;
+    int previous = -1;
+    for (int j = 0; j < rowCount_; ++j) {
+      if (!redo_[j]) continue;
+      found.reset();
+      std::size_t foundCount = 0;
+      for (int r = j - 1; r > previous && foundCount < tracked_.size(); --r) {
+        if (!FilterRow(replay.codes, range_.top + r, range_, rows_, replay.vars, reader,
+                       document_.running)) {
+          return false;
+        }
+        for (int storage : tracked_) {
+          if (IsUnwritten(replay.machine, storage)) continue;
+          if (!found.test(storage)) {
+            found.set(storage);
+            ++foundCount;
+            CopyStorage(replay.machine, repair.machine, storage);
+          }
+          MarkUnwritten(replay.machine, storage);
+        }
+      }
+      // What no row since the last one redone wrote is what repair holds.
+      if (!FilterRow(repair.codes, range_.top + j, range_, rows_, repair.vars, reader,
+                     document_.running)) {
+        return false;
+      }
+      redo_[j] = 0;
+      previous = j;
+      lastRedone_ = j;
+    }
+    return true;
+  }
+
+  // Rows still marked for evaluating again get their bytes back from the backup, as rows
+  // not yet done have them in a stopped serial run.
+  void RestoreRowsNotRedone() {
+    const std::size_t first = 3 * std::size_t(range_.left);
+    const std::size_t length = 3 * std::size_t(range_.right - range_.left + 1);
+    for (int j = 0; j < rowCount_; ++j) {
+      if (!redo_[j]) continue;
+      const std::size_t row =
+          std::size_t(rows_.height - 1 - (range_.top + j)) * std::size_t(rows_.stride) + first;
+      std::memcpy(rows_.target + row, rows_.source + row, length);
+    }
+  }
+
   // Each tracked storage takes what the last row that wrote it left there, which is what
-  // the serial run leaves; storage no row wrote keeps its value.
-  void Merge(std::vector<std::unique_ptr<Worker>>& workers, vm::Machine& machine) const {
+  // the serial run leaves; storage no row wrote keeps its value. Rows up to the last one
+  // redone are summed up by the state repair holds after it.
+  void Merge(std::vector<std::unique_ptr<Worker>>& workers, vm::Machine& machine,
+             Worker* repair) const {
     for (int storage : tracked_) {
       Worker* last = nullptr;
       for (auto& worker : workers) {
-        if (worker->lastRow[storage] >= 0 &&
+        if (worker->lastRow[storage] > lastRedone_ &&
             (last == nullptr || worker->lastRow[storage] > last->lastRow[storage])) {
           last = worker.get();
         }
       }
-      if (last == nullptr) continue;
-      if (IsNumberStorage(storage)) {
-        *NumberAt(machine, storage) = *NumberAt(last->latest, storage);
-      } else {
-        vm::CopyText(TextAt(machine, storage), TextAt(last->latest, storage));
+      if (last != nullptr) {
+        CopyStorage(last->latest, machine, storage);
+      } else if (lastRedone_ >= 0) {
+        CopyStorage(repair->machine, machine, storage);
       }
     }
   }
@@ -207,10 +286,22 @@ class ParallelRun {
     }
   }
 
+  // Marks unwritten again what a row to be evaluated again wrote, keeping none of it.
+  void Forget(Worker& worker) const {
+    for (int storage : tracked_) {
+      if (!IsUnwritten(worker.machine, storage)) MarkUnwritten(worker.machine, storage);
+    }
+  }
+
   const FilterCodes& codes_;
   DocumentState& document_;
   const image::PixelRange range_;
   const std::vector<int>& tracked_;
+  const std::uint8_t failureSafeChannels_;
+  // One byte a row, each written by the worker that evaluates the row: 1 when it is to be
+  // evaluated again in order.
+  std::vector<std::uint8_t>& redo_;
+  int lastRedone_ = -1;
   RowTarget rows_{};
   int rowCount_ = 0;
   std::atomic<int> nextRow_{0};
@@ -222,20 +313,34 @@ class ParallelRun {
 ParallelOutcome RunRowsInParallel(const FilterCodes& codes, DocumentState& document,
                                   vm::Machine& machine, const RunVariables& vars,
                                   const image::PixelRange& range, const StorageSet& tracked,
-                                  int threads, WindowSystem& windows) {
+                                  std::uint8_t failureSafeChannels, int threads,
+                                  WindowSystem& windows) {
   std::vector<int> trackedList;
   std::vector<std::unique_ptr<Worker>> workers;
+  std::unique_ptr<Worker> replay;
+  std::unique_ptr<Worker> repair;
+  std::vector<std::uint8_t> redo;
+  const bool mayRedo = failureSafeChannels != kAllChannels;
   try {
     for (int storage = 0; storage < kStorageCount; ++storage) {
       if (tracked.test(storage)) trackedList.push_back(storage);
     }
     for (int i = 0; i < threads; ++i) workers.push_back(std::make_unique<Worker>());
+    redo.assign(std::size_t(range.bottom - range.top + 1), 0);
+    if (mayRedo) {
+      replay = std::make_unique<Worker>();
+      repair = std::make_unique<Worker>();
+    }
   } catch (const std::bad_alloc&) {
     return ParallelOutcome::kNotStarted;
   }
 
-  ParallelRun run(codes, document, range, trackedList);
+  ParallelRun run(codes, document, range, trackedList, failureSafeChannels, redo);
   for (auto& worker : workers) run.Prepare(*worker, machine, vars);
+  if (mayRedo) {
+    run.Prepare(*replay, machine, vars);
+    run.Prepare(*repair, machine, vars, false);
+  }
   int started = 0;
   {
     std::lock_guard<std::mutex> lock(run.progress().mutex);
@@ -252,11 +357,15 @@ ParallelOutcome RunRowsInParallel(const FilterCodes& codes, DocumentState& docum
   }
   if (started == 0) return ParallelOutcome::kNotStarted;
 
-  const bool finished = run.Report(windows);
+  bool finished = run.Report(windows);
   for (auto& worker : workers) {
     if (worker->thread.joinable()) worker->thread.join();
   }
-  run.Merge(workers, machine);
+  if (mayRedo) {
+    if (finished) finished = run.Redo(*replay, *repair);
+    if (!finished) run.RestoreRowsNotRedone();
+  }
+  run.Merge(workers, machine, repair.get());
   return finished ? ParallelOutcome::kFinished : ParallelOutcome::kStopped;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The rows of a pixel-independent filter run shared among worker threads, each with its
-// own machine: its own work slots and its own copy of the variables. The machine of the
-// run ends as the serial run leaves it.
+// own machine: its own work slots and its own copy of the variables. The image and the
+// machine of the run end as the serial run leaves them.
+
+#include <cstdint>
 
 #include "filter/document_state.h"
 #include "filter/filter_codes.h"
@@ -22,9 +24,14 @@ enum class ParallelOutcome { kNotStarted, kFinished, kStopped };
 // kNotStarted (nothing evaluated, machine untouched) when no worker could be set up;
 // kStopped when running was cleared before the last pixel.
 // tracked: the storage the codes may write and that of x, y, r, g and b.
+// failureSafeChannels: as the independence analysis gives it. A row where a code outside
+// them failed is evaluated again after the others, in order, from the state the serial
+// run has before it; until then the last progress text stands. A stop leaves such rows
+// not yet evaluated again as the backup has them.
 ParallelOutcome RunRowsInParallel(const FilterCodes& codes, DocumentState& document,
                                   vm::Machine& machine, const RunVariables& vars,
                                   const image::PixelRange& range, const StorageSet& tracked,
-                                  int threads, WindowSystem& windows);
+                                  std::uint8_t failureSafeChannels, int threads,
+                                  WindowSystem& windows);
 
 }  // namespace pixmuta::filter

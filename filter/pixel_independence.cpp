@@ -120,9 +120,10 @@ bool HasLoop(const ExecCode& code) {
 }
 
 // Follows one code from the state at its start; false when a read may come before its
-// write. exitState receives what is written on every way out, failures included.
+// write. exitState receives what is written on every way out, failures included when
+// failuresExit (otherwise on every way to the code's end, as in a pixel where it succeeds).
 bool FollowCode(const ExecCode& code, const StorageSet& written, const StorageSet& start,
-                StorageSet& exitState, StorageSet& mayWrite) {
+                bool failuresExit, StorageSet& exitState, StorageSet& mayWrite) {
   std::array<Effect, vm::kCodeCount> effects;
   for (int i = 0; i < vm::kCodeCount; ++i) {
     const Instruction& instruction = code.code[i];
@@ -176,7 +177,9 @@ bool FollowCode(const ExecCode& code, const StorageSet& written, const StorageSe
     // Storage that a code writes must not be read before the pixel has written it.
     if (((effects[i].reads & written) & ~in[i]).any()) return false;
     // The step limit stops a looping code before any instruction it has come to by a step.
-    if ((loops && (i > 0 || startIsTarget)) || effects[i].mayFail) exitState &= in[i];
+    if (failuresExit && ((loops && (i > 0 || startIsTarget)) || effects[i].mayFail)) {
+      exitState &= in[i];
+    }
   }
   // The value of the code is read at its end.
   if (code.code[0].code != 0) {
@@ -216,17 +219,31 @@ IndependenceAnalysis AnalyseIndependence(const FilterCodes& codes,
   StorageSet mayWrite;
   for (const ExecCode& code : codes) {
     StorageSet ignoredExit;
-    FollowCode(code, StorageSet{}, StorageSet{}, ignoredExit, mayWrite);
+    FollowCode(code, StorageSet{}, StorageSet{}, true, ignoredExit, mayWrite);
   }
   analysis.written = mayWrite;
-  StorageSet state = assignedPerPixel;
-  for (const ExecCode& code : codes) {
-    StorageSet exitState;
-    StorageSet unused;
-    if (!FollowCode(code, mayWrite | assignedPerPixel, state, exitState, unused)) return analysis;
-    state = exitState;
+  // The channels whose failures are taken as ways out, one more at a time while the codes
+  // stay independent with them.
+  const auto follow = [&](int failingChannels) {
+    StorageSet state = assignedPerPixel;
+    for (int c = kRedChannel; c <= kBlueChannel; ++c) {
+      StorageSet exitState;
+      StorageSet unused;
+      if (!FollowCode(codes[c], mayWrite | assignedPerPixel, state, (failingChannels >> c) & 1,
+                      exitState, unused)) {
+        return false;
+      }
+      state = exitState;
+    }
+    return true;
+  };
+  if (!follow(0)) return analysis;
+  analysis.independentWhereNoneFails = true;
+  for (int c = kRedChannel; c <= kBlueChannel; ++c) {
+    const int channels = analysis.failureSafeChannels | (1 << c);
+    if (follow(channels)) analysis.failureSafeChannels = static_cast<std::uint8_t>(channels);
   }
-  analysis.independent = true;
+  analysis.independent = analysis.failureSafeChannels == kAllChannels;
   return analysis;
 }
 

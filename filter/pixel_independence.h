@@ -13,8 +13,14 @@
 //   from the start of the pixel, failures included.
 // Storage that no code writes is constant during the run and may be read freely; x, y,
 // r, g and b count as written at the start of each pixel.
+//
+// Where a failure may leave something unwritten that a later code of the pixel reads,
+// the codes are still independent in every pixel where no code fails: such a pixel reads
+// nothing from before it. A parallel run evaluates those speculatively and evaluates in
+// order again the rows where a code failed whose failures are not known to be safe.
 
 #include <bitset>
+#include <cstdint>
 
 #include "filter/filter_codes.h"
 #include "vm/machine.h"
@@ -35,8 +41,16 @@ using StorageSet = std::bitset<kStorageCount>;
 // the tables.
 int StorageOf(vm::ValueRef ref);
 
+constexpr std::uint8_t kAllChannels = (1 << kChannelCount) - 1;
+
 struct IndependenceAnalysis {
+  // Independent in every pixel, whatever fails.
   bool independent = false;
+  // Independent in every pixel where no code fails outside failureSafeChannels.
+  bool independentWhereNoneFails = false;
+  // Bit c: a failure of code c, alone or with failures of the others of these, leaves
+  // nothing unwritten that the pixel reads. kAllChannels exactly when independent.
+  std::uint8_t failureSafeChannels = 0;
   // Everything an instruction of the three codes may write, independent or not.
   StorageSet written;
 };
