@@ -60,6 +60,14 @@ struct LaneStep {
 
 constexpr int kPowerMemoSize = 4096;
 
+// The lowest and highest of a lane's values in the current block, when known: then none of
+// them is NaN or infinite.
+struct LaneRange {
+  bool known;
+  double lo;
+  double hi;
+};
+
 // A power the block has computed: std::pow(base, exponent) is value.
 struct PowerMemo {
   double base;
@@ -85,7 +93,8 @@ struct BlockCode {
   int inputCount = 0;
   std::uint8_t inputs[kBlockInputs] = {};
   std::uint8_t results[kBlockCodes] = {};
-  PowerMemo powers[kPowerMemoSize];  // remembered by the bits of both operands
+  LaneRange ranges[kBlockLanes] = {};  // what RunBlock knows of each lane's values
+  PowerMemo powers[kPowerMemoSize];    // remembered by the bits of both operands
   alignas(64) double lanes[kBlockLanes][kBlockWidth];
 };
 

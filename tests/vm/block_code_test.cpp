@@ -10,6 +10,7 @@
 
 #include "block_diff.h"
 #include "differential_machine.h"
+#include "expression_generator.h"
 #include "lang/compiler.h"
 #include "machine_difference.h"
 #include "rows_pixel_reader.h"
@@ -51,6 +52,10 @@ const BlockCase kCases[] = {
     {"r/0.5", "g%0", "b%7", BlockPath::kSomePixels},
     {"2^r", "(0-r)^2", "r^-1", BlockPath::kSomePixels},
     {"huge+r", "big*2", "r+1000000000000000000", BlockPath::kSomePixels},
+    // Ranges that settle the checks for the whole block, or leave them to each pixel.
+    {"(r-g)*1000000000", "x*y*1000-r*r*r*r", "-(1000000000*1000000000)+abs(b-300)/floor(r/9+1)",
+     BlockPath::kBlocks},
+    {"x*1000000000*2", "g/(b-128)", "(r-x)/(0.5+y)", BlockPath::kSomePixels},
     {"max(r,notnum)", "min(notnum,g)", "abs(negzero)+floor(0-b/3)", BlockPath::kBlocks},
     {"(r>g)+(r>=g)+(r<b)", "(g<=b)+(g==b)+(r!=b)", "(r&&notnum)+(0||b)+!r", BlockPath::kBlocks},
     {"-r+1", "x=r", "y=b, x+y", BlockPath::kBlocks},  // the pixel's own variables changed
@@ -85,6 +90,43 @@ TEST(BlockCode, RunsRowsAsThePixelLoopDoes) {
       EXPECT_EQ(static_cast<int>(outcome.path), static_cast<int>(test.path));
     }
   }
+}
+
+// Generated expressions, one or two to a pixel: those that are straight-line numeric code
+// run both ways over the rows; enough of them must be, or the test would prove nothing.
+TEST(BlockCode, GeneratedStraightLineCodesRunAsThePixelLoopDoes) {
+  GeneratorOptions options;
+  options.maxDepth = 3;
+  options.brokenPercent = 0;
+  ExpressionGenerator generator(20261221, options);
+  SeededRandom random(99);
+  int usable = 0;
+  int refused = 0;
+  for (int n = 0; n < 6000; ++n) {
+    auto start = std::make_unique<Machine>();
+    StartMachine(*start, random);
+    SetPixelVariables(*start, n);
+    std::vector<std::unique_ptr<ExecCode>> codes;
+    std::vector<const ExecCode*> order;
+    std::string shown;
+    bool compiled = true;
+    const int channels = 1 + n % 2;
+    for (int c = 0; c < channels && compiled; ++c) {
+      const std::string text = generator.Next();
+      shown += "  " + text + "\n";
+      codes.push_back(std::make_unique<ExecCode>());
+      char errorText[kErrorTextSize] = {};
+      compiled = lang::CompileExpression(*start, text.c_str(), *codes.back(), errorText) == 1;
+      order.push_back(codes.back().get());
+    }
+    if (!compiled) continue;
+    const BlockOutcome outcome = RunBlocksBothWays(*start, order);
+    if (outcome.path != BlockPath::kNoBlock) ++usable;
+    if (outcome.path == BlockPath::kSomePixels) ++refused;
+    ASSERT_EQ(outcome.mismatch, "") << "case " << n << ":\n" << shown;
+  }
+  EXPECT_GE(usable, 200);
+  EXPECT_GE(refused, 30);
 }
 
 // R, G and B at positions inside, at the edges, outside, fractional, negative and NaN: the
