@@ -276,8 +276,8 @@ void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const
   block.loadCount = 0;
   block.storeCount = 0;
   block.inputCount = 0;
-  // A NaN base is never plain, so no power is found here before it is computed.
-  for (PowerMemo& memo : block.powers) memo = PowerMemo{std::nan(""), 0.0, 0.0};
+  // Every entry holds a plain power and its value from the start.
+  for (PowerMemo& memo : block.powers) memo = PowerMemo{0.0, 0.0, std::pow(0.0, 0.0)};
   if (codeCount < 0 || codeCount > kBlockCodes || inputCount < 0 || inputCount > kBlockInputs) {
     return;
   }

@@ -107,27 +107,30 @@ std::uint64_t Bits(double v) {
 }
 
 // std::pow is a pure function: the powers of a block are remembered by their operands, as
-// a filter's powers mostly repeat (a power of r/255 has 256 bases).
+// a filter's powers mostly repeat (a power of r/255 has 256 bases). Only plain powers are
+// remembered, so a pair found needs no check.
 bool Powers(BlockCode& block, const LaneStep& step, int n) {
   const double* a = block.lanes[step.a];
   const double* b = block.lanes[step.b];
   double* out = block.lanes[step.out];
-  std::uint64_t any = 0;
-  for (int i = 0; i < n; ++i) any |= PowerPlainlyFits(a[i], b[i]) ? 0 : 1;
-  if (any != 0) return false;
   for (int i = 0; i < n; ++i) {
     const double p = a[i];
     const double q = b[i];
     const std::uint64_t key = (Bits(p) ^ (Bits(q) >> 7)) * 0x9E3779B97F4A7C15u;
     PowerMemo& memo = block.powers[(key >> 52) % kPowerMemoSize];
     if (Bits(memo.base) != Bits(p) || Bits(memo.exponent) != Bits(q)) {
+      if (!PowerPlainlyFits(p, q)) return false;
       memo.base = p;
       memo.exponent = q;
       memo.value = std::pow(p, q);
     }
     out[i] = memo.value;
   }
-  block.ranges[step.out] = kUnknown;
+  // A base in [0, 1] to a non-negative exponent stays in [0, 1].
+  const LaneRange& ra = block.ranges[step.a];
+  const LaneRange& rb = block.ranges[step.b];
+  const bool unit = ra.known && rb.known && ra.lo >= 0 && ra.hi <= 1 && rb.lo >= 0;
+  block.ranges[step.out] = unit ? LaneRange{true, 0.0, 1.0} : kUnknown;
   return true;
 }
 

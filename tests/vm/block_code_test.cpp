@@ -51,6 +51,8 @@ const BlockCase kCases[] = {
     {"r/(x-3)", "g/(x-2)", "b", BlockPath::kSomePixels},  // a failure at one pixel
     {"r/0.5", "g%0", "b%7", BlockPath::kSomePixels},
     {"2^r", "(0-r)^2", "r^-1", BlockPath::kSomePixels},
+    {"notnum^0", "g", "b", BlockPath::kSomePixels},  // a NaN base is never plain
+    {"0^0", "(r/255)^0.5", "notnum^notnum", BlockPath::kSomePixels},
     {"huge+r", "big*2", "r+1000000000000000000", BlockPath::kSomePixels},
     // Ranges that settle the checks for the whole block, or leave them to each pixel.
     {"(r-g)*1000000000", "x*y*1000-r*r*r*r", "-(1000000000*1000000000)+abs(b-300)/floor(r/9+1)",
