@@ -27,7 +27,9 @@ FilterPixelReader::FilterPixelReader(const image::ImageBuffer& source)
     : rows_(source.data() + image::ReadU32(source, image::kBfOffBits)),
       width_(image::ImageWidth(source)),
       height_(image::ImageHeight(source)),
-      stride_(image::ImageStride(source)) {}
+      stride_(image::ImageStride(source)) {
+  ExposeRows(vm::PixelRows{rows_, width_, height_, stride_});
+}
 
 int FilterPixelReader::Read(std::uint32_t code, const void* const* args, double* result,
                             char* /*errorText*/) {

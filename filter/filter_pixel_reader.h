@@ -19,7 +19,8 @@ class FilterPixelReader final : public vm::PixelReader {
   // source must have valid 24-bit pixel rows and outlive the reader.
   explicit FilterPixelReader(const image::ImageBuffer& source);
   // Positions are truncated toward zero; a position outside the image fails (0) without a
-  // message. Codes other than R, G and B succeed and leave result alone.
+  // message. Codes other than R, G and B succeed and leave result alone. The rows are
+  // exposed to the executors, which read them in place the same way.
   int Read(std::uint32_t code, const void* const* args, double* result, char* errorText) override;
 
  private:

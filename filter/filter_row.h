@@ -12,6 +12,7 @@
 #include "filter/filter_pixel_reader.h"
 #include "filter/run_variables.h"
 #include "image/image_buffer.h"
+#include "vm/block_code.h"
 #include "vm/machine.h"
 #include "vm/prepared_code.h"
 
@@ -24,16 +25,26 @@ struct RowTarget {
   int stride;
 };
 
-using PreparedCodes = std::array<vm::PreparedCode, kChannelCount>;
+// The three codes prepared for one machine, and their block form, made on the first row
+// for the run's variables.
+struct PreparedCodes {
+  std::array<vm::PreparedCode, kChannelCount> channels;
+  bool blockMade = false;
+  vm::BlockCode block;
+};
 
 // machine and codes must stay where they are while prepared is used.
 void PrepareCodes(const FilterCodes& codes, vm::Machine& machine, PreparedCodes& prepared);
 
 // Columns left .. right of row y. false when running was found cleared before a pixel,
-// which is then left unwritten with the rest of the row. failedChannels, when given,
-// gains bit c for each channel c whose evaluation failed in some pixel.
-bool FilterRow(const PreparedCodes& codes, int y, const image::PixelRange& range,
-               const RowTarget& rows, const RunVariables& vars, FilterPixelReader& reader,
+// which is then left unwritten with the rest of the row. Straight-line numeric codes run a
+// block of pixels at a time, and a block where some pixel leaves the block form's paths
+// runs pixel by pixel; either way the image and the machine end as the pixel loop leaves
+// them. running is looked at before each block, or each pixel when they run one by one.
+// failedChannels, when given, gains bit c for each channel c whose evaluation failed in some
+// pixel (a block that runs whole has no failures).
+bool FilterRow(PreparedCodes& codes, int y, const image::PixelRange& range, const RowTarget& rows,
+               const RunVariables& vars, FilterPixelReader& reader,
                const std::atomic<bool>& running, std::uint8_t* failedChannels = nullptr);
 
 }  // namespace pixmuta::filter

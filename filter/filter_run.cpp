@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <system_error>
 
@@ -41,11 +42,11 @@ bool RunRowsInOrder(const FilterCodes& codes, DocumentState& document, vm::Machi
   const RowTarget rows{backup.data() + offset, document.current->data() + offset,
                        image::ImageHeight(backup), image::ImageStride(backup)};
   FilterPixelReader reader(backup);
-  PreparedCodes prepared;
-  PrepareCodes(codes, machine, prepared);
+  const auto prepared = std::make_unique<PreparedCodes>();  // too large for a thread's stack
+  PrepareCodes(codes, machine, *prepared);
   char status[kStatusTextSize];
   for (int y = range.top; y <= range.bottom; ++y) {
-    if (!FilterRow(prepared, y, range, rows, vars, reader, document.running)) {
+    if (!FilterRow(*prepared, y, range, rows, vars, reader, document.running)) {
       return false;
     }
     std::snprintf(status, sizeof status, "変換中 %d ％", ProgressPercent(y, range));

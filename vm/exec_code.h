@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "vm/pixel_rows.h"
 #include "vm/value_ref.h"
 
 namespace pixmuta::vm {
@@ -65,6 +66,17 @@ class PixelReader {
   // result: the numeric work slot to fill. Returns nonzero on success.
   virtual int Read(std::uint32_t code, const void* const* args, double* result,
                    char* errorText) = 0;
+
+  // The rows R, G and B are read from, for a reader whose Read answers them with two
+  // numeric operands exactly as InPixelRange and PixelByte do (and fails without a message
+  // outside); null for any other reader.
+  const PixelRows* Rows() const { return rows_.bottom != nullptr ? &rows_ : nullptr; }
+
+ protected:
+  void ExposeRows(const PixelRows& rows) { rows_ = rows; }
+
+ private:
+  PixelRows rows_;
 };
 
 }  // namespace pixmuta::vm

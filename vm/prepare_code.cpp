@@ -4,6 +4,7 @@
 #include "vm/error_text.h"
 #include "vm/instruction_table.h"
 #include "vm/op_codes.h"
+#include "vm/pixel_rows.h"
 #include "vm/prepared_code.h"
 #include "vm/value_access.h"
 
@@ -61,7 +62,9 @@ void PreparePixel(Machine& machine, const ExecCode& code, const Instruction& in,
     ++count;
   }
   if (count > 2) return;
-  step.kind = StepKind::kPixelNumbers;
+  const int channel = PixelChannelByte(in.code);
+  step.kind = count == 2 && channel >= 0 ? StepKind::kPixelRead : StepKind::kPixelNumbers;
+  if (step.kind == StepKind::kPixelRead) step.target[0] = static_cast<std::uint16_t>(channel);
   step.argCount = static_cast<std::uint8_t>(count);
   step.a = Operand(machine, code, in.operands[0]);
   step.b = Operand(machine, code, in.operands[1]);

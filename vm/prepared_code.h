@@ -24,6 +24,7 @@ enum class StepKind : std::uint8_t {
   kControl,       // through ControlStep
   kPixel,         // a pixel operation: CallPixelReader when there is a reader, else as kInstruction
   kPixelNumbers,  // the same with at most two numeric operands, resolved
+  kPixelRead,     // R, G or B of two numeric operands: read in place when the reader has rows
   kGoto,
   kIfNumber,
   kInitNumber,
@@ -63,7 +64,8 @@ struct PreparedStep {
   StepKind kind = StepKind::kEnd;
   std::uint8_t argCount = 0;     // kPixelNumbers: the operands before the first 0
   std::uint16_t index = 0;       // this step's instruction
-  std::uint16_t target[2] = {};  // kGoto, kIfNumber: the instructions to go on at
+  std::uint16_t target[2] = {};  // kGoto, kIfNumber: the instructions to go on at;
+                                 // kPixelRead: target[0] is the channel's byte in a pixel
   const double* a = nullptr;     // numeric operands, never null in a fast handler
   const double* b = nullptr;
   double* out = nullptr;  // the result slot, never null in a fast handler

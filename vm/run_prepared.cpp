@@ -40,6 +40,7 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
   const ExecCode& code = *prepared.code;
   const PreparedStep* const steps = prepared.steps;
   const PreparedStep* s = steps;
+  const PixelRows* const rows = reader != nullptr ? reader->Rows() : nullptr;
   long count = 0;
   for (;;) {
     const PreparedStep& st = *s;
@@ -58,6 +59,17 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
         s = steps + index;
         break;
       }
+      case StepKind::kPixelRead:
+        if (rows != nullptr) {
+          const double x = *st.a;
+          const double y = *st.b;
+          // Outside the image the reader fails without a message.
+          if (!InPixelRange(x, rows->width) || !InPixelRange(y, rows->height)) return nullptr;
+          *st.out = PixelByte(*rows, st.target[0], x, y);
+          ++s;
+          break;
+        }
+        [[fallthrough]];
       case StepKind::kPixelNumbers:
         if (reader != nullptr) {
           // Copies, so the reader cannot change a variable.

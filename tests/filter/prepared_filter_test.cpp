@@ -92,6 +92,18 @@ const FilterCase kFilters[] = {
     {"j=0, for(i=0, i<x, i++, j+=i), j", "while(j>3, j-=2)", "j"},
     {"label=fcvt(r,1), strlen(label)*20", "atof(label)", "strcmp(label, \"12\")+1"},
     {"define(\"q\", r), q", "defunc(\"m\", \"$1+1\"), g", "b"},
+    // Straight-line codes, run a block of pixels at a time: a block where a pixel reads
+    // outside, fails or leaves the fast range runs pixel by pixel.
+    {"min(255, r*0.393+g*0.769+b*0.189)", "min(255, r*0.349+g*0.686+b*0.168)",
+     "min(255, r*0.272+g*0.534+b*0.131)"},
+    {"p=max(x-1,0), n=min(x+1,width-1), q=max(y-1,0), s=min(y+1,height-1), "
+     "(R(p,q)+R(x,q)+R(n,q)+R(p,y)+R(x,y)+R(n,y)+R(p,s)+R(x,s)+R(n,s))/9",
+     "(G(p,q)+G(x,q)+G(n,q)+G(p,y)+G(x,y)+G(n,y)+G(p,s)+G(x,s)+G(n,s))/9",
+     "(B(p,q)+B(x,q)+B(n,q)+B(p,y)+B(x,y)+B(n,y)+B(p,s)+B(x,s)+B(n,s))/9"},
+    {"255*(r/255)^0.45", "255*(g/255)^2.2", "2^(b/10)"},
+    {"R(x+0.9,y-0.5)", "G(-0.99,y)+G(x,-1)", "B(x,y)/(x-66)"},  // fractional, negative
+    {"r/(x-70)*1000000000000000000*2", "k*10000000000+g", "t=e*r, t+b"},
+    {"x=r, y=g, x+y", "y", "w*x"},
 };
 
 struct Geometry {
@@ -102,6 +114,8 @@ struct Geometry {
 const Geometry kGeometries[] = {
     {7, 5, {0, 0, 0, 0}},
     {9, 8, {6, 1, 2, 6}},
+    {150, 4, {0, 0, 0, 0}},  // more than two blocks a row
+    {140, 5, {3, 1, 131, 3}},
 };
 
 TEST(PreparedFilter, LeavesWhatTheReferenceLoopLeaves) {

@@ -1,7 +1,8 @@
 // Compiles up to three expressions (one a line) and runs them as a filter runs its
 // channels, for three pixels, once through RunCode and once in the prepared form, on
-// copies of one machine; any difference in flags, messages, results, pixel reads or the
-// machine afterwards stops the run.
+// copies of one machine; then, when they are straight-line numeric code, over rows of an
+// image pixel by pixel through RunCode and a block of pixels at a time. Any difference in
+// flags, messages, results, pixel reads or the machine afterwards stops the run.
 
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "block_diff.h"
 #include "differential_machine.h"
 #include "differential_run.h"
 #include "fuzz_support.h"
@@ -39,6 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const vm::test::DiffOutcome outcome = vm::test::RunBothWays(*start, diffCase);
   if (!outcome.mismatch.empty()) {
     std::fprintf(stderr, "%s", outcome.mismatch.c_str());
+    std::abort();
+  }
+  const vm::test::BlockOutcome blocks = vm::test::RunBlocksBothWays(*start, diffCase.codes);
+  if (!blocks.mismatch.empty()) {
+    std::fprintf(stderr, "block form: %s", blocks.mismatch.c_str());
     std::abort();
   }
   return 0;

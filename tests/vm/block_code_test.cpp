@@ -1,0 +1,171 @@
+// The block form and the in-place pixel reads against the reference loop: three codes run
+// pixel after pixel through RunCode, and a block at a time (block_diff.h), must agree in
+// every value and in the whole machine.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "block_diff.h"
+#include "differential_machine.h"
+#include "expression_generator.h"
+#include "lang/compiler.h"
+#include "machine_difference.h"
+#include "rows_pixel_reader.h"
+#include "seeded_random.h"
+#include "vm/error_text.h"
+#include "vm/prepared_code.h"
+#include "vm/run_code.h"
+
+namespace pixmuta::vm::test {
+namespace {
+
+struct BlockCase {
+  const char* red;
+  const char* green;
+  const char* blue;
+  BlockPath path;
+};
+
+const BlockCase kCases[] = {
+    {"255-r", "255-g", "255-b", BlockPath::kBlocks},
+    {"min(255, r*0.393+g*0.769+b*0.189)", "min(255, r*0.349+g*0.686+b*0.168)",
+     "min(255, r*0.272+g*0.534+b*0.131)", BlockPath::kBlocks},
+    {"255*(r/255)^0.45", "255*(g/255)^2.2", "(b/255)^0+0^(b/255)", BlockPath::kBlocks},
+    // 3 x 3 means with clamped positions: computed in red and reused, or in each channel.
+    {"p=max(x-1,0), n=min(x+1,width-1), q=max(y-1,0), s=min(y+1,height-1), "
+     "(R(p,q)+R(x,q)+R(n,q)+R(p,y)+R(x,y)+R(n,y)+R(p,s)+R(x,s)+R(n,s))/9",
+     "(G(p,q)+G(x,q)+G(n,q)+G(p,y)+G(x,y)+G(n,y)+G(p,s)+G(x,s)+G(n,s))/9",
+     "(B(p,q)+B(x,q)+B(n,q)+B(p,y)+B(x,y)+B(n,y)+B(p,s)+B(x,s)+B(n,s))/9", BlockPath::kBlocks},
+    {"p=max(x-1,0), n=min(x+1,width-1), (R(p,y)+R(n,y)+r)/3",
+     "p=max(x-1,0), n=min(x+1,width-1), (G(p,y)+G(n,y)+g)/3",
+     "q=max(y-1,0), s=min(y+1,height-1), (B(x,q)+B(x,s)+b)/3", BlockPath::kBlocks},
+    {"R(x,y)-r", "G(x+0.9,y-0.5)", "B(-0.99,y+0.99)", BlockPath::kBlocks},
+    {"R(max(x-1,0),min(y+1,height-1))", "G(width-1,0)", "B(0,height-1)", BlockPath::kBlocks},
+    {"R(x-1,y)", "G(x,y)", "B(x,y)", BlockPath::kSomePixels},  // outside at the left edge
+    {"R(x+1,y)", "G(x,y-1)", "B(x,y)", BlockPath::kSomePixels},
+    {"R(x,notnum)", "G(notnum,y)", "B(x,y)", BlockPath::kSomePixels},
+    {"R(-1,y)", "G(x,huge)", "B(x,-huge)", BlockPath::kSomePixels},
+    {"r/(x-3)", "g/(x-2)", "b", BlockPath::kSomePixels},  // a failure at one pixel
+    {"r/0.5", "g%0", "b%7", BlockPath::kSomePixels},
+    {"2^r", "(0-r)^2", "r^-1", BlockPath::kSomePixels},
+    {"notnum^0", "g", "b", BlockPath::kSomePixels},  // a NaN base is never plain
+    {"0^0", "(r/255)^0.5", "notnum^notnum", BlockPath::kSomePixels},
+    {"huge+r", "big*2", "r+1000000000000000000", BlockPath::kSomePixels},
+    // Ranges that settle the checks for the whole block, or leave them to each pixel.
+    {"(r-g)*1000000000", "x*y*1000-r*r*r*r", "-(1000000000*1000000000)+abs(b-300)/floor(r/9+1)",
+     BlockPath::kBlocks},
+    {"x*1000000000*2", "g/(b-128)", "(r-x)/(0.5+y)", BlockPath::kSomePixels},
+    {"max(r,notnum)", "min(notnum,g)", "abs(negzero)+floor(0-b/3)", BlockPath::kBlocks},
+    {"(r>g)+(r>=g)+(r<b)", "(g<=b)+(g==b)+(r!=b)", "(r&&notnum)+(0||b)+!r", BlockPath::kBlocks},
+    {"-r+1", "x=r", "y=b, x+y", BlockPath::kBlocks},  // the pixel's own variables changed
+    {"t=r, t+=g, t-=1, t*=2, t/=3", "u=0, u++, ++u, u--, --u, u+g", "t+u", BlockPath::kBlocks},
+    {"i=0, i++, i", "j=3, j", "i+j", BlockPath::kBlocks},
+    {"k+=r", "g", "b", BlockPath::kNoBlock},  // carried from the pixel before
+    {"g", "t", "t=b", BlockPath::kNoBlock},   // read in green, written in blue
+    {"if(r>128, 255, 0)", "g", "b", BlockPath::kNoBlock},
+    {"strlen(name)", "g", "b", BlockPath::kNoBlock},
+    {"\"text\"", "g", "b", BlockPath::kNoBlock},
+};
+
+TEST(BlockCode, RunsRowsAsThePixelLoopDoes) {
+  for (const BlockCase& test : kCases) {
+    for (std::uint32_t seed : {1u, 2u}) {
+      SCOPED_TRACE(std::string(test.red) + " | " + test.green + " | " + test.blue + ", seed " +
+                   std::to_string(seed));
+      auto start = std::make_unique<Machine>();
+      SeededRandom random(seed);
+      StartMachine(*start, random);
+      SetPixelVariables(*start, 0);
+      std::vector<std::unique_ptr<ExecCode>> codes;
+      std::vector<const ExecCode*> order;
+      for (const char* text : {test.red, test.green, test.blue}) {
+        codes.push_back(std::make_unique<ExecCode>());
+        char errorText[kErrorTextSize] = {};
+        ASSERT_EQ(lang::CompileExpression(*start, text, *codes.back(), errorText), 1) << errorText;
+        order.push_back(codes.back().get());
+      }
+      const BlockOutcome outcome = RunBlocksBothWays(*start, order);
+      EXPECT_EQ(outcome.mismatch, "");
+      EXPECT_EQ(static_cast<int>(outcome.path), static_cast<int>(test.path));
+    }
+  }
+}
+
+// Generated expressions, one or two to a pixel: those that are straight-line numeric code
+// run both ways over the rows; enough of them must be, or the test would prove nothing.
+TEST(BlockCode, GeneratedStraightLineCodesRunAsThePixelLoopDoes) {
+  GeneratorOptions options;
+  options.maxDepth = 3;
+  options.brokenPercent = 0;
+  ExpressionGenerator generator(20261221, options);
+  SeededRandom random(99);
+  int usable = 0;
+  int refused = 0;
+  for (int n = 0; n < 6000; ++n) {
+    auto start = std::make_unique<Machine>();
+    StartMachine(*start, random);
+    SetPixelVariables(*start, n);
+    std::vector<std::unique_ptr<ExecCode>> codes;
+    std::vector<const ExecCode*> order;
+    std::string shown;
+    bool compiled = true;
+    const int channels = 1 + n % 2;
+    for (int c = 0; c < channels && compiled; ++c) {
+      const std::string text = generator.Next();
+      shown += "  " + text + "\n";
+      codes.push_back(std::make_unique<ExecCode>());
+      char errorText[kErrorTextSize] = {};
+      compiled = lang::CompileExpression(*start, text.c_str(), *codes.back(), errorText) == 1;
+      order.push_back(codes.back().get());
+    }
+    if (!compiled) continue;
+    const BlockOutcome outcome = RunBlocksBothWays(*start, order);
+    if (outcome.path != BlockPath::kNoBlock) ++usable;
+    if (outcome.path == BlockPath::kSomePixels) ++refused;
+    ASSERT_EQ(outcome.mismatch, "") << "case " << n << ":\n" << shown;
+  }
+  EXPECT_GE(usable, 200);
+  EXPECT_GE(refused, 30);
+}
+
+// R, G and B at positions inside, at the edges, outside, fractional, negative and NaN: the
+// prepared executor reads the rows in place and must answer as the reader's Read does.
+TEST(BlockCode, PixelReadsInPlaceGiveWhatTheReaderGives) {
+  const char* const kReads[] = {
+      "R(0,0)",     "G(69,2)",       "B(70,0)",          "R(0,3)",       "G(-1,0)",
+      "B(0,-1)",    "R(-0.99,-0.5)", "G(69.99,2.99)",    "B(notnum,0)",  "R(0,notnum)",
+      "G(huge,1)",  "B(1,0-huge)",   "R(x+0.5,y+0.5)",   "G(negzero,1)", "B(10000000000,1)",
+      "R(1/0.5,1)", "R(2,1)+G(3,1)", "B(x,y)*0+R(-1,1)",
+  };
+  for (const char* text : kReads) {
+    SCOPED_TRACE(text);
+    auto start = std::make_unique<Machine>();
+    SeededRandom random(7);
+    StartMachine(*start, random);
+    SetPixelVariables(*start, 5);
+    auto code = std::make_unique<ExecCode>();
+    char errorText[kErrorTextSize] = {};
+    ASSERT_EQ(lang::CompileExpression(*start, text, *code, errorText), 1) << errorText;
+    RowsPixelReader reader;
+    auto expected = std::make_unique<Machine>(*start);
+    auto actual = std::make_unique<Machine>(*start);
+    RunResult expectedResult;
+    RunResult actualResult;
+    char expectedText[kErrorTextSize] = "untouched";
+    char actualText[kErrorTextSize] = "untouched";
+    const int expectedOk = RunCode(*expected, *code, &expectedResult, &reader, expectedText);
+    PreparedCode prepared;
+    PrepareCode(*actual, *code, prepared);
+    const int actualOk = RunPrepared(prepared, &actualResult, &reader, actualText);
+    EXPECT_EQ(actualOk, expectedOk);
+    EXPECT_STREQ(actualText, expectedText);
+    EXPECT_EQ(ResultDifference(expectedResult, actualResult), "");
+    EXPECT_EQ(MachineDifference(*expected, *actual), "");
+  }
+}
+
+}  // namespace
+}  // namespace pixmuta::vm::test

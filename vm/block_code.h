@@ -1,0 +1,125 @@
+#pragma once
+// BlockCode: prepared codes that run one after another for each pixel (a filter's three
+// channels), when they are straight-line numeric code, made ready to run over a block of
+// pixels at a time. Every storage place the codes touch gets a lane of one value per pixel,
+// and each step is applied to a whole lane, so its dispatch is paid once per block and its
+// loop can be vectorised.
+//
+// A block gives what running the prepared codes pixel after pixel gives, or nothing: as
+// soon as one pixel would take a path the block form does not cover (a failure, a value
+// beyond the fast range, a pixel read outside the image), RunBlock stops and has changed
+// nothing, and the caller runs that block's pixels one at a time. Step counts cannot differ:
+// a straight-line code of at most 100 steps never reaches the step limit.
+
+#include <cstdint>
+
+#include "vm/exec_code.h"
+#include "vm/prepared_code.h"
+
+namespace pixmuta::vm {
+
+constexpr int kBlockWidth = 64;   // pixels in a block
+constexpr int kBlockLanes = 128;  // storage places with a lane of their own
+constexpr int kBlockInputs = 8;   // places the caller sets before each pixel
+constexpr int kBlockCodes = 3;    // codes run for each pixel
+constexpr int kBlockSteps = kBlockCodes * (2 * kCodeCount + 1);
+
+enum class LaneOp : std::uint8_t {
+  kCopy,
+  kZero,
+  kNegate,
+  kAdd,
+  kSub,
+  kMul,
+  kDiv,
+  kMod,
+  kPow,
+  kGreater,
+  kGreaterEqual,
+  kLess,
+  kLessEqual,
+  kEqual,
+  kNotEqual,
+  kAndAlso,
+  kOrElse,
+  kNot,
+  kAbs,
+  kFloor,
+  kMax,
+  kMin,
+  kRead,  // the channel's byte at the position (a, b) of the reader's rows
+};
+
+struct LaneStep {
+  LaneOp op = LaneOp::kCopy;
+  std::uint8_t channel = 0;  // kRead: the channel's byte in a pixel
+  std::uint8_t a = 0;        // lanes of the operands and the result
+  std::uint8_t b = 0;
+  std::uint8_t out = 0;
+};
+
+constexpr int kPowerMemoSize = 4096;
+
+// The lowest and highest of a lane's values in the current block, when known: then none of
+// them is NaN or infinite.
+struct LaneRange {
+  bool known;
+  double lo;
+  double hi;
+};
+
+// A power the block has computed: std::pow(base, exponent) is value.
+struct PowerMemo {
+  double base;
+  double exponent;
+  double value;
+};
+
+struct BlockCode {
+  bool usable = false;  // every code is straight-line code the block form runs
+  bool readsPixels = false;
+  int stepCount = 0;
+  LaneStep steps[kBlockSteps];
+  int laneCount = 0;
+  // The storage of each lane; null for a lane of the block's own (a result, a constant).
+  const double* place[kBlockLanes] = {};
+  double* storePlace[kBlockLanes] = {};  // the same, for the lanes stored back
+  // Lanes loaded from their storage at the start of a block: places no code writes.
+  int loadCount = 0;
+  std::uint8_t loads[kBlockLanes] = {};
+  // Lanes stored back, from the block's last pixel, when a block is done.
+  int storeCount = 0;
+  std::uint8_t stores[kBlockLanes] = {};
+  int inputCount = 0;
+  std::uint8_t inputs[kBlockInputs] = {};
+  std::uint8_t results[kBlockCodes] = {};
+  LaneRange ranges[kBlockLanes] = {};  // what RunBlock knows of each lane's values
+  PowerMemo powers[kPowerMemoSize];    // remembered by the bits of both operands
+  alignas(64) double lanes[kBlockLanes][kBlockWidth];
+};
+
+// Makes block ready for codes[0 .. codeCount-1] run in that order for each pixel on one
+// machine, with inputs[0 .. inputCount-1] (distinct numeric places, such as x, y, r, g and b)
+// set before each pixel. block.usable tells whether the block form applies; when it does
+// not, nothing of block but usable is meaningful. The codes must stay prepared as they are
+// while block is used. Allocates nothing.
+void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const* inputs,
+                  int inputCount, BlockCode& block);
+
+// The lane of input i, to be filled with the values of the block's pixels.
+inline double* InputLane(BlockCode& block, int i) { return block.lanes[block.inputs[i]]; }
+
+// For count pixels (1 .. kBlockWidth) whose inputs are in their lanes: true when every
+// pixel ran as the block form covers, the machine then holding what the codes leave after
+// the last pixel and ResultLane holding each code's results; false, with nothing changed but
+// the block's own lanes, otherwise. rows: the reader's rows, or null when there are none
+// (a block that reads pixels then gives false).
+bool RunBlock(BlockCode& block, int count, const PixelRows* rows);
+
+// What RunPreparedNumber gives code c of each pixel in number, or 0 for a code that leaves
+// number alone (an empty code). Meaningful after RunBlock gave true.
+inline const double* ResultLane(const BlockCode& block, int c) {
+  return block.lanes[block.results[c]];
+}
+
+}  // namespace pixmuta::vm

@@ -1,0 +1,43 @@
+#pragma once
+// The 24-bit pixel rows a PixelReader may answer R(x, y), G(x, y) and B(x, y) from, so that
+// the executors can read a pixel's byte in place: rows stored bottom up, each pixel three
+// bytes (blue, green, red).
+
+#include <cstddef>
+#include <cstdint>
+
+#include "vm/op_codes.h"
+
+namespace pixmuta::vm {
+
+struct PixelRows {
+  const std::uint8_t* bottom = nullptr;  // the first stored row: the bottom row of the image
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+};
+
+// The byte of the code's channel within a pixel, or -1 for a code that is not R, G or B.
+inline int PixelChannelByte(std::uint32_t code) {
+  switch (code) {
+    case kRedPixelCode: return 2;
+    case kGreenPixelCode: return 1;
+    case kBluePixelCode: return 0;
+    default: return -1;
+  }
+}
+
+// Whether a position lies in 0..limit-1 once truncated toward zero; never for a NaN.
+inline bool InPixelRange(double value, int limit) {
+  return value > -1.0 && value < static_cast<double>(limit);
+}
+
+// The channel's byte at a position that InPixelRange accepts in both coordinates.
+inline double PixelByte(const PixelRows& rows, int channel, double x, double y) {
+  const int column = static_cast<int>(x);
+  const int row = rows.height - 1 - static_cast<int>(y);
+  return rows.bottom[std::size_t(row) * std::size_t(rows.stride) + 3 * std::size_t(column) +
+                     std::size_t(channel)];
+}
+
+}  // namespace pixmuta::vm

@@ -1,0 +1,276 @@
+// Applying lane steps to a block of pixels. A step whose fast path holds only for some
+// operands (sums and differences up to 1e18, factors up to 1e9, divisors from 1, positions
+// inside the image, plain powers) first makes sure every pixel's operands are such, and a
+// pixel outside stops the block. The range of each lane's values is followed from step to
+// step, so that most of those checks are settled once per block rather than per pixel.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "vm/block_code.h"
+#include "vm/fast_arith.h"
+#include "vm/plain_power.h"
+
+namespace pixmuta::vm {
+namespace {
+
+inline double Truth(bool holds) { return holds ? 1.0 : 0.0; }
+
+template <typename Op>
+inline void Unary(const double* a, double* out, int n, Op op) {
+  for (int i = 0; i < n; ++i) out[i] = op(a[i]);
+}
+
+template <typename Op>
+inline void Binary(const double* a, const double* b, double* out, int n, Op op) {
+  for (int i = 0; i < n; ++i) out[i] = op(a[i], b[i]);
+}
+
+const LaneRange kUnknown{false, 0.0, 0.0};
+
+LaneRange Exactly(double lo, double hi) {
+  if (!(std::isfinite(lo) && std::isfinite(hi) && lo <= hi)) return kUnknown;
+  return LaneRange{true, lo, hi};
+}
+
+// The range of a lane's first n values: unknown when one is NaN or infinite.
+LaneRange Scan(const double* v, int n) {
+  double lo = v[0];
+  double hi = v[0];
+  std::uint64_t odd = 0;
+  for (int i = 0; i < n; ++i) {
+    const double value = v[i];
+    odd |= std::isfinite(value) ? 0 : 1;
+    lo = value < lo ? value : lo;
+    hi = value > hi ? value : hi;
+  }
+  return odd != 0 ? kUnknown : Exactly(lo, hi);
+}
+
+// Rounding is monotone, so the extremes of a sum, difference, product or quotient of values
+// in two ranges are among the results at the corners.
+template <typename Op>
+LaneRange Corners(const LaneRange& a, const LaneRange& b, Op op) {
+  if (!a.known || !b.known) return kUnknown;
+  const double c[4] = {op(a.lo, b.lo), op(a.lo, b.hi), op(a.hi, b.lo), op(a.hi, b.hi)};
+  return Exactly(*std::min_element(c, c + 4), *std::max_element(c, c + 4));
+}
+
+bool Within(const LaneRange& r, double limit) { return r.known && r.lo >= -limit && r.hi <= limit; }
+
+// The range of a lane, scanned when it is not known yet.
+const LaneRange& RangeOf(BlockCode& block, int lane, int n) {
+  LaneRange& r = block.ranges[lane];
+  if (!r.known) r = Scan(block.lanes[lane], n);
+  return r;
+}
+
+// A fast step for every pixel once the ranges say its operands qualify; false when some
+// pixel's do not.
+template <typename Op>
+bool Ranged(BlockCode& block, const LaneStep& step, int n, double limit, Op op) {
+  const LaneRange& a = RangeOf(block, step.a, n);
+  const LaneRange& b = RangeOf(block, step.b, n);
+  if (!Within(a, limit) || !Within(b, limit)) return false;
+  Binary(block.lanes[step.a], block.lanes[step.b], block.lanes[step.out], n, op);
+  block.ranges[step.out] = Corners(a, b, op);
+  return true;
+}
+
+bool Divide(BlockCode& block, const LaneStep& step, int n) {
+  const LaneRange& a = RangeOf(block, step.a, n);
+  const LaneRange& b = RangeOf(block, step.b, n);
+  if (!b.known || !(b.lo >= 1.0 || b.hi <= -1.0)) return false;
+  auto op = [](double p, double q) { return p / q; };
+  Binary(block.lanes[step.a], block.lanes[step.b], block.lanes[step.out], n, op);
+  block.ranges[step.out] = a.known ? Corners(a, b, op) : kUnknown;
+  return true;
+}
+
+bool Remainder(BlockCode& block, const LaneStep& step, int n) {
+  const double* b = block.lanes[step.b];
+  std::uint64_t zero = 0;
+  for (int i = 0; i < n; ++i) zero |= b[i] == 0 ? 1 : 0;
+  if (zero != 0) return false;
+  Binary(block.lanes[step.a], b, block.lanes[step.out], n,
+         [](double p, double q) { return q != 0 ? std::fmod(p, q) : 0.0; });
+  block.ranges[step.out] = kUnknown;
+  return true;
+}
+
+std::uint64_t Bits(double v) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+// std::pow is a pure function: the powers of a block are remembered by their operands, as
+// a filter's powers mostly repeat (a power of r/255 has 256 bases). Only plain powers are
+// remembered, so a pair found needs no check.
+bool Powers(BlockCode& block, const LaneStep& step, int n) {
+  const double* a = block.lanes[step.a];
+  const double* b = block.lanes[step.b];
+  double* out = block.lanes[step.out];
+  for (int i = 0; i < n; ++i) {
+    const double p = a[i];
+    const double q = b[i];
+    const std::uint64_t key = (Bits(p) ^ (Bits(q) >> 7)) * 0x9E3779B97F4A7C15u;
+    PowerMemo& memo = block.powers[(key >> 52) % kPowerMemoSize];
+    if (Bits(memo.base) != Bits(p) || Bits(memo.exponent) != Bits(q)) {
+      if (!PowerPlainlyFits(p, q)) return false;
+      memo.base = p;
+      memo.exponent = q;
+      memo.value = std::pow(p, q);
+    }
+    out[i] = memo.value;
+  }
+  // A base in [0, 1] to a non-negative exponent stays in [0, 1].
+  const LaneRange& ra = block.ranges[step.a];
+  const LaneRange& rb = block.ranges[step.b];
+  const bool unit = ra.known && rb.known && ra.lo >= 0 && ra.hi <= 1 && rb.lo >= 0;
+  block.ranges[step.out] = unit ? LaneRange{true, 0.0, 1.0} : kUnknown;
+  return true;
+}
+
+bool Inside(const LaneRange& r, int limit) {
+  return r.known && r.lo > -1.0 && r.hi < static_cast<double>(limit);
+}
+
+// Nothing is read unless every position is inside.
+bool ReadPixels(BlockCode& block, const LaneStep& step, const PixelRows& rows, int n) {
+  if (!Inside(RangeOf(block, step.a, n), rows.width)) return false;
+  const LaneRange& rowRange = RangeOf(block, step.b, n);
+  if (!Inside(rowRange, rows.height)) return false;
+  const double* x = block.lanes[step.a];
+  const double* y = block.lanes[step.b];
+  double* out = block.lanes[step.out];
+  if (static_cast<int>(rowRange.lo) == static_cast<int>(rowRange.hi)) {
+    // Often one row for the whole block (y, or y clamped): its start is found once.
+    const std::uint8_t* row =
+        rows.bottom +
+        std::size_t(rows.height - 1 - static_cast<int>(rowRange.lo)) * std::size_t(rows.stride) +
+        std::size_t(step.channel);
+    for (int i = 0; i < n; ++i) out[i] = row[3 * static_cast<int>(x[i])];
+  } else {
+    for (int i = 0; i < n; ++i) out[i] = PixelByte(rows, step.channel, x[i], y[i]);
+  }
+  block.ranges[step.out] = LaneRange{true, 0.0, 255.0};
+  return true;
+}
+
+template <typename Holds>
+void Compare(BlockCode& block, const LaneStep& step, int n, Holds holds) {
+  const double* a = block.lanes[step.a];
+  const double* b = block.lanes[step.b];
+  double* out = block.lanes[step.out];
+  for (int i = 0; i < n; ++i) out[i] = Truth(holds(a[i], b[i]));
+  block.ranges[step.out] = LaneRange{true, 0.0, 1.0};
+}
+
+bool RunStep(BlockCode& block, const LaneStep& step, int n, const PixelRows* rows) {
+  const double* a = block.lanes[step.a];
+  const double* b = block.lanes[step.b];
+  double* out = block.lanes[step.out];
+  LaneRange& range = block.ranges[step.out];
+  const LaneRange ra = block.ranges[step.a];
+  const LaneRange rb = block.ranges[step.b];
+  switch (step.op) {
+    case LaneOp::kCopy:
+      Unary(a, out, n, [](double v) { return v; });
+      range = ra;
+      return true;
+    case LaneOp::kZero:
+      Unary(a, out, n, [](double) { return 0.0; });
+      range = LaneRange{true, 0.0, 0.0};
+      return true;
+    case LaneOp::kNegate:
+      Unary(a, out, n, [](double v) { return -v; });
+      range = ra.known ? LaneRange{true, -ra.hi, -ra.lo} : kUnknown;
+      return true;
+    case LaneOp::kAdd:
+      return Ranged(block, step, n, kSafeTerm, [](double p, double q) { return p + q; });
+    case LaneOp::kSub:
+      return Ranged(block, step, n, kSafeTerm, [](double p, double q) { return p - q; });
+    case LaneOp::kMul:
+      return Ranged(block, step, n, kSafeFactor, [](double p, double q) { return p * q; });
+    case LaneOp::kDiv: return Divide(block, step, n);
+    case LaneOp::kMod: return Remainder(block, step, n);
+    case LaneOp::kPow: return Powers(block, step, n);
+    case LaneOp::kGreater:
+      Compare(block, step, n, [](double p, double q) { return p > q; });
+      return true;
+    case LaneOp::kGreaterEqual:
+      Compare(block, step, n, [](double p, double q) { return p >= q; });
+      return true;
+    case LaneOp::kLess:
+      Compare(block, step, n, [](double p, double q) { return p < q; });
+      return true;
+    case LaneOp::kLessEqual:
+      Compare(block, step, n, [](double p, double q) { return p <= q; });
+      return true;
+    case LaneOp::kEqual:
+      Compare(block, step, n, [](double p, double q) { return p == q; });
+      return true;
+    case LaneOp::kNotEqual:
+      Compare(block, step, n, [](double p, double q) { return p != q; });
+      return true;
+    case LaneOp::kAndAlso:
+      Compare(block, step, n, [](double p, double q) -> bool { return (p != 0) & (q != 0); });
+      return true;
+    case LaneOp::kOrElse:
+      Compare(block, step, n, [](double p, double q) -> bool { return (p != 0) | (q != 0); });
+      return true;
+    case LaneOp::kNot:
+      Unary(a, out, n, [](double v) { return Truth(v == 0); });
+      range = LaneRange{true, 0.0, 1.0};
+      return true;
+    case LaneOp::kAbs:
+      Unary(a, out, n, [](double v) { return std::fabs(v); });
+      range =
+          ra.known ? LaneRange{true, 0.0, std::max(std::fabs(ra.lo), std::fabs(ra.hi))} : kUnknown;
+      return true;
+    case LaneOp::kFloor:
+      Unary(a, out, n, [](double v) { return std::floor(v); });
+      range = ra.known ? LaneRange{true, std::floor(ra.lo), std::floor(ra.hi)} : kUnknown;
+      return true;
+    case LaneOp::kMax:
+      Binary(a, b, out, n, [](double p, double q) { return q > p ? q : p; });
+      range = ra.known && rb.known ? LaneRange{true, std::max(ra.lo, rb.lo), std::max(ra.hi, rb.hi)}
+                                   : kUnknown;
+      return true;
+    case LaneOp::kMin:
+      Binary(a, b, out, n, [](double p, double q) { return q < p ? q : p; });
+      range = ra.known && rb.known ? LaneRange{true, std::min(ra.lo, rb.lo), std::min(ra.hi, rb.hi)}
+                                   : kUnknown;
+      return true;
+    case LaneOp::kRead: return rows != nullptr && ReadPixels(block, step, *rows, n);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool RunBlock(BlockCode& block, int count, const PixelRows* rows) {
+  if (!block.usable || count < 1 || count > kBlockWidth) return false;
+  if (block.readsPixels && rows == nullptr) return false;
+  for (LaneRange& range : block.ranges) range = kUnknown;
+  for (int i = 0; i < block.loadCount; ++i) {
+    const int lane = block.loads[i];
+    const double value = *block.place[lane];
+    double* values = block.lanes[lane];
+    for (int p = 0; p < count; ++p) values[p] = value;
+    block.ranges[lane] = Exactly(value, value);
+  }
+  for (int s = 0; s < block.stepCount; ++s) {
+    if (!RunStep(block, block.steps[s], count, rows)) return false;
+  }
+  for (int i = 0; i < block.storeCount; ++i) {
+    const int lane = block.stores[i];
+    *block.storePlace[lane] = block.lanes[lane][count - 1];
+  }
+  return true;
+}
+
+}  // namespace pixmuta::vm
