@@ -36,6 +36,7 @@
 #define IDC_DEFAULT 1024
 #define IDC_FILTER_LIST 1030
 #define IDC_SAVE 1032
+#define IDC_PREVIEW 1033
 #define IDC_NAME_EDIT 1003
 
 /* Histogram dialog. */

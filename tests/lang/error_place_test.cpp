@@ -90,8 +90,9 @@ TEST_F(ErrorPlaceTest, ASuccessNamesNoPlace) {
 }
 
 TEST_F(ErrorPlaceTest, EveryPlaceLiesInsideTheText) {
-  const char* texts[] = {"", ",", "(", ")", "+", "1+", "for(", "if(1,2", "\"", "[", "$", "$0",
-                         "x,,y", "((((", "))))", "sin()", "let(,)", "x=", "=x", "1 2 3"};
+  const char* texts[] = {"",       ",",     "(",      ")",  "+",  "1+",   "for(",
+                         "if(1,2", "\"",    "[",      "$",  "$0", "x,,y", "((((",
+                         "))))",   "sin()", "let(,)", "x=", "=x", "1 2 3"};
   for (const char* text : texts) {
     if (CompileAt(text)) continue;
     const int size = static_cast<int>(std::strlen(text));
