@@ -95,9 +95,7 @@ void SetPreviewDialog(HWND dialog) { State().sink.dialog = dialog; }
 
 bool PreviewEnabled() { return State().schedule.enabled(); }
 
-void SetPreviewEnabled(bool on) {
-  Act(State().schedule.SetEnabled(on), PreviewChange::kView);
-}
+void SetPreviewEnabled(bool on) { Act(State().schedule.SetEnabled(on), PreviewChange::kView); }
 
 void PreviewChanged(PreviewChange change) { Act(State().schedule.Changed(), change); }
 

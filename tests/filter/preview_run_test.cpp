@@ -76,9 +76,9 @@ class PreviewRunTest : public ::testing::Test {
     auto job = std::make_unique<PreviewJob>();
     job->machine = *machine;
     char message[kCompileMessageSize] = {};
-    EXPECT_NE(CompileFilter(job->machine, {filter.red, filter.green, filter.blue}, job->codes,
-                            message),
-              0)
+    EXPECT_NE(
+        CompileFilter(job->machine, {filter.red, filter.green, filter.blue}, job->codes, message),
+        0)
         << message;
     job->source = source.get();
     job->selection = selection;

@@ -119,9 +119,8 @@ TEST_F(FilterPreview, PaintsTheSelectionFilteredAndTouchesNoByteOfTheDocument) {
   BoxAnswers answers;  // none expected
   TurnPreview(true);
   ASSERT_TRUE(TypeAndWaitForPreview({L"255-r", L"255-g", L"255-b"}));
-  ExpectPainted([&](int x, int y) {
-    return InSelection(x, y) ? Inverted(image.at(x, y)) : image.at(x, y);
-  });
+  ExpectPainted(
+      [&](int x, int y) { return InSelection(x, y) ? Inverted(image.at(x, y)) : image.at(x, y); });
   before.ExpectSame();
   EXPECT_EQ(CurrentImagePixels().pixels, image.pixels);
 
