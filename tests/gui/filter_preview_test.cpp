@@ -14,6 +14,7 @@
 #include "filter_dialog_helpers.h"
 #include "ui/filter_preview.h"
 #include "ui/image_view.h"
+#include "ui/logic/view_geometry.h"
 #include "view_helpers.h"
 
 namespace pixmuta::gui_test {
@@ -246,6 +247,53 @@ TEST_F(FilterPreview, ASerialFilterIsPreviewedAsRunWillGiveIt) {
       ASSERT_EQ(previewed[i++], run.at(x, y)) << "pixel " << x << "," << y;
     }
   }
+}
+
+// A colour that tells every position of an image up to 4096 pixels each way apart.
+Rgb Position(int x, int y) {
+  return Rgb{std::uint8_t(x), std::uint8_t(y), std::uint8_t((x >> 8) * 16 + (y >> 8))};
+}
+
+int HorizontalPosition() {
+  SCROLLINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_POS;
+  GetScrollInfo(ViewWindow(), SB_HORZ, &info);
+  return info.nPos;
+}
+
+TEST(FilterPreviewView, ComputesWhatComesIntoViewAfterAScrollOrAZoom) {
+  AppSession session;
+  filter_dialog::OpenTestImage(session, 1500, 1200, Position);
+  ShowFilterDialog();
+  SetFocus(GetDlgItem(FilterDialog(), IDC_PREVIEW));
+  Click(IDC_PREVIEW);
+  TypeExpressions({L"255-r", L"255-g", L"255-b"});
+  ASSERT_TRUE(PumpUntil([] { return ui::ShownPreview() != 0; }));
+  RECT client;
+  GetClientRect(ViewWindow(), &client);
+  ASSERT_LT(client.right, 1500);
+  const int lastX = client.right - 5;
+  EXPECT_EQ(Painted(5, 5), Inverted(Position(5, 5)));
+  EXPECT_EQ(Painted(lastX, 5), Inverted(Position(lastX, 5)));
+
+  // Half a page on: the columns that come into view are computed after the pause.
+  unsigned shown = ui::ShownPreview();
+  SendMessageW(ViewWindow(), WM_HSCROLL, SB_PAGEDOWN, 0);
+  const int hPos = HorizontalPosition();
+  ASSERT_GT(hPos, 0);
+  ASSERT_TRUE(PumpUntil([&] { return ui::ShownPreview() != shown && ui::ShownPreview() != 0; }));
+  EXPECT_EQ(Painted(5, 5), Inverted(Position(hPos + 5, 5)));
+  EXPECT_EQ(Painted(lastX, 5), Inverted(Position(hPos + lastX, 5)));
+
+  // 200 %: each image pixel covers two view pixels.
+  shown = ui::ShownPreview();
+  Command(IDM_ZOOM_FIRST + 5);
+  Pump();
+  ASSERT_TRUE(PumpUntil([&] { return ui::ShownPreview() != shown && ui::ShownPreview() != 0; }));
+  const int at200 = HorizontalPosition();
+  EXPECT_EQ(Painted(lastX, 5), Inverted(Position(ui::ToImage(lastX, at200, 200, false), 2)));
+  EXPECT_EQ(Painted(1, 1), Inverted(Position(ui::ToImage(1, at200, 200, false), 0)));
 }
 
 struct ErrorCase {
