@@ -17,6 +17,8 @@
 #define IDM_ZOOM_CURSOR 40064
 #define IDM_CLOSE 40066
 #define IDM_PASTE 40070
+#define IDM_FILTER_GUIDE 40071
+#define IDM_LANGUAGE_LIST 40072
 #define IDM_ZOOM_POPUP 110
 
 /* Internal commands of the image view. */
@@ -36,12 +38,16 @@
 #define IDC_DEFAULT 1024
 #define IDC_FILTER_LIST 1030
 #define IDC_SAVE 1032
+#define IDC_PREVIEW 1033
 #define IDC_NAME_EDIT 1003
 
 /* Histogram dialog. */
 #define IDC_GRAPH 1021
 #define IDC_HISTOGRAM_INFO 1022
 #define IDC_CUMULATIVE 1031
+
+/* The list of the language. */
+#define IDC_LANGUAGE_TEXT 1040
 
 /* The toolbar's pictures: ten 16 x 16 images side by side. */
 #define IDB_TOOLBAR 105

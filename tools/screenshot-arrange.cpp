@@ -1,7 +1,9 @@
 // Lays out a running Pixmuta for the README's screenshot: the frame on the left with the
 // image at 200 %, the filter dialog and the histogram dialog beside it on the right.
 // Built and run by tools/screenshot-readme inside the same Wine desktop as the program.
-// "screenshot-arrange close" closes the frame instead. Exit code 0 when every window was found.
+// "screenshot-arrange close" closes the frame instead; "screenshot-arrange preview" shows
+// the filter dialog alone with sepia previewed over the right half of the image.
+// Exit code 0 when every window was found.
 
 #include <windows.h>
 
@@ -11,6 +13,10 @@
 namespace {
 
 constexpr int kShowFilter = 40045;
+constexpr int kRedEdit = 1003;
+constexpr int kGreenEdit = 1004;
+constexpr int kBlueEdit = 1005;
+constexpr int kPreviewBox = 1033;
 constexpr int kShowHistogram = 40046;
 constexpr int kZoom200 = 40055;
 constexpr int kGap = 10;
@@ -60,6 +66,31 @@ int Bottom(HWND window) {
   return r.bottom;
 }
 
+// The frame with the image at 200 %, the filter dialog beside it with sepia typed in and
+// the preview on, and the right half of the image selected: before and after side by side.
+int ArrangePreview(HWND frame) {
+  PostMessageW(frame, WM_COMMAND, kShowFilter, 0);
+  HWND filter = WaitFor([] { return VisibleDialog(L"Pixmuta"); }, 10000);
+  if (filter == nullptr) return 2;
+  const int desktopWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int right = desktopWidth - kGap - Width(filter);
+  SetWindowPos(frame, nullptr, kGap, kGap, right - 2 * kGap, 500, SWP_NOZORDER);
+  SendMessageW(frame, WM_COMMAND, kZoom200, 0);
+  SetWindowPos(filter, HWND_TOP, right, kGap, 0, 0, SWP_NOSIZE);
+  SetDlgItemTextW(filter, kRedEdit, L"0.393*r+0.769*g+0.189*b");
+  SetDlgItemTextW(filter, kGreenEdit, L"0.349*r+0.686*g+0.168*b");
+  SetDlgItemTextW(filter, kBlueEdit, L"0.272*r+0.534*g+0.131*b");
+  SendMessageW(GetDlgItem(filter, kPreviewBox), BM_CLICK, 0, 0);
+  HWND view = FindWindowExW(frame, nullptr, L"Pixmuta-client", nullptr);
+  if (view == nullptr) return 2;
+  // A drag over the right half of the 320 x 200 photograph, 640 x 400 at 200 %.
+  SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(320, 0));
+  SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(480, 200));
+  SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(639, 399));
+  SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(639, 399));
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -78,6 +109,7 @@ int wmain(int argc, wchar_t** argv) {
       },
       10000);
 
+  if (argc > 1 && std::wcscmp(argv[1], L"preview") == 0) return ArrangePreview(frame);
   PostMessageW(frame, WM_COMMAND, kShowFilter, 0);
   PostMessageW(frame, WM_COMMAND, kShowHistogram, 0);
   HWND filter = WaitFor([] { return VisibleDialog(L"Pixmuta"); }, 10000);

@@ -13,12 +13,15 @@
 #include "ui/app.h"
 #include "ui/dialog_placement.h"
 #include "ui/edit_text.h"
+#include "ui/filter_preview.h"
 #include "ui/image_view.h"
+#include "ui/logic/text_place.h"
 #include "ui/memory_guard.h"
 #include "ui/message_box.h"
 #include "ui/name_dialog.h"
 #include "ui/posting_windows.h"
 #include "ui/status_bar.h"
+#include "ui/ui_messages.h"
 #include "ui/win_text.h"
 
 namespace pixmuta::ui {
@@ -70,9 +73,10 @@ void SetDefaultExpressions(HWND dialog) {
     SetDlgItemTextSjis(dialog, kExpressionEdits[c], kDefaultExpressions[c]);
 }
 
-// The three edits, each cut to 299 bytes. Nothing, after a message, when one holds a
-// character that Shift-JIS cannot spell.
-std::optional<std::array<std::string, filter::kChannelCount>> ReadExpressions(HWND dialog) {
+// The three edits, each cut to 299 bytes. Nothing, after a message (in a box, or in the
+// status bar for the preview), when one holds a character that Shift-JIS cannot spell.
+std::optional<std::array<std::string, filter::kChannelCount>> ReadExpressions(
+    HWND dialog, bool inStatusBar = false) {
   std::array<std::string, filter::kChannelCount> texts;
   for (int c = 0; c < filter::kChannelCount; ++c) {
     std::optional<std::string> text = EditTextSjis(dialog, kExpressionEdits[c], kExpressionBytes);
@@ -80,12 +84,51 @@ std::optional<std::array<std::string, filter::kChannelCount>> ReadExpressions(HW
       char message[64];
       std::snprintf(message, sizeof message, "式%d：Shift-JIS で表せない文字が含まれています",
                     c + 1);
-      ShowErrorBox(dialog, message);
+      if (inStatusBar) {
+        SetStatusText(message);
+      } else {
+        ShowErrorBox(dialog, message);
+      }
       return std::nullopt;
     }
     texts[c] = std::move(*text);
   }
   return texts;
+}
+
+// Selects the part of the channel's text that a compile error names.
+void SelectErrorPlace(HWND dialog, const std::string& text, const filter::CompileFailure& failure) {
+  const HWND edit = GetDlgItem(dialog, kExpressionEdits[failure.channel]);
+  const CharacterSpan span = CharactersOfBytes(text.c_str(), failure.offset, failure.length);
+  SendMessageW(edit, EM_SETSEL, WPARAM(span.first), LPARAM(span.end));
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+}
+
+// After Run's message box: the channel's edit takes the focus with the part selected.
+void FocusErrorPlace(HWND dialog, const std::array<std::string, filter::kChannelCount>& texts,
+                     const filter::CompileFailure& failure) {
+  if (failure.channel < 0 || failure.channel >= filter::kChannelCount) return;
+  SendMessageW(dialog, WM_NEXTDLGCTL, WPARAM(GetDlgItem(dialog, kExpressionEdits[failure.channel])),
+               TRUE);
+  SelectErrorPlace(dialog, texts[std::size_t(failure.channel)], failure);
+}
+
+// The pause after the last change has passed: a compile error goes to the status bar and,
+// unless the user is typing in that edit (a key would replace the selection), the edit
+// selects the part it names.
+void OnPreviewTimer(HWND dialog) {
+  if (!PreviewPauseEnded()) return;
+  const auto texts = ReadExpressions(dialog, true);
+  if (!texts) {
+    DropPreview();
+    return;
+  }
+  filter::CompileFailure failure;
+  char message[filter::kCompileMessageSize] = {};
+  if (StartPreview(*texts, failure, message) || failure.channel < 0) return;
+  SetStatusText(message);
+  const HWND edit = GetDlgItem(dialog, kExpressionEdits[failure.channel]);
+  if (GetFocus() != edit) SelectErrorPlace(dialog, (*texts)[failure.channel], failure);
 }
 
 bool ImageOpen() {
@@ -94,6 +137,7 @@ bool ImageOpen() {
 }
 
 INT_PTR OnInitDialog(HWND dialog) {
+  SetPreviewDialog(dialog);
   FilterDialogState& state = State();
   for (char* buffer : state.buffers) buffer[0] = '\0';
   FillNameList(dialog);
@@ -105,13 +149,17 @@ INT_PTR OnInitDialog(HWND dialog) {
 
 void OnRun(HWND dialog) {
   if (!ImageOpen() || ViewDocument()->running.load()) return;
+  // The run writes the image the preview reads, and shows its own result.
+  DropPreview();
   const auto texts = ReadExpressions(dialog);
   if (!texts) return;
   FilterDialogState& state = State();
   const std::array<const char*, filter::kChannelCount> pointers = {
       (*texts)[0].c_str(), (*texts)[1].c_str(), (*texts)[2].c_str()};
-  if (!filter::CompileFilter(AppMachine(), pointers, state.codes, state.message)) {
+  filter::CompileFailure failure;
+  if (!filter::CompileFilter(AppMachine(), pointers, state.codes, state.message, failure)) {
     ShowErrorBox(dialog, state.message);
+    FocusErrorPlace(dialog, *texts, failure);
     return;
   }
   state.modifiedBeforeRun = ViewDocument()->modified.load();
@@ -158,6 +206,15 @@ void OnSave(HWND dialog) {
 
 INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
   switch (LOWORD(wParam)) {
+    case IDC_RED_EDIT:
+    case IDC_GREEN_EDIT:
+    case IDC_BLUE_EDIT:
+      if (HIWORD(wParam) == EN_CHANGE) PreviewChanged(PreviewChange::kExpression);
+      break;
+    case IDC_PREVIEW:
+      if (HIWORD(wParam) == BN_CLICKED)
+        SetPreviewEnabled(IsDlgButtonChecked(dialog, IDC_PREVIEW) == BST_CHECKED);
+      break;
     case IDOK: OnRun(dialog); break;
     case IDC_STOP: OnStop(); break;
     case IDC_DEFAULT: SetDefaultExpressions(dialog); break;
@@ -165,7 +222,10 @@ INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
       if (HIWORD(wParam) == CBN_SELCHANGE) OnNameChosen(dialog);
       break;
     case IDC_SAVE: OnSave(dialog); break;
-    case IDCANCEL: ShowWindow(dialog, SW_HIDE); break;
+    case IDCANCEL:
+      DropPreview();
+      ShowWindow(dialog, SW_HIDE);
+      break;
     default: break;
   }
   return TRUE;
@@ -175,6 +235,18 @@ INT_PTR FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
   switch (message) {
     case WM_INITDIALOG: return OnInitDialog(dialog);
     case WM_COMMAND: return OnCommand(dialog, wParam);
+    case WM_TIMER:
+      if (wParam == kPreviewTimer) OnPreviewTimer(dialog);
+      return TRUE;
+    case kPreviewFinishedMessage: OnPreviewFinished(unsigned(wParam)); return TRUE;
+    case WM_SHOWWINDOW:
+      // Hidden, it drops the preview; shown again with the box on, it computes one anew.
+      if (wParam) {
+        PreviewChanged(PreviewChange::kView);
+      } else {
+        DropPreview();
+      }
+      return FALSE;
     case WM_WINDOWPOSCHANGING:
       PlaceModelessDialog(dialog, ModelessDialog::kFilter, *reinterpret_cast<WINDOWPOS*>(lParam));
       return FALSE;

@@ -11,7 +11,9 @@
 #include "ui/app.h"
 #include "ui/clipboard_image.h"
 #include "ui/dropped_files.h"
+#include "ui/filter_guide.h"
 #include "ui/image_view.h"
+#include "ui/language_dialog.h"
 #include "ui/logic/help_texts.h"
 #include "ui/memory_guard.h"
 #include "ui/message_box.h"
@@ -168,6 +170,8 @@ LRESULT OnCommand(HWND frame, WPARAM wParam) {
   switch (id) {
     case IDM_EXIT: OnExit(frame); break;
     case IDM_ABOUT: ShowAboutBox(App().instance, frame); break;
+    case IDM_FILTER_GUIDE: OpenFilterGuide(frame); break;
+    case IDM_LANGUAGE_LIST: ShowLanguageList(App().instance, frame); break;
     default: SendMessageW(App().view, WM_COMMAND, static_cast<WPARAM>(id), 0); break;
   }
   return 0;

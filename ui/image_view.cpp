@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "resources/resource_ids.h"
+#include "ui/filter_preview.h"
 #include "ui/image_view_state.h"
 #include "ui/logic/view_commands.h"
 #include "ui/memory_guard.h"
@@ -26,7 +27,8 @@ LRESULT OnCreate(HWND window) {
 
 void OnDestroy() {
   if (!g_view) return;
-  // The worker writes into the images: it ends before they go.
+  // The workers read and write the images: they end before the images go.
+  DropPreview();
   g_view->runner.Stop();
   image::FreeImage(g_view->document.current);
   image::FreeImage(g_view->document.backup);

@@ -16,6 +16,7 @@
 #include "image/wic_encode.h"
 #include "image/wic_formats.h"
 #include "resources/resource_ids.h"
+#include "ui/filter_preview.h"
 #include "ui/image_view.h"
 #include "ui/image_view_state.h"
 #include "ui/logic/file_types.h"
@@ -61,7 +62,9 @@ void TakeImageSize(ViewState& view) {
   view.geometry.imageH = view.document.imageH;
 }
 
+// The preview reads the image: it goes first.
 void ReleaseImages(ViewState& view) {
+  DropPreview();
   filter::CloseDocumentImage(view.document);
   TakeImageSize(view);
 }
@@ -181,6 +184,7 @@ void CloseImage(HWND window) {
 }
 
 void UndoLastFilter(HWND window) {
+  DropPreview();
   if (!filter::UndoFilter(View()->document)) return;
   RepaintView(window);
   RepaintHistogram();

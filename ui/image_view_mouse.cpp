@@ -2,6 +2,7 @@
 // read-outs in the status bar.
 
 #include "resources/resource_ids.h"
+#include "ui/filter_preview.h"
 #include "ui/image_view_state.h"
 #include "ui/logic/selection_drag.h"
 #include "ui/logic/view_texts.h"
@@ -67,6 +68,7 @@ void FinishDrag(const POINT* released) {
   if (GetCapture() == App().view) ReleaseCapture();
   ShowCursorAgain(view, released);
   RepaintHistogram();
+  PreviewChanged(PreviewChange::kView);
 }
 
 void ShowSelectionText(const ViewState& view) {

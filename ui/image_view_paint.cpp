@@ -1,6 +1,7 @@
 // Painting the image view: the image (sampled below 100 %, stretched from 100 % up), the
 // dotted XOR outline of the selection and the background strips beside and below the image.
 
+#include "ui/filter_preview.h"
 #include "ui/image_view_dib.h"
 #include "ui/image_view_state.h"
 #include "ui/window_classes.h"
@@ -51,6 +52,7 @@ void PaintImage(HWND window, HDC dc) {
     FillBackground(dc, 0, 0, geometry.clientW, geometry.clientH);
     return;
   }
+  PaintPreview(dc);
   DrawOutline(window, dc, view.document.selection);
   FillBackground(dc, 0, plan.drawnH, geometry.clientW, geometry.clientH);
   FillBackground(dc, plan.spanW, 0, geometry.clientW, plan.drawnH);

@@ -1,6 +1,7 @@
 // Layout and scrolling of the image view: the client size, the scroll limits, the two
 // scroll bars and the scroll requests.
 
+#include "ui/filter_preview.h"
 #include "ui/image_view_state.h"
 
 namespace pixmuta::ui {
@@ -67,6 +68,7 @@ void Relayout(HWND window) {
     if (client.right == geometry.clientW && client.bottom == geometry.clientH) break;
   }
   g_inLayout = false;
+  PreviewChanged(PreviewChange::kView);
 }
 
 void OnSize(HWND window) {
@@ -99,6 +101,7 @@ void ScrollView(HWND window, bool vertical, int delta) {
   info.nPos = pos;
   SetScrollInfo(window, vertical ? SB_VERT : SB_HORZ, &info, TRUE);
   UpdateWindow(window);
+  PreviewChanged(PreviewChange::kView);
 }
 
 }  // namespace pixmuta::ui

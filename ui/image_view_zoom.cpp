@@ -7,6 +7,7 @@
 #include <string>
 
 #include "resources/resource_ids.h"
+#include "ui/filter_preview.h"
 #include "ui/image_view_state.h"
 #include "ui/logic/view_texts.h"
 #include "ui/win_text.h"
@@ -39,6 +40,7 @@ void ApplyZoom(HWND window) {
   SendMessageW(window, WM_SIZE, 0, 0);
   ZoomPercent(geometry.zoomIndex);
   CheckOnly(ViewSubMenu(kZoomMenu), kZoomLevels, geometry.zoomIndex);
+  PreviewChanged(PreviewChange::kView);
 }
 
 void SetZoomLevel(HWND window, int zoomIndex) {

@@ -75,7 +75,8 @@ TEST(DialogLabels, FilterDialog) {
                 {IDOK, Wide("実行"), true},
                 {IDC_STOP, Wide("中止"), false},
                 {IDC_DEFAULT, Wide("ﾃﾞﾌｫﾙﾄ"), false},
-                {IDC_SAVE, Wide("保存"), false}});
+                {IDC_SAVE, Wide("保存"), false},
+                {IDC_PREVIEW, Wide("ﾌﾟﾚﾋﾞｭｰ"), false}});
 }
 
 TEST(DialogLabels, HistogramDialog) {

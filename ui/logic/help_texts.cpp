@@ -29,6 +29,8 @@ constexpr HelpText kLongHelp[] = {
     {IDM_ZOOM_POPUP, "拡大縮小ﾒﾆｭｰを表示"},
     {IDM_EXIT, "Pixmutaを終了"},
     {IDM_ABOUT, "ﾊﾞｰｼﾞｮﾝ情報を表示"},
+    {IDM_FILTER_GUIDE, "ﾌｨﾙﾀの書き方をﾌﾞﾗｳｻﾞで開く"},
+    {IDM_LANGUAGE_LIST, "式の変数・演算子・関数の一覧を表示"},
     {IDM_OPEN, "既存のﾌｧｲﾙを開く"},
     {IDM_SAVE_AS, "表示されている画像をﾌｧｲﾙに保存"},
     {IDM_FILTER, "ﾌｨﾙﾀを設定"},
