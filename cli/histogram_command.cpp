@@ -1,18 +1,17 @@
 #include "cli/histogram_command.h"
 
-#include "cli/cli_text.h"
 #include "cli/exit_status.h"
+#include "cli/image_input.h"
 #include "cli/text_encoding.h"
 #include "filter/histogram.h"
-#include "image/messages.h"
-#include "image/open_image.h"
 
 namespace pixmuta::cli {
 
 int RunHistogramCommand(const ImageRequest& request, std::ostream& out, std::ostream& err) {
-  const image::OpenedImage opened = image::OpenImageFile(PathArgument(request.files[0]));
+  // The same input path as the filter: BMP, PPM, PGM, PNG, JPEG, or "-".
+  const InputImage opened = OpenInputImage(request.files[0]);
   if (!opened.image) {
-    PrintSystemMessage(err, opened.message != nullptr ? opened.message : image::kCannotOpenMessage);
+    err << (opened.failure.ownWords ? "pixmuta-cli: " : "") << opened.failure.text << '\n';
     return kExitFailed;
   }
   const filter::HistogramFigures figures = filter::ComputeHistogram(
