@@ -2,6 +2,7 @@
 // gives the figures of the same pixels as a PGM of them.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,34 @@ TEST(HistogramInputs, AnInputThatDoesNotReadFailsAsTheFilterDoes) {
   EXPECT_EQ(histogram.out, "");
   EXPECT_NE(histogram.err, "");
   EXPECT_EQ(histogram.err, filter.err);
+}
+
+// The manual's entry for --histogram, from its .B line to the next entry.
+std::string ManualHistogramEntry() {
+  std::ifstream in(PIXMUTA_SOURCE_DIR "/docs/pixmuta-cli.1", std::ios::binary);
+  std::string entry;
+  bool inEntry = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line == ".TP") inEntry = false;
+    if (line == ".B \\-\\-histogram") inEntry = true;
+    if (inEntry) entry += line + "\n";
+  }
+  return entry;
+}
+
+TEST(HistogramInputs, TheManualSaysThePeakIsACountOfPixels) {
+  // The peak of 10 10 10 30 / 30 30 200 250 is 3, how many have level 10 or 30.
+  TempDir dir;
+  WriteFileText(dir / "grey.pgm", GreyPgm());
+  const CliOutcome outcome = RunCliIn(dir.path(), {"--histogram", "grey.pgm"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find(u8"最頻値：3\n"), std::string::npos) << outcome.out;
+
+  const std::string entry = ManualHistogramEntry();
+  ASSERT_NE(entry, "");
+  EXPECT_NE(entry.find(R"(\[u6700]\[u983B]\[u5024])"), std::string::npos) << entry;  // 最頻値
+  EXPECT_NE(entry.find("how many pixels the most frequent level has"), std::string::npos) << entry;
+  EXPECT_EQ(entry.find("print the most frequent level"), std::string::npos) << entry;
 }
 
 }  // namespace
