@@ -16,13 +16,22 @@ void CutExpression(const char* text, char* buffer) {
 
 int CompileFilter(vm::Machine& machine, const std::array<const char*, kChannelCount>& texts,
                   FilterCodes& codes, char* message) {
+  CompileFailure failure;
+  return CompileFilter(machine, texts, codes, message, failure);
+}
+
+int CompileFilter(vm::Machine& machine, const std::array<const char*, kChannelCount>& texts,
+                  FilterCodes& codes, char* message, CompileFailure& failure) {
   char errorText[vm::kErrorTextSize];
   char cut[kExpressionSize];
+  failure = {};
   for (int c = kRedChannel; c <= kBlueChannel; ++c) {
     lang::ResetExecCode(codes[c]);
     CutExpression(texts[c], cut);
-    if (!lang::CompileExpression(machine, cut, codes[c], errorText)) {
+    lang::ErrorPlace place;
+    if (!lang::CompileExpression(machine, cut, codes[c], errorText, place)) {
       std::snprintf(message, kCompileMessageSize, "式%d：%s", c + 1, errorText);
+      failure = {c, place.offset, place.length};
       return 0;
     }
   }

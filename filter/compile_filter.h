@@ -27,4 +27,17 @@ void CutExpression(const char* text, char* buffer);
 int CompileFilter(vm::Machine& machine, const std::array<const char*, kChannelCount>& texts,
                   FilterCodes& codes, char* message);
 
+// Which expression failed to compile and where in its text: the byte offset of the part
+// the message names and its length (0 where it names a point). channel is -1 and offset -1
+// after a success.
+struct CompileFailure {
+  int channel = -1;
+  int offset = -1;
+  int length = 0;
+};
+
+// The same, and on failure where it stopped.
+int CompileFilter(vm::Machine& machine, const std::array<const char*, kChannelCount>& texts,
+                  FilterCodes& codes, char* message, CompileFailure& failure);
+
 }  // namespace pixmuta::filter

@@ -59,6 +59,10 @@ int SplitArguments(const TokenSeq& seq, int namePos, ArgumentList& args, int& cl
     std::memcpy(args.tokens.kinds + stored, seq.kinds + a, static_cast<std::size_t>(length));
     std::memcpy(args.tokens.values + stored, seq.values + a,
                 static_cast<std::size_t>(length) * sizeof seq.values[0]);
+    std::memcpy(args.tokens.starts + stored, seq.starts + a,
+                static_cast<std::size_t>(length) * sizeof seq.starts[0]);
+    std::memcpy(args.tokens.ends + stored, seq.ends + a,
+                static_cast<std::size_t>(length) * sizeof seq.ends[0]);
     stored += length;
     ++args.count;
     a = end + 2;
@@ -73,6 +77,10 @@ void CopyArgument(const ArgumentList& args, int i, TokenSeq& out) {
   std::memcpy(out.kinds, args.tokens.kinds + first, static_cast<std::size_t>(length));
   std::memcpy(out.values, args.tokens.values + first,
               static_cast<std::size_t>(length) * sizeof out.values[0]);
+  std::memcpy(out.starts, args.tokens.starts + first,
+              static_cast<std::size_t>(length) * sizeof out.starts[0]);
+  std::memcpy(out.ends, args.tokens.ends + first,
+              static_cast<std::size_t>(length) * sizeof out.ends[0]);
   out.kinds[length] = '\0';
 }
 

@@ -13,7 +13,14 @@ struct Generator {
   WorkSlotMap& slots;
   vm::ExecCode& code;
   char* errorText;
+  ErrorPlace& place;
 };
+
+// Fails naming tokens first..last, unless a deeper step has named a place already.
+int FailAt(Generator& gen, int first, int last) {
+  if (gen.place.offset < 0) gen.place = PlaceOfTokens(gen.tokens, first, last);
+  return 0;
+}
 
 bool IsOperationKind(char kind) { return kind == '*' || kind == '#'; }
 
@@ -37,9 +44,14 @@ int InsertOutputOperator(TokenSeq& tokens, int position, char* errorText) {
   for (int i = count; i > position; --i) {
     tokens.kinds[i] = tokens.kinds[i - 1];
     tokens.values[i] = tokens.values[i - 1];
+    tokens.starts[i] = tokens.starts[i - 1];
+    tokens.ends[i] = tokens.ends[i - 1];
   }
   tokens.kinds[position] = '*';
   tokens.values[position] = static_cast<std::uint16_t>(row);
+  const int after = position > 0 ? tokens.ends[position - 1] : 0;
+  tokens.starts[position] = after;
+  tokens.ends[position] = after;
   tokens.kinds[count + 1] = '\0';
   return 1;
 }
@@ -58,16 +70,26 @@ int GenerateConstructs(Generator& gen, int first, int last) {
     if (gen.tokens.kinds[i] != '@') continue;
     ArgumentList args;
     int closing = 0;
-    if (!SplitArguments(gen.tokens, i, args, closing, gen.errorText)) return 0;
-    if (!CompileControlForm(gen.tokens.values[i], args, gen.slots, gen.code, gen.errorText)) {
-      return 0;
+    const int count = TokenCount(gen.tokens);
+    if (!SplitArguments(gen.tokens, i, args, closing, gen.errorText)) {
+      const int callEnd = FindClosingParenthesis(gen.tokens, i + 2);
+      return FailAt(gen, i, callEnd < count ? callEnd : count - 1);
     }
-    const int end = closing < TokenCount(gen.tokens) ? closing : TokenCount(gen.tokens) - 1;
+    const int end = closing < count ? closing : count - 1;
+    if (!CompileControlForm(gen.tokens.values[i], args, gen.slots, gen.code, gen.errorText,
+                            gen.place)) {
+      return FailAt(gen, i, end);
+    }
     Blank(gen.tokens, i, end);
     vm::ValueRef value = 0;
-    if (!vm::FindCodeEnd(gen.code, value, gen.errorText)) return 0;
+    if (!vm::FindCodeEnd(gen.code, value, gen.errorText)) return FailAt(gen, i, end);
+    int offset = 0;
+    int length = 0;
+    SpanOfTokens(gen.tokens, i, end, offset, length);
     gen.tokens.kinds[i] = vm::IsStringRef(value) ? 's' : 'f';
     gen.tokens.values[i] = value;
+    gen.tokens.starts[i] = offset;
+    gen.tokens.ends[i] = offset + length;
     i = end;
   }
   return 1;
@@ -82,7 +104,7 @@ int ReducePieces(Generator& gen, int first, int last) {
         if (!IsOperationKind(gen.tokens.kinds[m])) continue;
         if (!ReduceOperation(gen.tokens, start, end, m, level, gen.slots, gen.code,
                              gen.errorText)) {
-          return 0;
+          return FailAt(gen, m, m);
         }
       }
     }
@@ -91,13 +113,13 @@ int ReducePieces(Generator& gen, int first, int last) {
   return 1;
 }
 
-int FailOnUnbound(const Generator& gen, int first, int last) {
+int FailOnUnbound(Generator& gen, int first, int last) {
   for (int i = first; i <= last; ++i) {
     if (!IsOperationKind(gen.tokens.kinds[i])) continue;
     const int row = gen.tokens.values[i];
     const char* name = row > 0 && row <= kOpRowCount ? kOpTable[row].name : "";
     vm::SetError(gen.errorText, "オペレータ %s が処理できません", name);
-    return 0;
+    return FailAt(gen, i, i);
   }
   return 1;
 }
@@ -143,12 +165,21 @@ int GenerateGroups(Generator& gen, int first, int last) {
 }  // namespace
 
 int GenerateCode(TokenSeq& tokens, WorkSlotMap& slots, vm::ExecCode& code, char* errorText) {
-  Generator gen{tokens, slots, code, errorText};
-  if (TokenCount(tokens) == 0 && !InsertOutputOperator(tokens, 0, errorText)) return 0;
+  ErrorPlace place;
+  return GenerateCode(tokens, slots, code, errorText, place);
+}
+
+int GenerateCode(TokenSeq& tokens, WorkSlotMap& slots, vm::ExecCode& code, char* errorText,
+                 ErrorPlace& place) {
+  Generator gen{tokens, slots, code, errorText, place};
+  if (TokenCount(tokens) == 0 && !InsertOutputOperator(tokens, 0, errorText)) {
+    place = {0, 0};
+    return 0;
+  }
   for (int start = 0; start < TokenCount(tokens);) {
     int end = FindArgumentEnd(tokens, start, TokenCount(tokens) - 1);
     if (!HasOperation(tokens, start, end)) {
-      if (!InsertOutputOperator(tokens, end + 1, errorText)) return 0;
+      if (!InsertOutputOperator(tokens, end + 1, errorText)) return FailAt(gen, start, end);
       ++end;
     }
     if (!GenerateConstructs(gen, start, end)) return 0;

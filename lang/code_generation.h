@@ -31,11 +31,14 @@ struct OperandList {
 };
 
 int GenerateCode(TokenSeq& tokens, WorkSlotMap& slots, vm::ExecCode& code, char* errorText);
+// The same; on failure place holds the bytes of the text at fault.
+int GenerateCode(TokenSeq& tokens, WorkSlotMap& slots, vm::ExecCode& code, char* errorText,
+                 ErrorPlace& place);
 
 // One for, let, if or while construct with its arguments; any other keyword code
-// generates nothing.
+// generates nothing. A failure inside an argument sets place; others leave it as it was.
 int CompileControlForm(std::uint16_t keyword, const ArgumentList& args, WorkSlotMap& slots,
-                       vm::ExecCode& code, char* errorText);
+                       vm::ExecCode& code, char* errorText, ErrorPlace& place);
 
 // Generates the operator or function token at position if a row of this level fits its
 // operands; otherwise changes nothing and still gives 1.

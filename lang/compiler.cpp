@@ -21,14 +21,32 @@ void ResetExecCode(vm::ExecCode& code) {
 }
 
 int CompileExpression(vm::Machine& machine, const char* text, vm::ExecCode& code, char* errorText) {
+  ErrorPlace place;
+  return CompileExpression(machine, text, code, errorText, place);
+}
+
+int CompileExpression(vm::Machine& machine, const char* text, vm::ExecCode& code, char* errorText,
+                      ErrorPlace& place) {
   InstallLanguage(machine);
   ResetExecCode(code);
+  place = {};
   WorkSlotMap slots;
   ClearWorkSlots(slots);
   TokenSeq tokens;
-  return Tokenize(machine, text, tokens, code, errorText) && CheckSyntax(tokens.kinds, errorText) &&
-         ExpandMacros(machine, tokens, code, errorText) && CheckSyntax(tokens.kinds, errorText) &&
-         GenerateCode(tokens, slots, code, errorText);
+  if (!Tokenize(machine, text, tokens, code, errorText, place.offset, place.length)) return 0;
+  TokenPlace tokenPlace;
+  if (!CheckSyntax(tokens.kinds, errorText, tokenPlace) ||
+      !ExpandMacros(machine, tokens, code, errorText, tokenPlace) ||
+      !CheckSyntax(tokens.kinds, errorText, tokenPlace)) {
+    place = tokenPlace.first >= 0 ? PlaceOfTokens(tokens, tokenPlace.first, tokenPlace.last)
+                                  : ErrorPlace{0, 0};
+    return 0;
+  }
+  if (!GenerateCode(tokens, slots, code, errorText, place)) {
+    if (place.offset < 0) place = {0, 0};
+    return 0;
+  }
+  return 1;
 }
 
 }  // namespace pixmuta::lang

@@ -17,12 +17,13 @@ struct FormContext {
   WorkSlotMap& slots;
   vm::ExecCode& code;
   char* errorText;
+  ErrorPlace& place;
 };
 
 int GenerateArgument(FormContext& form, int i) {
   TokenSeq piece;
   CopyArgument(form.args, i, piece);
-  return GenerateCode(piece, form.slots, form.code, form.errorText);
+  return GenerateCode(piece, form.slots, form.code, form.errorText, form.place);
 }
 
 // Generates argument i and gives the value it leaves (its last instruction's result).
@@ -121,8 +122,8 @@ int CompileLet(FormContext& form) {
 }  // namespace
 
 int CompileControlForm(std::uint16_t keyword, const ArgumentList& args, WorkSlotMap& slots,
-                       vm::ExecCode& code, char* errorText) {
-  FormContext form{args, slots, code, errorText};
+                       vm::ExecCode& code, char* errorText, ErrorPlace& place) {
+  FormContext form{args, slots, code, errorText, place};
   switch (keyword) {
     case kForCode: return CompileFor(form);
     case kWhileCode: return CompileWhile(form);

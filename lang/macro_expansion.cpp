@@ -11,13 +11,13 @@ namespace pixmuta::lang {
 namespace {
 
 // The position of the first macro token followed by a complete argument list, or -1;
-// anyLeft tells whether a macro token was seen at all.
-int FindExpandableCall(const TokenSeq& seq, bool& anyLeft) {
+// firstLeft is the position of the first macro token seen at all, or -1.
+int FindExpandableCall(const TokenSeq& seq, int& firstLeft) {
   const int count = TokenCount(seq);
-  anyLeft = false;
+  firstLeft = -1;
   for (int i = 0; i < count; ++i) {
     if (seq.kinds[i] != kMacroClass) continue;
-    anyLeft = true;
+    if (firstLeft < 0) firstLeft = i;
     if (seq.kinds[i + 1] == '(' && FindClosingParenthesis(seq, i + 2) < count) return i;
   }
   return -1;
@@ -56,6 +56,12 @@ int ExpandCall(const vm::Machine& machine, TokenSeq& tokens, int position, vm::E
   ArgumentList args;
   int closing = 0;
   if (!SplitArguments(tokens, position, args, closing, errorText)) return 0;
+  // The body's own tokens stand for the whole call; the arguments keep their places.
+  const int callEnd = tokens.ends[closing < TokenCount(tokens) ? closing : position];
+  for (int k = 0; k < TokenCount(body); ++k) {
+    body.starts[k] = tokens.starts[position];
+    body.ends[k] = callEnd;
+  }
   if (args.count != macro.argCount) {
     vm::SetError(errorText, "マクロ関数の引数の数が異なります");
     return 0;
@@ -68,15 +74,25 @@ int ExpandCall(const vm::Machine& machine, TokenSeq& tokens, int position, vm::E
 
 int ExpandMacros(const vm::Machine& machine, TokenSeq& tokens, vm::ExecCode& code,
                  char* errorText) {
+  TokenPlace place;
+  return ExpandMacros(machine, tokens, code, errorText, place);
+}
+
+int ExpandMacros(const vm::Machine& machine, TokenSeq& tokens, vm::ExecCode& code, char* errorText,
+                 TokenPlace& place) {
   for (;;) {
-    bool anyLeft = false;
-    const int position = FindExpandableCall(tokens, anyLeft);
+    int firstLeft = -1;
+    const int position = FindExpandableCall(tokens, firstLeft);
     if (position < 0) {
-      if (!anyLeft) return 1;
+      if (firstLeft < 0) return 1;
+      place = {firstLeft, firstLeft};
       vm::SetError(errorText, "マクロ関数が完全に展開できませんでした");
       return 0;
     }
+    const int closing = FindClosingParenthesis(tokens, position + 2);
+    place = {position, closing};
     if (!ExpandCall(machine, tokens, position, code, errorText)) return 0;
+    place = {};
   }
 }
 

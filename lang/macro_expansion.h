@@ -11,5 +11,8 @@ namespace pixmuta::lang {
 // 1 when no macro token is left; 0 with a message. Constants of the bodies are interned
 // into code.
 int ExpandMacros(const vm::Machine& machine, TokenSeq& tokens, vm::ExecCode& code, char* errorText);
+// The same; on failure place holds the call at fault (the macro token to its ')').
+int ExpandMacros(const vm::Machine& machine, TokenSeq& tokens, vm::ExecCode& code, char* errorText,
+                 TokenPlace& place);
 
 }  // namespace pixmuta::lang

@@ -16,7 +16,13 @@ const OpRow* RowOfToken(const TokenSeq& tokens, int position) {
   return &kOpTable[row];
 }
 
+// The result operand covers the text of everything it replaces.
 void Collapse(TokenSeq& tokens, const OperandList& operands, char type, vm::ValueRef result) {
+  int offset = 0;
+  int length = 0;
+  SpanOfTokens(tokens, operands.first, operands.last, offset, length);
+  tokens.starts[operands.first] = offset;
+  tokens.ends[operands.first] = offset + length;
   tokens.kinds[operands.first] = type;
   tokens.values[operands.first] = result;
   for (int i = operands.first + 1; i <= operands.last; ++i) {

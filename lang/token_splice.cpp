@@ -14,6 +14,8 @@ void MoveTail(TokenSeq& seq, int from, int to, int count) {
   const auto length = static_cast<std::size_t>(count - from);
   std::memmove(seq.kinds + to, seq.kinds + from, length + 1);
   std::memmove(seq.values + to, seq.values + from, length * sizeof seq.values[0]);
+  std::memmove(seq.starts + to, seq.starts + from, length * sizeof seq.starts[0]);
+  std::memmove(seq.ends + to, seq.ends + from, length * sizeof seq.ends[0]);
 }
 
 }  // namespace
@@ -36,6 +38,10 @@ int SpliceTokens(TokenSeq& seq, int first, int last, const TokenSeq& inserted, c
   std::memcpy(seq.kinds + first, inserted.kinds, static_cast<std::size_t>(added));
   std::memcpy(seq.values + first, inserted.values,
               static_cast<std::size_t>(added) * sizeof seq.values[0]);
+  std::memcpy(seq.starts + first, inserted.starts,
+              static_cast<std::size_t>(added) * sizeof seq.starts[0]);
+  std::memcpy(seq.ends + first, inserted.ends,
+              static_cast<std::size_t>(added) * sizeof seq.ends[0]);
   return 1;
 }
 

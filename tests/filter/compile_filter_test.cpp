@@ -106,5 +106,45 @@ TEST(CompileFilter, CompilesEveryChannelFromItsFirst299Bytes) {
   EXPECT_TRUE(SameCode((*codes)[kBlueChannel], *CompileAlone(fitting).code));
 }
 
+TEST(CompileFilter, TellsWhichChannelFailedAndWhereInItsText) {
+  struct Case {
+    const char* texts[kChannelCount];
+    CompileFailure expected;
+  } cases[] = {
+      {{"r", "g", "b"}, {-1, -1, 0}},
+      {{"r + nosuchname", "g", "b"}, {kRedChannel, 4, 10}},
+      {{"r", "(g * 2", "b +"}, {kGreenChannel, 0, 6}},
+      {{"r", "g", "b +"}, {kBlueChannel, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.texts[0]) + " / " + c.texts[1] + " / " + c.texts[2]);
+    auto machine = NewFilterMachine();
+    auto codes = std::make_unique<FilterCodes>();
+    char message[kCompileMessageSize] = {};
+    char plainMessage[kCompileMessageSize] = {};
+    CompileFailure failure{7, 7, 7};
+    const int ok =
+        CompileFilter(*machine, {c.texts[0], c.texts[1], c.texts[2]}, *codes, message, failure);
+    EXPECT_EQ(ok, c.expected.channel < 0 ? 1 : 0);
+    EXPECT_EQ(failure.channel, c.expected.channel);
+    EXPECT_EQ(failure.offset, c.expected.offset);
+    EXPECT_EQ(failure.length, c.expected.length);
+    // the message is the one the call without a place writes
+    EXPECT_EQ(CompileFilter(*machine, {c.texts[0], c.texts[1], c.texts[2]}, *codes, plainMessage),
+              ok);
+    EXPECT_STREQ(message, plainMessage);
+  }
+  // A place past the first 299 bytes is never named: the text is cut first.
+  const std::string longText = std::string(298, ' ') + "+x";
+  auto machine = NewFilterMachine();
+  auto codes = std::make_unique<FilterCodes>();
+  char message[kCompileMessageSize] = {};
+  CompileFailure failure;
+  EXPECT_EQ(CompileFilter(*machine, {"r", "g", longText.c_str()}, *codes, message, failure), 0);
+  EXPECT_EQ(failure.channel, kBlueChannel);
+  EXPECT_EQ(failure.offset, 298);
+  EXPECT_EQ(failure.length, 1);
+}
+
 }  // namespace
 }  // namespace pixmuta::filter

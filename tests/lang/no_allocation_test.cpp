@@ -25,6 +25,12 @@ TEST_F(CompileTest, CompilingAndRunningAllocateNothing) {
     vm::RunCode(*machine, *code, &result, nullptr, errorText);
     EXPECT_EQ(pixmuta::test::AllocationCount() - before, 0) << text;
   }
+  // Nor does a failing compile that tells where it stopped.
+  ErrorPlace place;
+  const long beforeFailure = pixmuta::test::AllocationCount();
+  ASSERT_EQ(CompileExpression(*machine, "sq(x) + (\"a\" * 2", *code, errorText, place), 0);
+  EXPECT_EQ(pixmuta::test::AllocationCount() - beforeFailure, 0);
+  EXPECT_GE(place.offset, 0);
   // The allocation counter itself works.
   const long before = pixmuta::test::AllocationCount();
   auto probe = std::make_unique<int>(1);
