@@ -88,9 +88,9 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     FailureText failure;
     if (!FilterToBytes(file.input, request, *compiled.codes, machine, windows, format, threads,
                        bytes, failure)) {
-      report(file, failure.text);  // the batch names the file, whoever's words these are
+      report(file, failure.aboutOutput ? file.output + ": " + failure.text : failure.text);
     } else if (!WriteOutputBytes(file.output, bytes)) {
-      report(file, file.output + ": " + ShiftJisToUtf8Lenient(image::kSaveFailedMessage));
+      report(file, file.output + ": " + SaveFailure(file.output).text);
     }
   };
   // A file that runs out of memory fails alone; its memory is free again for the next one.

@@ -26,11 +26,11 @@ int RunFilterCommand(const ImageRequest& request, std::ostream& err) {
                                       *format, request.threads, bytes, failure);
   progress.Finish();
   if (!filtered) {
-    err << (failure.ownWords ? "pixmuta-cli: " : "") << failure.text << '\n';
+    ReportFailure(err, input, output, failure);
     return kExitFailed;
   }
   if (!WriteOutputBytes(output, bytes)) {
-    err << ShiftJisToUtf8Lenient(image::kSaveFailedMessage) << '\n';
+    ReportFailure(err, input, output, SaveFailure(output));
     return kExitFailed;
   }
   return kExitSuccess;

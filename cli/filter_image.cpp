@@ -1,6 +1,7 @@
 #include "cli/filter_image.h"
 
 #include "cli/cli_text.h"
+#include "cli/compile_problem.h"
 #include "cli/exit_status.h"
 #include "cli/filter_expressions.h"
 #include "cli/image_input.h"
@@ -21,10 +22,13 @@ int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled, 
   compiled.machine = filter::NewFilterMachine();
   compiled.codes = std::make_unique<filter::FilterCodes>();
   char message[filter::kCompileMessageSize] = {};
+  filter::CompileFailure failure;
   if (!filter::CompileFilter(*compiled.machine,
                              {texts[0].c_str(), texts[1].c_str(), texts[2].c_str()},
-                             *compiled.codes, message)) {
-    PrintSystemMessage(err, message);
+                             *compiled.codes, message, failure)) {
+    const bool known = failure.channel >= 0 && failure.channel < 3;
+    ReportCompileFailure(err, message, known ? texts[std::size_t(failure.channel)] : "",
+                         known ? failure.offset : -1, failure.length);
     return kExitFailed;
   }
   return kExitSuccess;
@@ -41,7 +45,7 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
   }
   filter::DocumentState document;
   if (const char* problem = filter::OpenDocumentImage(document, std::move(opened.image))) {
-    failure = {ShiftJisToUtf8Lenient(problem), false};
+    failure = {ShiftJisToUtf8Lenient(problem)};
     return false;
   }
   document.path = PathArgument(input);
@@ -57,7 +61,7 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
 
   std::string problem;
   if (!image::EncodeImage(*document.current, format, bytes, problem)) {
-    failure = {problem, true};
+    failure = {problem, true};  // the output's format cannot hold the image
     return false;
   }
   return true;

@@ -11,7 +11,7 @@ int RunHistogramCommand(const ImageRequest& request, std::ostream& out, std::ost
   // The same input path as the filter: BMP, PPM, PGM, PNG, JPEG, or "-".
   const InputImage opened = OpenInputImage(request.files[0]);
   if (!opened.image) {
-    err << (opened.failure.ownWords ? "pixmuta-cli: " : "") << opened.failure.text << '\n';
+    ReportFailure(err, request.files[0], "", opened.failure);
     return kExitFailed;
   }
   const filter::HistogramFigures figures = filter::ComputeHistogram(

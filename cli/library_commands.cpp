@@ -63,7 +63,7 @@ int RunSaveFilterCommand(const ImageRequest& request, std::ostream& err) {
   char cutName[filter::kExpressionSize];
   filter::CutExpression(name.c_str(), cutName);
   if (cutName[0] == '\0') {
-    PrintSystemMessage(err, kEmptyNameMessage);
+    err << "pixmuta-cli: " << ShiftJisToUtf8Lenient(kEmptyNameMessage) << '\n';
     return kExitFailed;
   }
   filter::ExpressionBuffers buffers{};

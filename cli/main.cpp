@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {
-    std::fputs(u8"メモリが足りません\n", stderr);
+    std::fputs(u8"pixmuta-cli: メモリが足りません\n", stderr);
     return pixmuta::cli::kExitFailed;
   }
 }

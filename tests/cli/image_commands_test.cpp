@@ -206,15 +206,21 @@ TEST_F(ImageCli, FailuresPrintTheSystemsMessageAndWriteNothing) {
     std::vector<std::string> arguments;
     std::string message;
   } cases[] = {
-      {{"missing.bmp", "out.bmp"}, u8"ファイルが開けません\n"},
-      {{"text.bmp", "out.bmp"}, u8"ファイルが開けません\n"},
-      {{"compressed.bmp", "out.bmp"}, u8"圧縮されています\n"},
-      {{"-g", "nosuch", gray, "out.bmp"}, u8"式2：名前 nosuch が存在しません\n"},
-      {{"-b", "\"open", gray, "out.bmp"}, u8"式3：\"が足りません\n"},
+      {{"missing.bmp", "out.bmp"},
+       u8"pixmuta-cli: missing.bmp: ファイルが開けません: there is no such file\n"},
+      {{"text.bmp", "out.bmp"},
+       u8"pixmuta-cli: text.bmp: ファイルが開けません: it is not an image of a known format "
+       "(BMP, PPM, PGM, PNG or JPEG)\n"},
+      {{"compressed.bmp", "out.bmp"}, u8"pixmuta-cli: compressed.bmp: 圧縮されています\n"},
+      {{"-g", "nosuch", gray, "out.bmp"},
+       u8"pixmuta-cli: 式2：名前 nosuch が存在しません\n  nosuch\n  ^~~~~~\n"},
+      {{"-b", "\"open", gray, "out.bmp"},
+       u8"pixmuta-cli: 式3：\"が足りません\n  \"open\n  ^~~~~\n"},
       {{"--filter", "unknown", gray, "out.bmp"},
        "pixmuta-cli: no filter named 'unknown' in pixmuta.ini\n"},
-      {{"--histogram", "missing.bmp"}, u8"ファイルが開けません\n"},
-      {{"--save-filter", ""}, u8"フィルター名が空です\n"},
+      {{"--histogram", "missing.bmp"},
+       u8"pixmuta-cli: missing.bmp: ファイルが開けません: there is no such file\n"},
+      {{"--save-filter", ""}, u8"pixmuta-cli: フィルター名が空です\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
@@ -230,10 +236,19 @@ TEST_F(ImageCli, FailuresPrintTheSystemsMessageAndWriteNothing) {
 TEST_F(ImageCli, SaveFailureKeepsNothingHalfWritten) {
   std::filesystem::create_directory(dir / "folder.bmp");
   const std::string gray = (kSamples / "gray.pgm").string();
-  for (const char* output : {"no-such-dir/out.bmp", "folder.bmp"}) {
-    const CliOutcome outcome = Run({gray, output});
+  struct Case {
+    const char* output;
+    std::string err;
+  } cases[] = {
+      {"no-such-dir/out.bmp",
+       u8"pixmuta-cli: no-such-dir/out.bmp: ファイルの保存に失敗しました: there is no folder "
+       "no-such-dir\n"},
+      {"folder.bmp", u8"pixmuta-cli: folder.bmp: ファイルの保存に失敗しました: it is a folder\n"},
+  };
+  for (const Case& c : cases) {
+    const CliOutcome outcome = Run({gray, c.output});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, u8"ファイルの保存に失敗しました\n");
+    EXPECT_EQ(outcome.err, c.err);
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.bmp"));
 }
