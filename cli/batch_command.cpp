@@ -86,8 +86,14 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     machine = *compiled.machine;
     std::vector<std::uint8_t> bytes;
     FailureText failure;
-    if (!FilterToBytes(file.input, request, *compiled.codes, machine, windows, format, threads,
-                       bytes, failure)) {
+    std::string note;
+    const bool filtered = FilterToBytes(file.input, request, *compiled.codes, machine, windows,
+                                        format, threads, bytes, failure, note);
+    if (filtered && !note.empty()) {
+      const std::lock_guard<std::mutex> lock(reportLock);
+      err << "pixmuta-cli: " << file.input << ": " << note << '\n';
+    }
+    if (!filtered) {
       report(file, failure.aboutOutput ? file.output + ": " + failure.text : failure.text);
     } else if (!WriteOutputBytes(file.output, bytes)) {
       report(file, file.output + ": " + SaveFailure(file.output).text);

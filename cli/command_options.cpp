@@ -25,6 +25,7 @@ const std::vector<OptionSpec> kOptions = {
     {OptionId::kOutputDir, "--output-dir", "output-dir", '\0', true},
     {OptionId::kJobs, "--jobs", "jobs", '\0', true},
     {OptionId::kThreads, "--threads", "threads", '\0', true},
+    {OptionId::kStrict, "--strict", "strict", '\0', false},
     {OptionId::kEval, "--eval", "eval", '\0', true},
     {OptionId::kListing, "--listing", "listing", '\0', true},
     {OptionId::kHelp, "--help", "help", 'h', false},

@@ -25,6 +25,7 @@ enum class OptionId {
   kOutputDir,
   kJobs,
   kThreads,
+  kStrict,
   kEval,
   kListing,
   kHelp,

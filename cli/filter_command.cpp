@@ -22,9 +22,11 @@ int RunFilterCommand(const ImageRequest& request, std::ostream& err) {
   ProgressLine progress(err, !request.quiet && StandardErrorIsTerminal());
   std::vector<std::uint8_t> bytes;
   FailureText failure;
+  std::string note;
   const bool filtered = FilterToBytes(input, request, *compiled.codes, *compiled.machine, progress,
-                                      *format, request.threads, bytes, failure);
+                                      *format, request.threads, bytes, failure, note);
   progress.Finish();
+  if (!note.empty() && filtered) ReportFailure(err, input, output, {note});
   if (!filtered) {
     ReportFailure(err, input, output, failure);
     return kExitFailed;

@@ -3,6 +3,7 @@
 #include "cli/cli_text.h"
 #include "cli/compile_problem.h"
 #include "cli/exit_status.h"
+#include "cli/failed_pixels.h"
 #include "cli/filter_expressions.h"
 #include "cli/image_input.h"
 #include "cli/text_encoding.h"
@@ -37,7 +38,7 @@ int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled, 
 bool FilterToBytes(const std::string& input, const ImageRequest& request,
                    const filter::FilterCodes& codes, vm::Machine& machine,
                    filter::WindowSystem& windows, ImageFormat format, int threads,
-                   std::vector<std::uint8_t>& bytes, FailureText& failure) {
+                   std::vector<std::uint8_t>& bytes, FailureText& failure, std::string& note) {
   InputImage opened = OpenInputImage(input);
   if (!opened.image) {
     failure = std::move(opened.failure);
@@ -53,8 +54,21 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
     document.selection =
         filter::ClampSelection(*request.selection, document.imageW, document.imageH);
   }
+  filter::RunFailures failures;
+  failures.Reset(document.imageH);
+  document.failures = &failures;
   document.running.store(true);
   filter::RunFilter(codes, document, machine, windows, threads);
+  document.failures = nullptr;
+  note.clear();
+  const filter::RunFailure failed = failures.Total();
+  if (failed.pixels > 0) {
+    note = FailedPixelsText(failed);
+    if (request.strict) {
+      failure = {note + "; nothing was written (--strict)"};
+      return false;
+    }
+  }
   // Nothing is undone here: the copy goes before the encoded file takes its place, so no
   // more than two images are held at any time.
   document.backup.reset();

@@ -24,7 +24,8 @@ enum Option : unsigned {
   kJobs = 1u << 12,
   kThreads = 1u << 13,
   kAll = 1u << 14,
-  kNotAnImageOption = 1u << 15,  // --eval, --listing, --help, --version
+  kStrict = 1u << 15,
+  kNotAnImageOption = 1u << 16,  // --eval, --listing, --help, --version
 };
 
 constexpr int kMaxJobs = filter::kMaxThreads;  // each job is a thread
@@ -50,6 +51,7 @@ constexpr struct {
     {OptionId::kOutputDir, kOutputDir},
     {OptionId::kJobs, kJobs},
     {OptionId::kThreads, kThreads},
+    {OptionId::kStrict, kStrict},
 };
 
 Option BitOf(OptionId id) {
@@ -72,10 +74,12 @@ struct TaskRule {
 
 constexpr unsigned kExpressionOptions = kRed | kGreen | kBlue | kAll;
 constexpr TaskRule kTaskRules[] = {
-    {ImageTask::kFilter, kExpressionOptions | kFilterName | kSelect | kQuiet | kFormat | kThreads,
-     2, 2, "INPUT OUTPUT"},
+    {ImageTask::kFilter,
+     kExpressionOptions | kFilterName | kSelect | kQuiet | kStrict | kFormat | kThreads, 2, 2,
+     "INPUT OUTPUT"},
     {ImageTask::kBatch,
-     kExpressionOptions | kFilterName | kSelect | kQuiet | kFormat | kOutputDir | kJobs | kThreads,
+     kExpressionOptions | kFilterName | kSelect | kQuiet | kStrict | kFormat | kOutputDir | kJobs |
+         kThreads,
      1, SIZE_MAX, "one INPUT or more"},
     {ImageTask::kHistogram, kHistogram | kCumulative | kSelect, 1, 1, "INPUT"},
     {ImageTask::kListFilters, kListFilters, 0, 0, "no file"},
@@ -178,6 +182,7 @@ bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostr
     }
   }
   request.quiet = (seen & kQuiet) != 0;
+  request.strict = (seen & kStrict) != 0;
   request.cumulative = (seen & kCumulative) != 0;
 
   const unsigned tasks = seen & (kHistogram | kListFilters | kSaveFilter);

@@ -1,7 +1,7 @@
 #pragma once
 // The image forms of pixmuta-cli:
 //   pixmuta-cli [-a EXPR] [-r EXPR] [-g EXPR] [-b EXPR] [--filter NAME] [--select X1,Y1,X2,Y2]
-//               [--quiet] [--format bmp|ppm|pgm|png] [--threads N] INPUT OUTPUT
+//               [--quiet] [--strict] [--format bmp|ppm|pgm|png] [--threads N] INPUT OUTPUT
 //   pixmuta-cli [the same options] [--jobs N] --output-dir DIR INPUT...
 //   pixmuta-cli --histogram [--cumulative] [--select X1,Y1,X2,Y2] INPUT
 //   pixmuta-cli --list-filters
@@ -28,6 +28,7 @@ struct ImageRequest {
   std::string saveName;                                   // --save-filter (UTF-8)
   std::optional<image::SelectionRect> selection;
   bool quiet = false;
+  bool strict = false;  // --strict: a pixel that fails fails the image
   bool cumulative = false;
   std::optional<ImageFormat> format;     // --format
   std::optional<std::string> outputDir;  // --output-dir (UTF-8): a batch

@@ -16,6 +16,7 @@ bool FilterRow(const PreparedCodes& codes, int y, const image::PixelRange& range
   const std::uint8_t* source = rows.source;
   std::uint8_t* target = rows.target;
   char errorText[vm::kErrorTextSize];
+  if (vars.failures != nullptr) vars.failures->BeginRow(y);
   for (int x = range.left; x <= range.right; ++x) {
     if (!running.load()) return false;
     const std::size_t p = row + 3 * std::size_t(x);
@@ -26,8 +27,10 @@ bool FilterRow(const PreparedCodes& codes, int y, const image::PixelRange& range
     *vars.b = source[p];
     for (int c = kRedChannel; c <= kBlueChannel; ++c) {
       double value = 0.0;
+      errorText[0] = '\0';
       const int ok = vm::RunPreparedNumber(codes[c], &reader, value, errorText);
       target[p + 2 - c] = ok ? Byte(value) : 0;
+      if (!ok && vars.failures != nullptr) vars.failures->Record(x, y, c, errorText);
     }
   }
   return true;

@@ -106,6 +106,7 @@ class ParallelRun {
   void Prepare(Worker& worker, vm::Machine& machine, const RunVariables& vars) const {
     worker.machine = machine;
     RunVariables& own = worker.vars;
+    own.failures = vars.failures;
     double* scratch = &own.scratch;
     vm::Machine& to = worker.machine;
     own.width = Mapped(vars.width, machine, to, scratch);

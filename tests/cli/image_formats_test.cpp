@@ -125,10 +125,27 @@ TEST_F(FormatCli, VersionAndHelp) {
     }
     return false;
   };
-  for (const char* option :
-       {"-r", "-g", "-b", "--filter", "--select", "--quiet", "--format", "--output-dir", "--jobs",
-        "--histogram", "--cumulative", "--list-filters", "--save-filter", "--eval", "--listing",
-        "--help", "--version"}) {
+  for (const char* option : {"-r",
+                             "-g",
+                             "-b",
+                             "--filter",
+                             "--select",
+                             "--quiet",
+                             "--format",
+                             "--output-dir",
+                             "--jobs",
+                             "--histogram",
+                             "--cumulative",
+                             "--list-filters",
+                             "--save-filter",
+                             "--eval",
+                             "--listing",
+                             "--help",
+                             "--version",
+                             "-a",
+                             "--all",
+                             "--strict",
+                             "-h"}) {
     EXPECT_TRUE(names(option)) << option;
   }
   EXPECT_NE(help.out.find("BMP, PPM, PGM, PNG or JPEG"), std::string::npos) << help.out;
