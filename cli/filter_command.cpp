@@ -2,8 +2,10 @@
 
 #include "cli/exit_status.h"
 #include "cli/filter_image.h"
+#include "cli/image_input.h"
 #include "cli/image_output.h"
 #include "cli/progress_line.h"
+#include "cli/standard_streams.h"
 #include "cli/text_encoding.h"
 #include "image/messages.h"
 
@@ -14,6 +16,11 @@ int RunFilterCommand(const ImageRequest& request, std::ostream& err) {
   const std::string& output = request.files[1];
   const std::optional<ImageFormat> format = OutputFormat(output, request.format, err);
   if (!format) return kExitBadInput;
+  if (output == kStandardStream && StandardOutputIsTerminal()) {
+    err << "pixmuta-cli: standard output is a terminal, which cannot show an image: give an "
+           "OUTPUT file name instead of '-', or send standard output to a file or a pipe\n";
+    return kExitBadInput;
+  }
 
   CompiledFilter compiled;
   const int status = CompileRequestFilter(request, compiled, err);

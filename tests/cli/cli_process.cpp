@@ -55,30 +55,33 @@ void Drain(int outFd, int errFd, CliOutcome& outcome) {
   }
 }
 
+// A pseudo-terminal: ends[0] the master, ends[1] the slave side, raw. false on failure.
+bool OpenTerminal(int ends[2]) {
+  ends[0] = posix_openpt(O_RDWR | O_NOCTTY);
+  if (ends[0] < 0 || grantpt(ends[0]) != 0 || unlockpt(ends[0]) != 0) return false;
+  // Opened before the child starts, so the master never sees a terminal without a user.
+  ends[1] = open(ptsname(ends[0]), O_RDWR | O_NOCTTY);
+  if (ends[1] < 0) return false;
+  termios mode;
+  tcgetattr(ends[1], &mode);
+  cfmakeraw(&mode);  // bytes pass unchanged (no line feed to CR LF)
+  tcsetattr(ends[1], TCSANOW, &mode);
+  return true;
+}
+
 CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
                bool errorOnTerminal, const std::optional<std::string>& standardInput,
-               std::size_t zerosAfter = 0, std::size_t memoryLimit = 0) {
+               std::size_t zerosAfter = 0, std::size_t memoryLimit = 0,
+               bool outputOnTerminal = false) {
   CliOutcome outcome;
   int inPipe[2] = {-1, -1};
   if (standardInput && pipe(inPipe) != 0) return outcome;
   // A program that stops reading early must not end this one with SIGPIPE.
   if (standardInput) signal(SIGPIPE, SIG_IGN);
-  int outPipe[2];
-  int errPipe[2];  // with a terminal: the master and the slave side
-  if (pipe(outPipe) != 0) return outcome;
-  if (errorOnTerminal) {
-    errPipe[0] = posix_openpt(O_RDWR | O_NOCTTY);
-    if (errPipe[0] < 0 || grantpt(errPipe[0]) != 0 || unlockpt(errPipe[0]) != 0) return outcome;
-    // Opened before the child starts, so the master never sees a terminal without a user.
-    errPipe[1] = open(ptsname(errPipe[0]), O_RDWR | O_NOCTTY);
-    if (errPipe[1] < 0) return outcome;
-    termios mode;
-    tcgetattr(errPipe[1], &mode);
-    cfmakeraw(&mode);  // bytes pass unchanged (no line feed to CR LF)
-    tcsetattr(errPipe[1], TCSANOW, &mode);
-  } else if (pipe(errPipe) != 0) {
-    return outcome;
-  }
+  int outPipe[2];  // with a terminal: the master and the slave side
+  int errPipe[2];
+  if (outputOnTerminal ? !OpenTerminal(outPipe) : pipe(outPipe) != 0) return outcome;
+  if (errorOnTerminal ? !OpenTerminal(errPipe) : pipe(errPipe) != 0) return outcome;
 
   std::vector<std::string> words{PIXMUTA_CLI};
   words.insert(words.end(), arguments.begin(), arguments.end());
@@ -165,6 +168,11 @@ CliOutcome RunCliWithMemoryLimit(const std::filesystem::path& directory,
                                  const std::string& standardInput, std::size_t zerosAfter,
                                  std::size_t limitBytes) {
   return Run(directory, arguments, false, standardInput, zerosAfter, limitBytes);
+}
+
+CliOutcome RunCliWithOutputOnTerminal(const std::filesystem::path& directory,
+                                      const std::vector<std::string>& arguments) {
+  return Run(directory, arguments, false, std::nullopt, 0, 0, true);
 }
 
 CliOutcome RunCli(const std::vector<std::string>& arguments) {

@@ -32,6 +32,10 @@ CliOutcome RunCliWithMemoryLimit(const std::filesystem::path& directory,
                                  const std::string& standardInput, std::size_t zerosAfter,
                                  std::size_t limitBytes);
 
+// The same with standard output on a pseudo-terminal.
+CliOutcome RunCliWithOutputOnTerminal(const std::filesystem::path& directory,
+                                      const std::vector<std::string>& arguments);
+
 // The same in a fresh directory of its own, removed afterwards.
 CliOutcome RunCli(const std::vector<std::string>& arguments);
 
