@@ -26,6 +26,8 @@ enum class OptionId {
   kJobs,
   kThreads,
   kStrict,
+  kLibrary,
+  kReplace,
   kEval,
   kListing,
   kHelp,

@@ -16,7 +16,7 @@ int RunImageCommand(const CommandLine& line, std::ostream& out, std::ostream& er
     case ImageTask::kFilter: return RunFilterCommand(request, err);
     case ImageTask::kBatch: return RunBatchCommand(request, err);
     case ImageTask::kHistogram: return RunHistogramCommand(request, out, err);
-    case ImageTask::kListFilters: return RunListFiltersCommand(out, err);
+    case ImageTask::kListFilters: return RunListFiltersCommand(request, out, err);
     case ImageTask::kSaveFilter: return RunSaveFilterCommand(request, err);
   }
   return kExitBadInput;

@@ -25,7 +25,9 @@ enum Option : unsigned {
   kThreads = 1u << 13,
   kAll = 1u << 14,
   kStrict = 1u << 15,
-  kNotAnImageOption = 1u << 16,  // --eval, --listing, --help, --version
+  kLibrary = 1u << 16,
+  kReplace = 1u << 17,
+  kNotAnImageOption = 1u << 18,  // --eval, --listing, --help, --version
 };
 
 constexpr int kMaxJobs = filter::kMaxThreads;  // each job is a thread
@@ -52,6 +54,8 @@ constexpr struct {
     {OptionId::kJobs, kJobs},
     {OptionId::kThreads, kThreads},
     {OptionId::kStrict, kStrict},
+    {OptionId::kLibrary, kLibrary},
+    {OptionId::kReplace, kReplace},
 };
 
 Option BitOf(OptionId id) {
@@ -75,15 +79,16 @@ struct TaskRule {
 constexpr unsigned kExpressionOptions = kRed | kGreen | kBlue | kAll;
 constexpr TaskRule kTaskRules[] = {
     {ImageTask::kFilter,
-     kExpressionOptions | kFilterName | kSelect | kQuiet | kStrict | kFormat | kThreads, 2, 2,
-     "INPUT OUTPUT"},
+     kExpressionOptions | kFilterName | kLibrary | kSelect | kQuiet | kStrict | kFormat | kThreads,
+     2, 2, "INPUT OUTPUT"},
     {ImageTask::kBatch,
-     kExpressionOptions | kFilterName | kSelect | kQuiet | kStrict | kFormat | kOutputDir | kJobs |
-         kThreads,
+     kExpressionOptions | kFilterName | kLibrary | kSelect | kQuiet | kStrict | kFormat |
+         kOutputDir | kJobs | kThreads,
      1, SIZE_MAX, "one INPUT or more"},
     {ImageTask::kHistogram, kHistogram | kCumulative | kSelect, 1, 1, "INPUT"},
-    {ImageTask::kListFilters, kListFilters, 0, 0, "no file"},
-    {ImageTask::kSaveFilter, kSaveFilter | kExpressionOptions, 0, 0, "no file"},
+    {ImageTask::kListFilters, kListFilters | kLibrary, 0, 0, "no file"},
+    {ImageTask::kSaveFilter, kSaveFilter | kExpressionOptions | kLibrary | kReplace, 0, 0,
+     "no file"},
 };
 
 void ReportBadInput(std::ostream& err, const std::string& problem) {
@@ -141,6 +146,7 @@ bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostr
       case kFilterName: request.filterName = value; break;
       case kSaveFilter: request.saveName = value; break;
       case kOutputDir: request.outputDir = value; break;
+      case kLibrary: request.library = value; break;
       case kFormat:
         request.format = FormatFromName(value);
         if (!request.format) {
@@ -183,6 +189,7 @@ bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostr
   }
   request.quiet = (seen & kQuiet) != 0;
   request.strict = (seen & kStrict) != 0;
+  request.replace = (seen & kReplace) != 0;
   request.cumulative = (seen & kCumulative) != 0;
 
   const unsigned tasks = seen & (kHistogram | kListFilters | kSaveFilter);

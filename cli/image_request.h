@@ -28,7 +28,9 @@ struct ImageRequest {
   std::string saveName;                                   // --save-filter (UTF-8)
   std::optional<image::SelectionRect> selection;
   bool quiet = false;
-  bool strict = false;  // --strict: a pixel that fails fails the image
+  bool strict = false;                 // --strict: a pixel that fails fails the image
+  std::optional<std::string> library;  // --library (UTF-8)
+  bool replace = false;                // --replace: --save-filter may replace a filter
   bool cumulative = false;
   std::optional<ImageFormat> format;     // --format
   std::optional<std::string> outputDir;  // --output-dir (UTF-8): a batch

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -72,7 +73,7 @@ bool OpenTerminal(int ends[2]) {
 CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
                bool errorOnTerminal, const std::optional<std::string>& standardInput,
                std::size_t zerosAfter = 0, std::size_t memoryLimit = 0,
-               bool outputOnTerminal = false) {
+               bool outputOnTerminal = false, const Environment& environment = {}) {
   CliOutcome outcome;
   int inPipe[2] = {-1, -1};
   if (standardInput && pipe(inPipe) != 0) return outcome;
@@ -89,6 +90,25 @@ CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::st
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
+  // The environment is made before the fork: the child only switches to it. No filter
+  // library of the user running the tests is found, only the ones a test makes.
+  Environment changes{{"PIXMUTA_LIBRARY", std::nullopt},
+                      {"XDG_CONFIG_HOME", (directory / ".no-config").string()}};
+  changes.insert(changes.end(), environment.begin(), environment.end());
+  std::vector<std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) variables.push_back(*entry);
+  for (const auto& [name, value] : changes) {
+    variables.erase(std::remove_if(variables.begin(), variables.end(),
+                                   [&name = name](const std::string& v) {
+                                     return v.rfind(name + "=", 0) == 0;
+                                   }),
+                    variables.end());
+    if (value) variables.push_back(name + "=" + *value);
+  }
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(directory.c_str()) != 0) _exit(127);
@@ -102,7 +122,7 @@ CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::st
     }
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
-    execv(argv[0], argv.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(outPipe[1]);
@@ -168,6 +188,12 @@ CliOutcome RunCliWithMemoryLimit(const std::filesystem::path& directory,
                                  const std::string& standardInput, std::size_t zerosAfter,
                                  std::size_t limitBytes) {
   return Run(directory, arguments, false, standardInput, zerosAfter, limitBytes);
+}
+
+CliOutcome RunCliWithEnvironment(const std::filesystem::path& directory,
+                                 const std::vector<std::string>& arguments,
+                                 const Environment& environment) {
+  return Run(directory, arguments, false, std::nullopt, 0, 0, false, environment);
 }
 
 CliOutcome RunCliWithOutputOnTerminal(const std::filesystem::path& directory,

@@ -153,12 +153,18 @@ TEST_F(ImageCli, SavedFiltersAreListedSortedAndLoadedByName) {
       {{"--save-filter", u8"ぼかし", "-r", "r/2"}},
       {{"--save-filter", "soft", "-g", "0", "-b", "255"}},
       {{"--save-filter", "Bright"}},
-      {{"--save-filter", "soft", "-r", "1"}},  // a second "soft": the first one loads
-      {{"--save-filter", "apple"}},            // the list ignores the case of letters
-      {{"--save-filter", u8"ヂ"}},             // 0x83 0x61: its second byte is no letter
-      {{"--save-filter", u8"ア"}},             // 0x83 0x41
+      // A second "soft", as the program's filter dialog appends it: the first one loads.
+      // (--save-filter refuses a name that is there already.)
+      {{"--library-append", "#soft\n1\ng\nb\n"}},
+      {{"--save-filter", "apple"}},  // the list ignores the case of letters
+      {{"--save-filter", u8"ヂ"}},   // 0x83 0x61: its second byte is no letter
+      {{"--save-filter", u8"ア"}},   // 0x83 0x41
   };
   for (const Step& step : steps) {
+    if (step.arguments[0] == "--library-append") {
+      WriteFileText(dir / "pixmuta.ini", ReadFileText(dir / "pixmuta.ini") + step.arguments[1]);
+      continue;
+    }
     const CliOutcome outcome = Run(step.arguments);
     ASSERT_EQ(outcome.status, 0) << outcome.err;
   }

@@ -145,7 +145,9 @@ TEST_F(FormatCli, VersionAndHelp) {
                              "-a",
                              "--all",
                              "--strict",
-                             "-h"}) {
+                             "-h",
+                             "--library",
+                             "--replace"}) {
     EXPECT_TRUE(names(option)) << option;
   }
   EXPECT_NE(help.out.find("BMP, PPM, PGM, PNG or JPEG"), std::string::npos) << help.out;

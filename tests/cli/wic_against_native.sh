@@ -86,6 +86,13 @@ after_dashes() { # after --, *.png is files again
     cmp <(ls out) <(ls ./*.png | sed 's|^\./||; s/\.png$/.bmp/')
 }
 check "pixmuta-cli.exe -- *.png filters every PNG" after_dashes
+library() { # --library and PIXMUTA_LIBRARY name the filter library, as natively
+  printf '#Half\r\nr/2\r\ng\r\nb\r\n' >lib.ini && "$native" --library lib.ini --filter Half rgb.png native-half.ppm &&
+    win --library lib.ini --filter Half rgb.png half.ppm && cmp half.ppm native-half.ppm &&
+    PIXMUTA_LIBRARY=lib.ini win --filter Half rgb.png half-variable.ppm && cmp half-variable.ppm native-half.ppm &&
+    ! win --library lib.ini --filter half rgb.png x.ppm 2>suggested.txt && grep -q "did you mean 'Half'?" suggested.txt
+}
+check "--library and PIXMUTA_LIBRARY find the filter library" library
 usage_error() { # the same one-line usage error as natively
   ! win --frobnicate rgb.png out.bmp 2>win-usage.txt && ! "$native" --frobnicate rgb.png out.bmp 2>native-usage.txt &&
     cmp <(tr -d '\r' <win-usage.txt) native-usage.txt && [ "$(wc -l <native-usage.txt)" -eq 2 ]
