@@ -28,6 +28,7 @@ const std::vector<OptionSpec> kOptions = {
     {OptionId::kStrict, "--strict", "strict", '\0', false},
     {OptionId::kLibrary, "--library", "library", '\0', true},
     {OptionId::kReplace, "--replace", "replace", '\0', false},
+    {OptionId::kLevels, "--levels", "levels", '\0', false},
     {OptionId::kEval, "--eval", "eval", '\0', true},
     {OptionId::kListing, "--listing", "listing", '\0', true},
     {OptionId::kHelp, "--help", "help", 'h', false},

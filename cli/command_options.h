@@ -28,6 +28,7 @@ enum class OptionId {
   kStrict,
   kLibrary,
   kReplace,
+  kLevels,
   kEval,
   kListing,
   kHelp,

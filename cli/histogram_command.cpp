@@ -19,6 +19,18 @@ int RunHistogramCommand(const ImageRequest& request, std::ostream& out, std::ost
   char text[filter::kHistogramTextSize];
   filter::FormatHistogramText(figures, text, sizeof text);
   out << ShiftJisToUtf8Lenient(text) << '\n';
+  if (request.levels) {
+    // After a blank line, one line a level: the level, then red, green, blue and the
+    // average of the three, as the dialog counts them.
+    out << '\n';
+    for (int level = 0; level < filter::kLevelCount; ++level) {
+      out << level;
+      for (int series = 0; series < filter::kSeriesCount; ++series) {
+        out << '\t' << figures.counts[std::size_t(series)][std::size_t(level)];
+      }
+      out << '\n';
+    }
+  }
   return kExitSuccess;
 }
 

@@ -27,7 +27,8 @@ enum Option : unsigned {
   kStrict = 1u << 15,
   kLibrary = 1u << 16,
   kReplace = 1u << 17,
-  kNotAnImageOption = 1u << 18,  // --eval, --listing, --help, --version
+  kLevels = 1u << 18,
+  kNotAnImageOption = 1u << 19,  // --eval, --listing, --help, --version
 };
 
 constexpr int kMaxJobs = filter::kMaxThreads;  // each job is a thread
@@ -56,6 +57,7 @@ constexpr struct {
     {OptionId::kStrict, kStrict},
     {OptionId::kLibrary, kLibrary},
     {OptionId::kReplace, kReplace},
+    {OptionId::kLevels, kLevels},
 };
 
 Option BitOf(OptionId id) {
@@ -85,7 +87,7 @@ constexpr TaskRule kTaskRules[] = {
      kExpressionOptions | kFilterName | kLibrary | kSelect | kQuiet | kStrict | kFormat |
          kOutputDir | kJobs | kThreads,
      1, SIZE_MAX, "one INPUT or more"},
-    {ImageTask::kHistogram, kHistogram | kCumulative | kSelect, 1, 1, "INPUT"},
+    {ImageTask::kHistogram, kHistogram | kCumulative | kLevels | kSelect, 1, 1, "INPUT"},
     {ImageTask::kListFilters, kListFilters | kLibrary, 0, 0, "no file"},
     {ImageTask::kSaveFilter, kSaveFilter | kExpressionOptions | kLibrary | kReplace, 0, 0,
      "no file"},
@@ -190,6 +192,7 @@ bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostr
   request.quiet = (seen & kQuiet) != 0;
   request.strict = (seen & kStrict) != 0;
   request.replace = (seen & kReplace) != 0;
+  request.levels = (seen & kLevels) != 0;
   request.cumulative = (seen & kCumulative) != 0;
 
   const unsigned tasks = seen & (kHistogram | kListFilters | kSaveFilter);

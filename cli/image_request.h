@@ -3,7 +3,7 @@
 //   pixmuta-cli [-a EXPR] [-r EXPR] [-g EXPR] [-b EXPR] [--filter NAME] [--select X1,Y1,X2,Y2]
 //               [--quiet] [--strict] [--format bmp|ppm|pgm|png] [--threads N] INPUT OUTPUT
 //   pixmuta-cli [the same options] [--jobs N] --output-dir DIR INPUT...
-//   pixmuta-cli --histogram [--cumulative] [--select X1,Y1,X2,Y2] INPUT
+//   pixmuta-cli --histogram [--cumulative] [--levels] [--select X1,Y1,X2,Y2] INPUT
 //   pixmuta-cli --list-filters
 //   pixmuta-cli --save-filter NAME [-a EXPR] [-r EXPR] [-g EXPR] [-b EXPR]
 
@@ -32,6 +32,7 @@ struct ImageRequest {
   std::optional<std::string> library;  // --library (UTF-8)
   bool replace = false;                // --replace: --save-filter may replace a filter
   bool cumulative = false;
+  bool levels = false;                   // --levels: the histogram's counts, level by level
   std::optional<ImageFormat> format;     // --format
   std::optional<std::string> outputDir;  // --output-dir (UTF-8): a batch
   int jobs = 0;                          // --jobs; 0 when not given

@@ -147,7 +147,8 @@ TEST_F(FormatCli, VersionAndHelp) {
                              "--strict",
                              "-h",
                              "--library",
-                             "--replace"}) {
+                             "--replace",
+                             "--levels"}) {
     EXPECT_TRUE(names(option)) << option;
   }
   EXPECT_NE(help.out.find("BMP, PPM, PGM, PNG or JPEG"), std::string::npos) << help.out;
