@@ -70,14 +70,10 @@ TEST_F(Messages, EachFailureSaysWhatAndWhy) {
   struct Case {
     std::vector<std::string> arguments;
     std::string err;
-    bool needsPermissions = false;
   } cases[] = {
       {{"missing.bmp", "out.bmp"},
        "pixmuta-cli: missing.bmp: " + cannotOpen + ": there is no such file\n"},
       {{"folder.bmp", "out.bmp"}, "pixmuta-cli: folder.bmp: " + cannotOpen + ": it is a folder\n"},
-      {{"locked.pgm", "out.bmp"},
-       "pixmuta-cli: locked.pgm: " + cannotOpen + ": permission denied\n",
-       true},
       {{"empty.bmp", "out.bmp"}, "pixmuta-cli: empty.bmp: " + cannotOpen + ": the file is empty\n"},
       {{"notes.txt", "out.bmp"},
        "pixmuta-cli: notes.txt: " + cannotOpen +
@@ -101,9 +97,6 @@ TEST_F(Messages, EachFailureSaysWhatAndWhy) {
       {{"gray.pgm", "nowhere/out.bmp"},
        "pixmuta-cli: nowhere/out.bmp: " + cannotSave + ": there is no folder nowhere\n"},
       {{"gray.pgm", "folder.bmp"}, "pixmuta-cli: folder.bmp: " + cannotSave + ": it is a folder\n"},
-      {{"gray.pgm", "locked/out.bmp"},
-       "pixmuta-cli: locked/out.bmp: " + cannotSave + ": permission denied\n",
-       true},
       {{"-g", "g", "-r", u8"\"あ\"+nosuch", "gray.pgm", "out.bmp"},
        // あ is two bytes of Shift-JIS and two columns wide: the caret stands under nosuch.
        u8"pixmuta-cli: 式1：名前 nosuch が存在しません\n  \"あ\"+nosuch\n       ^~~~~~\n"},
@@ -112,14 +105,31 @@ TEST_F(Messages, EachFailureSaysWhatAndWhy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
-    if (c.needsPermissions && !PermissionsApply()) continue;
     const CliOutcome outcome = RunCliIn(dir.path(), c.arguments);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, c.err);
     EXPECT_FALSE(fs::exists(dir / "out.bmp"));
   }
-  if (!PermissionsApply()) GTEST_SKIP() << "permission denied is not told to a superuser";
+}
+
+TEST_F(Messages, PermissionDeniedIsTold) {
+  if (!PermissionsApply()) GTEST_SKIP() << "a superuser is never refused a file";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {{"locked.pgm", "out.bmp"},
+       u8"pixmuta-cli: locked.pgm: ファイルが開けません: permission denied\n"},
+      {{"gray.pgm", "locked/out.bmp"},
+       u8"pixmuta-cli: locked/out.bmp: ファイルの保存に失敗しました: permission denied\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+    const CliOutcome outcome = RunCliIn(dir.path(), c.arguments);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, c.err);
+  }
 }
 
 }  // namespace
