@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "cli/eval_command.h"
-#include "cli/image_request.h"
+#include "cli/command_options.h"
 #endif
 
 namespace pixmuta::cli {
@@ -75,14 +74,14 @@ std::vector<bool> UnquotedWildcards(const wchar_t* line) {
 }
 
 // Options whose next argument is their value (an expression, a name, a number, a folder),
-// never a file pattern: what the image and eval forms' own option tables say.
+// never a file pattern: what the option table says.
 bool TakesValue(const std::wstring& option) {
   std::string ascii;
   for (wchar_t c : option) {
     if (c > 0x7F) return false;  // every option is ASCII
     ascii.push_back(static_cast<char>(c));
   }
-  return ImageOptionTakesValue(ascii) || IsEvalOption(ascii);
+  return TakesNextArgument(ascii);
 }
 
 // The names that the pattern matches, with the folder part as it was written, sorted; none
@@ -119,10 +118,18 @@ bool CommandLineArguments(int, char**, std::vector<std::string>& arguments) {
   const std::vector<bool> wild = UnquotedWildcards(line);
   // Should the two splits ever disagree, nothing is expanded.
   const bool expand = count > 0 && wild.size() == std::size_t(count - 1);
+  bool valueNext = false;     // the argument before was an option whose value this is
+  bool operandsOnly = false;  // after "--", every argument is a file
   for (int i = 1; i < count; ++i) {
     const std::wstring argument = wide[i];
-    const bool value = i > 1 && TakesValue(wide[i - 1]);
-    if (expand && wild[std::size_t(i - 1)] && !value && argument[0] != L'-') {
+    const bool value = valueNext;
+    valueNext = false;
+    if (!value && !operandsOnly) {
+      operandsOnly = argument == L"--";
+      valueNext = TakesValue(argument);
+    }
+    const bool file = !value && (operandsOnly || argument[0] != L'-');
+    if (expand && wild[std::size_t(i - 1)] && file) {
       const std::vector<std::wstring> names = Matches(argument);
       if (!names.empty()) {
         expanded.insert(expanded.end(), names.begin(), names.end());

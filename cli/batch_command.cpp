@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "cli/batch_plan.h"
+#include "cli/batch_progress.h"
 #include "cli/cli_text.h"
 #include "cli/exit_status.h"
 #include "cli/filter_image.h"
 #include "cli/image_input.h"
 #include "cli/image_output.h"
+#include "cli/progress_line.h"
 #include "cli/text_encoding.h"
 #include "filter/thread_count.h"
 #include "image/messages.h"
@@ -65,10 +67,14 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
   std::atomic<std::size_t> next{0};
   std::atomic<bool> anyFailed{false};
   std::mutex reportLock;
+  BatchProgress progress(err, !request.quiet && StandardErrorIsTerminal(), files.size());
+  auto note = [&](const BatchFile& file, const std::string& message) {
+    const std::lock_guard<std::mutex> lock(reportLock);
+    progress.Message("pixmuta-cli: " + file.input + ": " + message + "\n");
+  };
   auto report = [&](const BatchFile& file, const std::string& message) {
     anyFailed.store(true);
-    const std::lock_guard<std::mutex> lock(reportLock);
-    err << "pixmuta-cli: " << file.input << ": " << message << '\n';
+    note(file, message);
   };
 
   // Each job takes the next file until none is left; it filters on its own thread, in its
@@ -86,11 +92,14 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     machine = *compiled.machine;
     std::vector<std::uint8_t> bytes;
     FailureText failure;
-    if (!FilterToBytes(file.input, request, *compiled.codes, machine, windows, format, threads,
-                       bytes, failure)) {
-      report(file, failure.text);  // the batch names the file, whoever's words these are
+    std::string failedPixels;
+    const bool filtered = FilterToBytes(file.input, request, *compiled.codes, machine, windows,
+                                        format, threads, bytes, failure, failedPixels);
+    if (filtered && !failedPixels.empty()) note(file, failedPixels);
+    if (!filtered) {
+      report(file, failure.aboutOutput ? file.output + ": " + failure.text : failure.text);
     } else if (!WriteOutputBytes(file.output, bytes)) {
-      report(file, file.output + ": " + ShiftJisToUtf8Lenient(image::kSaveFailedMessage));
+      report(file, file.output + ": " + SaveFailure(file.output).text);
     }
   };
   // A file that runs out of memory fails alone; its memory is free again for the next one.
@@ -111,6 +120,8 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
       } catch (const std::bad_alloc&) {
         outOfMemory(files[i]);
       }
+      const std::lock_guard<std::mutex> lock(reportLock);
+      progress.FileDone();
     }
   };
 
@@ -124,6 +135,7 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
   }
   job();
   for (std::thread& worker : workers) worker.join();
+  progress.Finish();
   return anyFailed.load() ? kExitFailed : kExitSuccess;
 }
 

@@ -8,7 +8,6 @@
 #include "cli/exit_status.h"
 #include "cli/number_text.h"
 #include "cli/text_encoding.h"
-#include "cli/usage.h"
 #include "filter/filter_machine.h"
 #include "lang/compiler.h"
 #include "vm/code_listing.h"
@@ -24,41 +23,32 @@ struct EvalRequest {
   bool listing = false;
 };
 
-void ReportBadInput(std::ostream& err, const std::string& problem) {
-  err << "pixmuta-cli: " << problem << " (see pixmuta-cli --help)\n";
-}
-
-enum class Parse { kRun, kHelp, kBad };
-
-Parse ParseRequest(const std::vector<std::string>& arguments, EvalRequest& request,
-                   std::ostream& err) {
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& option = arguments[i];
-    if (option == "--help") return Parse::kHelp;
-    if (!IsEvalOption(option)) {
-      ReportBadInput(err, "unknown option or argument '" + option + "'");
-      return Parse::kBad;
-    }
-    if (i + 1 >= arguments.size()) {
-      ReportBadInput(err, option + " needs a value");
-      return Parse::kBad;
-    }
-    const std::string& value = arguments[++i];
-    if (option == "--eval") {
-      request.expressions.push_back(value);
+// false, with the problem reported on err as a usage error, for a command line that is
+// not the eval form.
+bool ParseRequest(const CommandLine& line, EvalRequest& request, std::ostream& err) {
+  if (!line.operands.empty()) {
+    ReportUsageError(err, "unknown option or argument '" + line.operands[0] + "'");
+    return false;
+  }
+  for (const GivenOption& given : line.options) {
+    if (given.id == OptionId::kEval) {
+      request.expressions.push_back(given.value);
+    } else if (given.id != OptionId::kListing) {
+      ReportUsageError(err, std::string(SpecOf(given.id).name) + " does not belong with --eval");
+      return false;
     } else if (request.listing) {
-      ReportBadInput(err, "--listing may be given only once");
-      return Parse::kBad;
+      ReportUsageError(err, "--listing may be given only once");
+      return false;
     } else {
       request.listing = true;
-      request.listingPath = value;
+      request.listingPath = given.value;
     }
   }
   if (request.expressions.empty()) {
-    ReportBadInput(err, "no --eval expression given");
-    return Parse::kBad;
+    ReportUsageError(err, "no --eval expression given");
+    return false;
   }
-  return Parse::kRun;
+  return true;
 }
 
 // The line printed for a successful run, UTF-8; false when a text result does not convert.
@@ -70,20 +60,15 @@ bool ValueLine(const vm::RunResult& result, std::string& line) {
 
 }  // namespace
 
-bool IsEvalOption(const std::string& option) { return option == "--eval" || option == "--listing"; }
-
-bool IsEvalCommand(const std::vector<std::string>& arguments) {
-  return !arguments.empty() && IsEvalOption(arguments[0]);
+bool IsEvalCommand(const CommandLine& line) {
+  return std::any_of(line.options.begin(), line.options.end(), [](const GivenOption& given) {
+    return given.id == OptionId::kEval || given.id == OptionId::kListing;
+  });
 }
 
-int RunEvalCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                   std::ostream& err) {
+int RunEvalCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
   EvalRequest request;
-  switch (ParseRequest(arguments, request, err)) {
-    case Parse::kRun: break;
-    case Parse::kHelp: PrintUsage(out); return kExitSuccess;
-    case Parse::kBad: return kExitBadInput;
-  }
+  if (!ParseRequest(line, request, err)) return kExitBadInput;
 
   // Every expression must convert before anything runs.
   std::vector<std::string> texts(request.expressions.size());

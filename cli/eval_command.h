@@ -2,20 +2,16 @@
 // pixmuta-cli --eval EXPR [--eval EXPR ...] [--listing FILE]
 
 #include <ostream>
-#include <string>
-#include <vector>
+
+#include "cli/command_options.h"
 
 namespace pixmuta::cli {
 
-// Whether option is one of the eval form's, each of which takes the next argument as its
-// value (--eval, --listing).
-bool IsEvalOption(const std::string& option);
-
-// Whether the arguments ask for the eval form.
-bool IsEvalCommand(const std::vector<std::string>& arguments);
+// Whether the command line asks for the eval form: --eval or --listing is among its options.
+bool IsEvalCommand(const CommandLine& line);
 
 // Compiles and runs each expression in one machine, printing one line per expression
 // (its value on out, or the message on err). Returns an ExitStatus.
-int RunEvalCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int RunEvalCommand(const CommandLine& line, std::ostream& out, std::ostream& err);
 
 }  // namespace pixmuta::cli

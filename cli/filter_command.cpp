@@ -2,8 +2,10 @@
 
 #include "cli/exit_status.h"
 #include "cli/filter_image.h"
+#include "cli/image_input.h"
 #include "cli/image_output.h"
 #include "cli/progress_line.h"
+#include "cli/standard_streams.h"
 #include "cli/text_encoding.h"
 #include "image/messages.h"
 
@@ -14,6 +16,11 @@ int RunFilterCommand(const ImageRequest& request, std::ostream& err) {
   const std::string& output = request.files[1];
   const std::optional<ImageFormat> format = OutputFormat(output, request.format, err);
   if (!format) return kExitBadInput;
+  if (output == kStandardStream && StandardOutputIsTerminal()) {
+    err << "pixmuta-cli: standard output is a terminal, which cannot show an image: give an "
+           "OUTPUT file name instead of '-', or send standard output to a file or a pipe\n";
+    return kExitBadInput;
+  }
 
   CompiledFilter compiled;
   const int status = CompileRequestFilter(request, compiled, err);
@@ -22,15 +29,17 @@ int RunFilterCommand(const ImageRequest& request, std::ostream& err) {
   ProgressLine progress(err, !request.quiet && StandardErrorIsTerminal());
   std::vector<std::uint8_t> bytes;
   FailureText failure;
+  std::string note;
   const bool filtered = FilterToBytes(input, request, *compiled.codes, *compiled.machine, progress,
-                                      *format, request.threads, bytes, failure);
+                                      *format, request.threads, bytes, failure, note);
   progress.Finish();
+  if (!note.empty() && filtered) ReportFailure(err, input, output, {note});
   if (!filtered) {
-    err << (failure.ownWords ? "pixmuta-cli: " : "") << failure.text << '\n';
+    ReportFailure(err, input, output, failure);
     return kExitFailed;
   }
   if (!WriteOutputBytes(output, bytes)) {
-    err << ShiftJisToUtf8Lenient(image::kSaveFailedMessage) << '\n';
+    ReportFailure(err, input, output, SaveFailure(output));
     return kExitFailed;
   }
   return kExitSuccess;

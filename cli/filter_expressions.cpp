@@ -6,6 +6,8 @@
 #include "cli/cli_text.h"
 #include "cli/exit_status.h"
 #include "cli/library_problem.h"
+#include "cli/name_suggestions.h"
+#include "cli/text_encoding.h"
 #include "filter/filter_library.h"
 
 namespace pixmuta::cli {
@@ -14,24 +16,29 @@ namespace {
 constexpr const char* kOptionNames[] = {"the -r expression", "the -g expression",
                                         "the -b expression"};
 
-int LoadNamedFilter(const std::string& utf8Name, ExpressionTexts& texts, std::ostream& err) {
+int LoadNamedFilter(const std::string& utf8Name, const LibraryPlace& library,
+                    ExpressionTexts& texts, std::ostream& err) {
   std::string name;
   if (!ShiftJisArgument(utf8Name, "the filter name", name, err)) return kExitBadInput;
   std::vector<std::string> names;
-  if (!filter::FillFilterList(names)) {
-    ReportUnreadableLibrary(err);
+  if (!filter::FillFilterList(names, library.path)) {
+    ReportUnreadableLibrary(library, err);
     return kExitFailed;
   }
   if (std::find(names.begin(), names.end(), name) == names.end()) {
-    err << "pixmuta-cli: no filter named '" << utf8Name << "' in "
-        << filter::kFilterLibraryFile.string() << '\n';
+    std::vector<std::string> nearest;
+    for (const std::string& near : NearestNames(name, names)) {
+      nearest.push_back(ShiftJisToUtf8Lenient(near.c_str()));
+    }
+    err << "pixmuta-cli: no filter named '" << utf8Name << "' in " << library.shown
+        << (nearest.empty() ? "" : ";") << DidYouMean(nearest) << '\n';
     return kExitFailed;
   }
   char red[filter::kLinePieceSize] = {};
   char green[filter::kLinePieceSize] = {};
   char blue[filter::kLinePieceSize] = {};
-  if (!filter::LoadFilter(name.c_str(), red, green, blue)) {
-    ReportUnreadableLibrary(err);
+  if (!filter::LoadFilter(name.c_str(), red, green, blue, library.path)) {
+    ReportUnreadableLibrary(library, err);
     return kExitFailed;
   }
   texts = {red, green, blue};
@@ -51,7 +58,8 @@ bool FitsTheLimit(const std::string& text, std::size_t limit, const std::string&
 int ResolveExpressions(const ImageRequest& request, ExpressionTexts& texts, std::ostream& err) {
   texts = {"r", "g", "b"};
   if (request.filterName) {
-    const int status = LoadNamedFilter(*request.filterName, texts, err);
+    const int status =
+        LoadNamedFilter(*request.filterName, FindLibrary(request.library), texts, err);
     if (status != kExitSuccess) return status;
   }
   for (int c = 0; c < 3; ++c) {

@@ -1,7 +1,9 @@
 #include "cli/filter_image.h"
 
 #include "cli/cli_text.h"
+#include "cli/compile_problem.h"
 #include "cli/exit_status.h"
+#include "cli/failed_pixels.h"
 #include "cli/filter_expressions.h"
 #include "cli/image_input.h"
 #include "cli/text_encoding.h"
@@ -21,10 +23,13 @@ int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled, 
   compiled.machine = filter::NewFilterMachine();
   compiled.codes = std::make_unique<filter::FilterCodes>();
   char message[filter::kCompileMessageSize] = {};
+  filter::CompileFailure failure;
   if (!filter::CompileFilter(*compiled.machine,
                              {texts[0].c_str(), texts[1].c_str(), texts[2].c_str()},
-                             *compiled.codes, message)) {
-    PrintSystemMessage(err, message);
+                             *compiled.codes, message, failure)) {
+    const bool known = failure.channel >= 0 && failure.channel < 3;
+    ReportCompileFailure(err, message, known ? texts[std::size_t(failure.channel)] : "",
+                         known ? failure.offset : -1, failure.length);
     return kExitFailed;
   }
   return kExitSuccess;
@@ -33,7 +38,7 @@ int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled, 
 bool FilterToBytes(const std::string& input, const ImageRequest& request,
                    const filter::FilterCodes& codes, vm::Machine& machine,
                    filter::WindowSystem& windows, ImageFormat format, int threads,
-                   std::vector<std::uint8_t>& bytes, FailureText& failure) {
+                   std::vector<std::uint8_t>& bytes, FailureText& failure, std::string& note) {
   InputImage opened = OpenInputImage(input);
   if (!opened.image) {
     failure = std::move(opened.failure);
@@ -41,7 +46,7 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
   }
   filter::DocumentState document;
   if (const char* problem = filter::OpenDocumentImage(document, std::move(opened.image))) {
-    failure = {ShiftJisToUtf8Lenient(problem), false};
+    failure = {ShiftJisToUtf8Lenient(problem)};
     return false;
   }
   document.path = PathArgument(input);
@@ -49,15 +54,28 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
     document.selection =
         filter::ClampSelection(*request.selection, document.imageW, document.imageH);
   }
+  filter::RunFailures failures;
+  failures.Reset(document.imageH);
+  document.failures = &failures;
   document.running.store(true);
   filter::RunFilter(codes, document, machine, windows, threads);
+  document.failures = nullptr;
+  note.clear();
+  const filter::RunFailure failed = failures.Total();
+  if (failed.pixels > 0) {
+    note = FailedPixelsText(failed);
+    if (request.strict) {
+      failure = {note + "; nothing was written (--strict)"};
+      return false;
+    }
+  }
   // Nothing is undone here: the copy goes before the encoded file takes its place, so no
   // more than two images are held at any time.
   document.backup.reset();
 
   std::string problem;
   if (!image::EncodeImage(*document.current, format, bytes, problem)) {
-    failure = {problem, true};
+    failure = {problem, true};  // the output's format cannot hold the image
     return false;
   }
   return true;

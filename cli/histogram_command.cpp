@@ -1,18 +1,17 @@
 #include "cli/histogram_command.h"
 
-#include "cli/cli_text.h"
 #include "cli/exit_status.h"
+#include "cli/image_input.h"
 #include "cli/text_encoding.h"
 #include "filter/histogram.h"
-#include "image/messages.h"
-#include "image/open_image.h"
 
 namespace pixmuta::cli {
 
 int RunHistogramCommand(const ImageRequest& request, std::ostream& out, std::ostream& err) {
-  const image::OpenedImage opened = image::OpenImageFile(PathArgument(request.files[0]));
+  // The same input path as the filter: BMP, PPM, PGM, PNG, JPEG, or "-".
+  const InputImage opened = OpenInputImage(request.files[0]);
   if (!opened.image) {
-    PrintSystemMessage(err, opened.message != nullptr ? opened.message : image::kCannotOpenMessage);
+    ReportFailure(err, request.files[0], "", opened.failure);
     return kExitFailed;
   }
   const filter::HistogramFigures figures = filter::ComputeHistogram(
@@ -20,6 +19,18 @@ int RunHistogramCommand(const ImageRequest& request, std::ostream& out, std::ost
   char text[filter::kHistogramTextSize];
   filter::FormatHistogramText(figures, text, sizeof text);
   out << ShiftJisToUtf8Lenient(text) << '\n';
+  if (request.levels) {
+    // After a blank line, one line a level: the level, then red, green, blue and the
+    // average of the three, as the dialog counts them.
+    out << '\n';
+    for (int level = 0; level < filter::kLevelCount; ++level) {
+      out << level;
+      for (int series = 0; series < filter::kSeriesCount; ++series) {
+        out << '\t' << figures.counts[std::size_t(series)][std::size_t(level)];
+      }
+      out << '\n';
+    }
+  }
   return kExitSuccess;
 }
 

@@ -1,30 +1,22 @@
 #include "cli/image_command.h"
 
-#include <algorithm>
-
 #include "cli/batch_command.h"
 #include "cli/exit_status.h"
 #include "cli/filter_command.h"
 #include "cli/histogram_command.h"
 #include "cli/image_request.h"
 #include "cli/library_commands.h"
-#include "cli/usage.h"
 
 namespace pixmuta::cli {
 
-int RunImageCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                    std::ostream& err) {
-  if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end()) {
-    PrintUsage(out);
-    return kExitSuccess;
-  }
+int RunImageCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
   ImageRequest request;
-  if (!ParseImageRequest(arguments, request, err)) return kExitBadInput;
+  if (!ParseImageRequest(line, request, err)) return kExitBadInput;
   switch (request.task) {
     case ImageTask::kFilter: return RunFilterCommand(request, err);
     case ImageTask::kBatch: return RunBatchCommand(request, err);
     case ImageTask::kHistogram: return RunHistogramCommand(request, out, err);
-    case ImageTask::kListFilters: return RunListFiltersCommand(out, err);
+    case ImageTask::kListFilters: return RunListFiltersCommand(request, out, err);
     case ImageTask::kSaveFilter: return RunSaveFilterCommand(request, err);
   }
   return kExitBadInput;

@@ -2,13 +2,12 @@
 // The image forms of pixmuta-cli, parsed and handed to their commands.
 
 #include <ostream>
-#include <string>
-#include <vector>
+
+#include "cli/command_options.h"
 
 namespace pixmuta::cli {
 
 // Returns an ExitStatus.
-int RunImageCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                    std::ostream& err);
+int RunImageCommand(const CommandLine& line, std::ostream& out, std::ostream& err);
 
 }  // namespace pixmuta::cli

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli_text.h"
+#include "cli/file_problem.h"
 #include "cli/standard_input.h"
 #include "cli/text_encoding.h"
 #include "image/file_handle.h"
@@ -22,13 +23,20 @@ namespace {
 namespace fs = std::filesystem;
 
 // One of the system's messages, or pixmuta-cli's own words.
-InputImage Failure(const std::string& message) { return InputImage{nullptr, {message, false}}; }
-InputImage OwnFailure(const std::string& problem) { return InputImage{nullptr, {problem, true}}; }
+InputImage Failure(const std::string& message) { return InputImage{nullptr, {message}}; }
+InputImage OwnFailure(const std::string& problem) { return InputImage{nullptr, {problem}}; }
 
-InputImage FromOpened(image::OpenedImage opened) {
+// The Open sequence's result; its cannot-open message is followed by why, where the file
+// (argument, or none for standard input) tells.
+InputImage FromOpened(image::OpenedImage opened, const std::string& argument) {
   if (opened.image) return InputImage{std::move(opened.image), {}};
-  return Failure(ShiftJisToUtf8Lenient(opened.message != nullptr ? opened.message
-                                                                 : image::kCannotOpenMessage));
+  const char* message = opened.message != nullptr ? opened.message : image::kCannotOpenMessage;
+  std::string text = ShiftJisToUtf8Lenient(message);
+  if (std::string(message) == image::kCannotOpenMessage) {
+    const std::string why = InputProblem(argument);
+    if (!why.empty()) text += ": " + why;
+  }
+  return Failure(text);
 }
 
 InputImage FromDecoded(image::DecodedImage decoded) {
@@ -107,7 +115,7 @@ InputImage OpenStandardInput() {
     return OwnFailure("standard input cannot be kept in the temporary folder");
   }
   bytes = std::vector<std::uint8_t>();  // the reader reads the copy
-  return FromOpened(image::OpenImageFile(copy));
+  return FromOpened(image::OpenImageFile(copy), kStandardStream);
 }
 
 }  // namespace
@@ -119,7 +127,7 @@ InputImage OpenInputImage(const std::string& argument) {
   if (const std::optional<image::ReadFormat> format = ReadCodecFile(path, bytes)) {
     return FromDecoded(image::DecodeImage(*format, bytes));
   }
-  return FromOpened(image::OpenImageFile(path));
+  return FromOpened(image::OpenImageFile(path), argument);
 }
 
 }  // namespace pixmuta::cli

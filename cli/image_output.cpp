@@ -1,8 +1,11 @@
 #include "cli/image_output.h"
 
 #include "cli/cli_text.h"
+#include "cli/file_problem.h"
 #include "cli/image_input.h"
 #include "cli/standard_streams.h"
+#include "cli/text_encoding.h"
+#include "image/messages.h"
 #include "image/replace_file.h"
 
 namespace pixmuta::cli {
@@ -29,6 +32,13 @@ std::optional<ImageFormat> OutputFormat(const std::string& output,
 bool WriteOutputBytes(const std::string& output, const std::vector<std::uint8_t>& bytes) {
   if (output == kStandardStream) return WriteStandardOutput(bytes);
   return image::WriteFileReplacing(PathArgument(output), bytes.data(), bytes.size());
+}
+
+FailureText SaveFailure(const std::string& output) {
+  std::string text = ShiftJisToUtf8Lenient(image::kSaveFailedMessage);
+  const std::string why = OutputProblem(output);
+  if (!why.empty()) text += ": " + why;
+  return {text, true};
 }
 
 }  // namespace pixmuta::cli

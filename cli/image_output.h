@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/failure_text.h"
 #include "cli/image_format.h"
 
 namespace pixmuta::cli {
@@ -21,5 +22,8 @@ std::optional<ImageFormat> OutputFormat(const std::string& output,
 // Standard output for "-"; otherwise the file, replaced in one step so that a failure
 // leaves an old file as it was. false on any failure.
 bool WriteOutputBytes(const std::string& output, const std::vector<std::uint8_t>& bytes);
+
+// The system's save-failed message and why, for an output that could not be written.
+FailureText SaveFailure(const std::string& output);
 
 }  // namespace pixmuta::cli

@@ -23,47 +23,51 @@ enum Option : unsigned {
   kOutputDir = 1u << 11,
   kJobs = 1u << 12,
   kThreads = 1u << 13,
+  kAll = 1u << 14,
+  kStrict = 1u << 15,
+  kLibrary = 1u << 16,
+  kReplace = 1u << 17,
+  kLevels = 1u << 18,
+  kNotAnImageOption = 1u << 19,  // --eval, --listing, --help, --version
 };
 
 constexpr int kMaxJobs = filter::kMaxThreads;  // each job is a thread
 constexpr int kMaxThreads = filter::kMaxThreads;
 
-struct OptionRow {
-  const char* text;
+// The image forms' options among all of pixmuta-cli's, in the order of the table.
+constexpr struct {
+  OptionId id;
   Option option;
-  bool takesValue;
+} kImageOptions[] = {
+    {OptionId::kRed, kRed},
+    {OptionId::kGreen, kGreen},
+    {OptionId::kBlue, kBlue},
+    {OptionId::kAll, kAll},
+    {OptionId::kFilterName, kFilterName},
+    {OptionId::kSelect, kSelect},
+    {OptionId::kQuiet, kQuiet},
+    {OptionId::kHistogram, kHistogram},
+    {OptionId::kCumulative, kCumulative},
+    {OptionId::kListFilters, kListFilters},
+    {OptionId::kSaveFilter, kSaveFilter},
+    {OptionId::kFormat, kFormat},
+    {OptionId::kOutputDir, kOutputDir},
+    {OptionId::kJobs, kJobs},
+    {OptionId::kThreads, kThreads},
+    {OptionId::kStrict, kStrict},
+    {OptionId::kLibrary, kLibrary},
+    {OptionId::kReplace, kReplace},
+    {OptionId::kLevels, kLevels},
 };
 
-constexpr OptionRow kOptions[] = {
-    {"-r", kRed, true},
-    {"-g", kGreen, true},
-    {"-b", kBlue, true},
-    {"--filter", kFilterName, true},
-    {"--select", kSelect, true},
-    {"--quiet", kQuiet, false},
-    {"--histogram", kHistogram, false},
-    {"--cumulative", kCumulative, false},
-    {"--list-filters", kListFilters, false},
-    {"--save-filter", kSaveFilter, true},
-    {"--format", kFormat, true},
-    {"--output-dir", kOutputDir, true},
-    {"--jobs", kJobs, true},
-    {"--threads", kThreads, true},
-};
-
-const OptionRow* FindOption(const std::string& text) {
-  for (const OptionRow& row : kOptions) {
-    if (text == row.text) return &row;
+Option BitOf(OptionId id) {
+  for (const auto& row : kImageOptions) {
+    if (row.id == id) return row.option;
   }
-  return nullptr;
+  return kNotAnImageOption;
 }
 
 }  // namespace
-
-bool ImageOptionTakesValue(const std::string& option) {
-  const OptionRow* row = FindOption(option);
-  return row != nullptr && row->takesValue;
-}
 
 namespace {
 
@@ -74,20 +78,23 @@ struct TaskRule {
   const char* files;  // what the file arguments are, for messages
 };
 
-constexpr unsigned kExpressionOptions = kRed | kGreen | kBlue;
+constexpr unsigned kExpressionOptions = kRed | kGreen | kBlue | kAll;
 constexpr TaskRule kTaskRules[] = {
-    {ImageTask::kFilter, kExpressionOptions | kFilterName | kSelect | kQuiet | kFormat | kThreads,
+    {ImageTask::kFilter,
+     kExpressionOptions | kFilterName | kLibrary | kSelect | kQuiet | kStrict | kFormat | kThreads,
      2, 2, "INPUT OUTPUT"},
     {ImageTask::kBatch,
-     kExpressionOptions | kFilterName | kSelect | kQuiet | kFormat | kOutputDir | kJobs | kThreads,
+     kExpressionOptions | kFilterName | kLibrary | kSelect | kQuiet | kStrict | kFormat |
+         kOutputDir | kJobs | kThreads,
      1, SIZE_MAX, "one INPUT or more"},
-    {ImageTask::kHistogram, kHistogram | kCumulative | kSelect, 1, 1, "INPUT"},
-    {ImageTask::kListFilters, kListFilters, 0, 0, "no file"},
-    {ImageTask::kSaveFilter, kSaveFilter | kExpressionOptions, 0, 0, "no file"},
+    {ImageTask::kHistogram, kHistogram | kCumulative | kLevels | kSelect, 1, 1, "INPUT"},
+    {ImageTask::kListFilters, kListFilters | kLibrary, 0, 0, "no file"},
+    {ImageTask::kSaveFilter, kSaveFilter | kExpressionOptions | kLibrary | kReplace, 0, 0,
+     "no file"},
 };
 
 void ReportBadInput(std::ostream& err, const std::string& problem) {
-  err << "pixmuta-cli: " << problem << " (see pixmuta-cli --help)\n";
+  ReportUsageError(err, problem);
 }
 
 bool ParseInt(const char*& p, const char* end, int& value) {
@@ -98,15 +105,6 @@ bool ParseInt(const char*& p, const char* end, int& value) {
 }
 
 }  // namespace
-
-bool IsImageCommand(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return false;
-  for (const std::string& argument : arguments) {
-    if (FindOption(argument) != nullptr) return true;
-  }
-  // INPUT OUTPUT alone filter with the default expressions.
-  return arguments[0].empty() || arguments[0][0] != '-' || arguments[0] == "-";
-}
 
 bool ParseSelection(const std::string& text, image::SelectionRect& selection) {
   const char* p = text.data();
@@ -122,38 +120,35 @@ bool ParseSelection(const std::string& text, image::SelectionRect& selection) {
   return p == end;
 }
 
-bool ParseImageRequest(const std::vector<std::string>& arguments, ImageRequest& request,
-                       std::ostream& err) {
+bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostream& err) {
+  request.files = line.operands;
   unsigned seen = 0;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const OptionRow* row = FindOption(argument);
-    if (row == nullptr) {
-      if (argument.size() > 1 && argument[0] == '-') {
-        ReportBadInput(err, "unknown option '" + argument + "'");
-        return false;
-      }
-      request.files.push_back(argument);
-      continue;
-    }
-    if (seen & row->option) {
-      ReportBadInput(err, argument + " may be given only once");
+  for (const GivenOption& given : line.options) {
+    const Option option = BitOf(given.id);
+    const char* name = SpecOf(given.id).name;
+    if (option == kNotAnImageOption) {
+      ReportBadInput(err, std::string(name) + " does not belong with this form");
       return false;
     }
-    seen |= row->option;
-    if (!row->takesValue) continue;
-    if (i + 1 >= arguments.size()) {
-      ReportBadInput(err, argument + " needs a value");
+    if (seen & option) {
+      ReportBadInput(err, std::string(name) + " may be given only once");
       return false;
     }
-    const std::string& value = arguments[++i];
-    switch (row->option) {
+    if (option == kAll && (seen & (kRed | kGreen | kBlue))) {
+      ReportBadInput(err, "-a sets all three channels: give it before -r, -g and -b");
+      return false;
+    }
+    seen |= option;
+    const std::string& value = given.value;
+    switch (option) {
       case kRed: request.expressions[0] = value; break;
       case kGreen: request.expressions[1] = value; break;
       case kBlue: request.expressions[2] = value; break;
+      case kAll: request.expressions = {value, value, value}; break;
       case kFilterName: request.filterName = value; break;
       case kSaveFilter: request.saveName = value; break;
       case kOutputDir: request.outputDir = value; break;
+      case kLibrary: request.library = value; break;
       case kFormat:
         request.format = FormatFromName(value);
         if (!request.format) {
@@ -195,6 +190,9 @@ bool ParseImageRequest(const std::vector<std::string>& arguments, ImageRequest& 
     }
   }
   request.quiet = (seen & kQuiet) != 0;
+  request.strict = (seen & kStrict) != 0;
+  request.replace = (seen & kReplace) != 0;
+  request.levels = (seen & kLevels) != 0;
   request.cumulative = (seen & kCumulative) != 0;
 
   const unsigned tasks = seen & (kHistogram | kListFilters | kSaveFilter);
@@ -213,9 +211,9 @@ bool ParseImageRequest(const std::vector<std::string>& arguments, ImageRequest& 
   }
   for (const TaskRule& rule : kTaskRules) {
     if (rule.task != request.task) continue;
-    for (const OptionRow& row : kOptions) {
+    for (const auto& row : kImageOptions) {
       if ((seen & row.option) && !(rule.allowed & row.option)) {
-        ReportBadInput(err, std::string(row.text) + " does not belong with this form");
+        ReportBadInput(err, std::string(SpecOf(row.id).name) + " does not belong with this form");
         return false;
       }
     }

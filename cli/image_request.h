@@ -1,11 +1,11 @@
 #pragma once
 // The image forms of pixmuta-cli:
-//   pixmuta-cli [-r EXPR] [-g EXPR] [-b EXPR] [--filter NAME] [--select X1,Y1,X2,Y2]
-//               [--quiet] [--format bmp|ppm|pgm|png] [--threads N] INPUT OUTPUT
+//   pixmuta-cli [-a EXPR] [-r EXPR] [-g EXPR] [-b EXPR] [--filter NAME] [--select X1,Y1,X2,Y2]
+//               [--quiet] [--strict] [--format bmp|ppm|pgm|png] [--threads N] INPUT OUTPUT
 //   pixmuta-cli [the same options] [--jobs N] --output-dir DIR INPUT...
-//   pixmuta-cli --histogram [--cumulative] [--select X1,Y1,X2,Y2] INPUT
+//   pixmuta-cli --histogram [--cumulative] [--levels] [--select X1,Y1,X2,Y2] INPUT
 //   pixmuta-cli --list-filters
-//   pixmuta-cli --save-filter NAME [-r EXPR] [-g EXPR] [-b EXPR]
+//   pixmuta-cli --save-filter NAME [-a EXPR] [-r EXPR] [-g EXPR] [-b EXPR]
 
 #include <array>
 #include <optional>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_options.h"
 #include "cli/image_format.h"
 #include "image/image_buffer.h"
 
@@ -22,12 +23,16 @@ enum class ImageTask { kFilter, kBatch, kHistogram, kListFilters, kSaveFilter };
 
 struct ImageRequest {
   ImageTask task = ImageTask::kFilter;
-  std::array<std::optional<std::string>, 3> expressions;  // -r, -g, -b as given (UTF-8)
+  std::array<std::optional<std::string>, 3> expressions;  // -a, -r, -g, -b as given (UTF-8)
   std::optional<std::string> filterName;                  // --filter (UTF-8)
   std::string saveName;                                   // --save-filter (UTF-8)
   std::optional<image::SelectionRect> selection;
   bool quiet = false;
+  bool strict = false;                 // --strict: a pixel that fails fails the image
+  std::optional<std::string> library;  // --library (UTF-8)
+  bool replace = false;                // --replace: --save-filter may replace a filter
   bool cumulative = false;
+  bool levels = false;                   // --levels: the histogram's counts, level by level
   std::optional<ImageFormat> format;     // --format
   std::optional<std::string> outputDir;  // --output-dir (UTF-8): a batch
   int jobs = 0;                          // --jobs; 0 when not given
@@ -35,15 +40,9 @@ struct ImageRequest {
   std::vector<std::string> files;        // INPUT and OUTPUT, or the batch's INPUTs (UTF-8)
 };
 
-// Whether option is an option of the image forms whose next argument is its value.
-bool ImageOptionTakesValue(const std::string& option);
-
-// Whether the arguments ask for one of the image forms.
-bool IsImageCommand(const std::vector<std::string>& arguments);
-
-// false, with the problem reported on err, for arguments that fit no image form.
-bool ParseImageRequest(const std::vector<std::string>& arguments, ImageRequest& request,
-                       std::ostream& err);
+// false, with the problem reported on err as a usage error, for a command line that fits
+// no image form.
+bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostream& err);
 
 // "X1,Y1,X2,Y2": four decimal integers.
 bool ParseSelection(const std::string& text, image::SelectionRect& selection);

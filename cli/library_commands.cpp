@@ -1,17 +1,22 @@
 #include "cli/library_commands.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/cli_text.h"
+#include "cli/compile_problem.h"
 #include "cli/exit_status.h"
 #include "cli/filter_expressions.h"
 #include "cli/filter_list_order.h"
+#include "cli/library_place.h"
 #include "cli/library_problem.h"
+#include "cli/library_rewrite.h"
 #include "cli/text_encoding.h"
 #include "filter/compile_filter.h"
 #include "filter/filter_library.h"
+#include "filter/filter_machine.h"
 
 namespace pixmuta::cli {
 namespace {
@@ -24,11 +29,12 @@ bool HasLineBreak(const std::string& text) {
 
 }  // namespace
 
-int RunListFiltersCommand(std::ostream& out, std::ostream& err) {
+int RunListFiltersCommand(const ImageRequest& request, std::ostream& out, std::ostream& err) {
+  const LibraryPlace library = FindLibrary(request.library);
   std::vector<std::string> names;
   // A missing library is an empty one; one that is there but cannot be read is not.
-  if (!filter::FillFilterList(names) && !LibraryIsMissing()) {
-    ReportUnreadableLibrary(err);
+  if (!filter::FillFilterList(names, library.path) && !LibraryIsMissing(library)) {
+    ReportUnreadableLibrary(library, err);
     return kExitFailed;
   }
   SortAsFilterList(names);
@@ -63,14 +69,45 @@ int RunSaveFilterCommand(const ImageRequest& request, std::ostream& err) {
   char cutName[filter::kExpressionSize];
   filter::CutExpression(name.c_str(), cutName);
   if (cutName[0] == '\0') {
-    PrintSystemMessage(err, kEmptyNameMessage);
+    err << "pixmuta-cli: " << ShiftJisToUtf8Lenient(kEmptyNameMessage) << '\n';
     return kExitFailed;
   }
   filter::ExpressionBuffers buffers{};
   for (int c = 0; c < 3; ++c) filter::CutExpression(texts[c].c_str(), buffers[c]);
-  if (!filter::AppendFilter(cutName, buffers[0], buffers[1], buffers[2])) {
-    err << "pixmuta-cli: cannot write the filter library " << filter::kFilterLibraryFile.string()
-        << " in the current directory\n";
+  const std::string shownName = ShiftJisToUtf8Lenient(std::string(cutName));
+
+  // A filter that does not compile would only fail when it is used.
+  std::unique_ptr<vm::Machine> machine = filter::NewFilterMachine();
+  auto codes = std::make_unique<filter::FilterCodes>();
+  char message[filter::kCompileMessageSize] = {};
+  filter::CompileFailure failure;
+  if (!filter::CompileFilter(*machine, {buffers[0], buffers[1], buffers[2]}, *codes, message,
+                             failure)) {
+    err << "pixmuta-cli: the filter '" << shownName << "' was not saved: it does not compile\n";
+    const bool known = failure.channel >= 0 && failure.channel < 3;
+    ReportCompileFailure(err, message, known ? buffers[std::size_t(failure.channel)] : "",
+                         known ? failure.offset : -1, failure.length);
+    return kExitFailed;
+  }
+
+  const LibraryPlace library = FindLibrary(request.library);
+  std::vector<std::string> names;
+  if (!filter::FillFilterList(names, library.path) && !LibraryIsMissing(library)) {
+    ReportUnreadableLibrary(library, err);
+    return kExitFailed;
+  }
+  const bool taken = std::find(names.begin(), names.end(), cutName) != names.end();
+  if (taken && !request.replace) {
+    err << "pixmuta-cli: the filter library " << LibraryInMessage(library)
+        << " has a filter named '" << shownName << "' already; --replace replaces it\n";
+    return kExitFailed;
+  }
+  if (taken && !RemoveFilter(library.path, cutName)) {
+    err << "pixmuta-cli: cannot write the filter library " << LibraryInMessage(library) << '\n';
+    return kExitFailed;
+  }
+  if (!filter::AppendFilter(cutName, buffers[0], buffers[1], buffers[2], library.path)) {
+    err << "pixmuta-cli: cannot write the filter library " << LibraryInMessage(library) << '\n';
     return kExitFailed;
   }
   return kExitSuccess;

@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "filter/filter_library.h"
 #include "image/file_handle.h"
 
 namespace pixmuta::cli {
@@ -10,25 +9,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* Reason() {
+const char* Reason(const fs::path& path) {
   std::error_code error;
-  const fs::file_status status = fs::status(filter::kFilterLibraryFile, error);
+  const fs::file_status status = fs::status(path, error);
   if (status.type() == fs::file_type::not_found) return "there is no such file";
   if (status.type() == fs::file_type::directory) return "it is a folder";
-  if (!image::OpenFile(filter::kFilterLibraryFile, "r")) return "permission denied";
+  if (!image::OpenFile(path, "r")) return "permission denied";
   return "it cannot be read to its end";
 }
 
 }  // namespace
 
-bool LibraryIsMissing() {
+bool LibraryIsMissing(const LibraryPlace& library) {
   std::error_code error;
-  return fs::status(filter::kFilterLibraryFile, error).type() == fs::file_type::not_found;
+  return fs::status(library.path, error).type() == fs::file_type::not_found;
 }
 
-void ReportUnreadableLibrary(std::ostream& err) {
-  err << "pixmuta-cli: cannot read the filter library " << filter::kFilterLibraryFile.string()
-      << " in the current directory: " << Reason() << '\n';
+std::string LibraryInMessage(const LibraryPlace& library) {
+  return library.shown + (library.currentFolder ? " in the current directory" : "");
+}
+
+void ReportUnreadableLibrary(const LibraryPlace& library, std::ostream& err) {
+  err << "pixmuta-cli: cannot read the filter library " << LibraryInMessage(library) << ": "
+      << Reason(library.path) << '\n';
 }
 
 }  // namespace pixmuta::cli

@@ -1,4 +1,5 @@
 // pixmuta-cli: reads the arguments and hands them to the command they ask for.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <new>
@@ -6,10 +7,10 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/command_options.h"
 #include "cli/eval_command.h"
 #include "cli/exit_status.h"
 #include "cli/image_command.h"
-#include "cli/image_request.h"
 #include "cli/usage.h"
 #include "image/image_codecs.h"
 
@@ -29,25 +30,35 @@ int Run(int argc, char** argv) {
     std::cerr << "pixmuta-cli: the command line is not readable text\n";
     return kExitBadInput;
   }
-  if (!arguments.empty() && arguments[0] == "--help") {
+  CommandLine line;
+  std::string problem;
+  if (!ReadCommandLine(arguments, line, problem)) {
+    ReportUsageError(std::cerr, problem);
+    return kExitBadInput;
+  }
+  const auto given = [&](OptionId id) {
+    return std::any_of(line.options.begin(), line.options.end(),
+                       [id](const GivenOption& option) { return option.id == id; });
+  };
+  if (given(OptionId::kHelp)) {
     PrintUsage(std::cout);
     return kExitSuccess;
   }
-  if (arguments.size() == 1 && arguments[0] == "--version") {
+  if (given(OptionId::kVersion)) {
+    if (line.options.size() != 1 || !line.operands.empty()) {
+      ReportUsageError(std::cerr, "--version takes no other argument");
+      return kExitBadInput;
+    }
     std::cout << "pixmuta-cli " << PIXMUTA_VERSION << "\nPNG: " << pixmuta::image::PngLibraryText()
               << "\nJPEG: " << pixmuta::image::JpegLibraryText() << '\n';
     return kExitSuccess;
   }
-  if (IsEvalCommand(arguments)) return RunEvalCommand(arguments, std::cout, std::cerr);
-  if (IsImageCommand(arguments)) return RunImageCommand(arguments, std::cout, std::cerr);
-
-  if (arguments.empty()) {
-    std::cerr << "pixmuta-cli: nothing to do\n";
-  } else {
-    std::cerr << "pixmuta-cli: unknown option or argument '" << arguments[0] << "'\n";
+  if (line.options.empty() && line.operands.empty()) {
+    ReportUsageError(std::cerr, "nothing to do");
+    return kExitBadInput;
   }
-  PrintUsage(std::cerr);
-  return kExitBadInput;
+  if (IsEvalCommand(line)) return RunEvalCommand(line, std::cout, std::cerr);
+  return RunImageCommand(line, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -58,7 +69,7 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {
-    std::fputs(u8"メモリが足りません\n", stderr);
+    std::fputs(u8"pixmuta-cli: メモリが足りません\n", stderr);
     return pixmuta::cli::kExitFailed;
   }
 }

@@ -16,6 +16,9 @@ class StandardInputReader {
   bool ReadUpTo(std::vector<std::uint8_t>& bytes, std::size_t total);
 };
 
+// Whether standard output is a terminal, where an image's bytes would be garbage.
+bool StandardOutputIsTerminal();
+
 // Writes and flushes the bytes; false when standard output refuses them.
 bool WriteStandardOutput(const std::vector<std::uint8_t>& bytes);
 

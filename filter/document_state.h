@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "filter/run_failures.h"
 #include "image/image_buffer.h"
 
 namespace pixmuta::filter {
@@ -22,6 +23,7 @@ struct DocumentState {
   std::atomic<bool> modified{false};
   std::atomic<bool> running{false};
   bool dragging = false;
+  RunFailures* failures = nullptr;  // where a run tells its failed pixels; none by default
 };
 
 // Opens image for filtering: takes it as the current image, with a backup copy of it, and

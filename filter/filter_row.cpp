@@ -35,9 +35,11 @@ bool RunPixels(const PreparedCodes& codes, int y, int first, int last, std::size
     *vars.b = source[p];
     for (int c = kRedChannel; c <= kBlueChannel; ++c) {
       double value = 0.0;
+      errorText[0] = '\0';
       const int ok = vm::RunPreparedNumber(codes.channels[c], &reader, value, errorText);
       target[p + 2 - c] = ok ? Byte(value) : 0;
       if (!ok && failedChannels != nullptr) *failedChannels |= std::uint8_t(1 << c);
+      if (!ok && vars.failures != nullptr) vars.failures->Record(x, y, c, errorText);
     }
   }
   return true;
@@ -83,6 +85,7 @@ bool FilterRow(PreparedCodes& codes, int y, const image::PixelRange& range, cons
                const RunVariables& vars, FilterPixelReader& reader,
                const std::atomic<bool>& running, std::uint8_t* failedChannels) {
   const std::size_t row = std::size_t(rows.height - 1 - y) * std::size_t(rows.stride);
+  if (vars.failures != nullptr) vars.failures->BeginRow(y);
   if (!codes.blockMade) MakeBlock(codes, vars);
   if (!codes.block.usable) {
     return RunPixels(codes, y, range.left, range.right, row, rows, vars, reader, running,

@@ -70,6 +70,7 @@ void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& m
   const image::PixelRange range = SelectedRange(document.selection, width, height);
   RunVariables vars;
   ResolveRunVariables(machine, vars);
+  vars.failures = document.failures;
   *vars.width = width;
   *vars.height = height;
   *vars.left = range.left;

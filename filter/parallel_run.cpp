@@ -123,6 +123,7 @@ class ParallelRun {
                bool marked = true) const {
     worker.machine = machine;
     RunVariables& own = worker.vars;
+    own.failures = vars.failures;
     double* scratch = &own.scratch;
     vm::Machine& to = worker.machine;
     own.width = Mapped(vars.width, machine, to, scratch);

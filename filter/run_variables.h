@@ -3,6 +3,7 @@
 // entries that assigning them by name would find or create, so that each pixel stores its
 // values directly.
 
+#include "filter/run_failures.h"
 #include "vm/machine.h"
 
 namespace pixmuta::filter {
@@ -22,6 +23,8 @@ struct RunVariables {
   // Where a name that cannot be a numeric variable (the table is full, or the name belongs
   // to another class) points, so its assignments go nowhere, as a failed definition would.
   double scratch = 0.0;
+  // Where the run tells which pixels failed; none by default.
+  RunFailures* failures = nullptr;
 
   RunVariables() = default;
   RunVariables(const RunVariables&) = delete;

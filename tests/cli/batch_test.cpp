@@ -68,10 +68,12 @@ TEST_F(BatchCli, FiltersEachFileIntoTheFolderAndReportsTheOnesThatFail) {
              "in/broken.bmp", "in/photo.ppm", "in/missing.ppm", "in/gray.pgm"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_NE(outcome.err.find(u8"pixmuta-cli: in/broken.bmp: ファイルが開けません\n"),
+    EXPECT_NE(outcome.err.find(u8"pixmuta-cli: in/broken.bmp: ファイルが開けません: the BMP is "
+                               "damaged, cut short or of a kind that is not read\n"),
               std::string::npos)
         << outcome.err;
-    EXPECT_NE(outcome.err.find(u8"pixmuta-cli: in/missing.ppm: ファイルが開けません\n"),
+    EXPECT_NE(outcome.err.find(
+                  u8"pixmuta-cli: in/missing.ppm: ファイルが開けません: there is no such file\n"),
               std::string::npos)
         << outcome.err;
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 2) << outcome.err;
@@ -96,7 +98,8 @@ TEST_F(BatchCli, EachFailureLineCarriesThePrefixOnce) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err.find("pixmuta-cli: in/cut.png: the PNG cannot be read: "), 0u)
       << outcome.err;
-  EXPECT_NE(outcome.err.find(u8"\npixmuta-cli: in/broken.bmp: ファイルが開けません\n"),
+  EXPECT_NE(outcome.err.find(u8"\npixmuta-cli: in/broken.bmp: ファイルが開けません: the BMP is "
+                             "damaged, cut short or of a kind that is not read\n"),
             std::string::npos)
       << outcome.err;
   EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 2) << outcome.err;
@@ -179,7 +182,7 @@ TEST_F(BatchCli, TheSingleFileFormStillWritesOverItsInput) {
 TEST_F(BatchCli, AFilterThatDoesNotCompileStopsTheBatchBeforeAnyFile) {
   const CliOutcome outcome = Run({"-r", "nosuch", "--output-dir", "out", "in/pattern.bmp"});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, u8"式1：名前 nosuch が存在しません\n");
+  EXPECT_EQ(outcome.err, u8"pixmuta-cli: 式1：名前 nosuch が存在しません\n  nosuch\n  ^~~~~~\n");
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -55,36 +56,58 @@ void Drain(int outFd, int errFd, CliOutcome& outcome) {
   }
 }
 
+// A pseudo-terminal: ends[0] the master, ends[1] the slave side, raw. false on failure.
+bool OpenTerminal(int ends[2]) {
+  ends[0] = posix_openpt(O_RDWR | O_NOCTTY);
+  if (ends[0] < 0 || grantpt(ends[0]) != 0 || unlockpt(ends[0]) != 0) return false;
+  // Opened before the child starts, so the master never sees a terminal without a user.
+  ends[1] = open(ptsname(ends[0]), O_RDWR | O_NOCTTY);
+  if (ends[1] < 0) return false;
+  termios mode;
+  tcgetattr(ends[1], &mode);
+  cfmakeraw(&mode);  // bytes pass unchanged (no line feed to CR LF)
+  tcsetattr(ends[1], TCSANOW, &mode);
+  return true;
+}
+
 CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
                bool errorOnTerminal, const std::optional<std::string>& standardInput,
-               std::size_t zerosAfter = 0, std::size_t memoryLimit = 0) {
+               std::size_t zerosAfter = 0, std::size_t memoryLimit = 0,
+               bool outputOnTerminal = false, const Environment& environment = {}) {
   CliOutcome outcome;
   int inPipe[2] = {-1, -1};
   if (standardInput && pipe(inPipe) != 0) return outcome;
   // A program that stops reading early must not end this one with SIGPIPE.
   if (standardInput) signal(SIGPIPE, SIG_IGN);
-  int outPipe[2];
-  int errPipe[2];  // with a terminal: the master and the slave side
-  if (pipe(outPipe) != 0) return outcome;
-  if (errorOnTerminal) {
-    errPipe[0] = posix_openpt(O_RDWR | O_NOCTTY);
-    if (errPipe[0] < 0 || grantpt(errPipe[0]) != 0 || unlockpt(errPipe[0]) != 0) return outcome;
-    // Opened before the child starts, so the master never sees a terminal without a user.
-    errPipe[1] = open(ptsname(errPipe[0]), O_RDWR | O_NOCTTY);
-    if (errPipe[1] < 0) return outcome;
-    termios mode;
-    tcgetattr(errPipe[1], &mode);
-    cfmakeraw(&mode);  // bytes pass unchanged (no line feed to CR LF)
-    tcsetattr(errPipe[1], TCSANOW, &mode);
-  } else if (pipe(errPipe) != 0) {
-    return outcome;
-  }
+  int outPipe[2];  // with a terminal: the master and the slave side
+  int errPipe[2];
+  if (outputOnTerminal ? !OpenTerminal(outPipe) : pipe(outPipe) != 0) return outcome;
+  if (errorOnTerminal ? !OpenTerminal(errPipe) : pipe(errPipe) != 0) return outcome;
 
   std::vector<std::string> words{PIXMUTA_CLI};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+
+  // The environment is made before the fork: the child only switches to it. No filter
+  // library of the user running the tests is found, only the ones a test makes.
+  Environment changes{{"PIXMUTA_LIBRARY", std::nullopt},
+                      {"XDG_CONFIG_HOME", (directory / ".no-config").string()}};
+  changes.insert(changes.end(), environment.begin(), environment.end());
+  std::vector<std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) variables.push_back(*entry);
+  for (const auto& [name, value] : changes) {
+    variables.erase(std::remove_if(variables.begin(), variables.end(),
+                                   [&name = name](const std::string& v) {
+                                     return v.rfind(name + "=", 0) == 0;
+                                   }),
+                    variables.end());
+    if (value) variables.push_back(name + "=" + *value);
+  }
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
 
   const pid_t child = fork();
   if (child == 0) {
@@ -99,7 +122,7 @@ CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::st
     }
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
-    execv(argv[0], argv.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(outPipe[1]);
@@ -165,6 +188,17 @@ CliOutcome RunCliWithMemoryLimit(const std::filesystem::path& directory,
                                  const std::string& standardInput, std::size_t zerosAfter,
                                  std::size_t limitBytes) {
   return Run(directory, arguments, false, standardInput, zerosAfter, limitBytes);
+}
+
+CliOutcome RunCliWithEnvironment(const std::filesystem::path& directory,
+                                 const std::vector<std::string>& arguments,
+                                 const Environment& environment) {
+  return Run(directory, arguments, false, std::nullopt, 0, 0, false, environment);
+}
+
+CliOutcome RunCliWithOutputOnTerminal(const std::filesystem::path& directory,
+                                      const std::vector<std::string>& arguments) {
+  return Run(directory, arguments, false, std::nullopt, 0, 0, true);
 }
 
 CliOutcome RunCli(const std::vector<std::string>& arguments) {

@@ -3,7 +3,9 @@
 // standard error on a terminal (a pseudo-terminal), and collecting what it printed.
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pixmuta::cli::testing {
@@ -31,6 +33,19 @@ CliOutcome RunCliWithMemoryLimit(const std::filesystem::path& directory,
                                  const std::vector<std::string>& arguments,
                                  const std::string& standardInput, std::size_t zerosAfter,
                                  std::size_t limitBytes);
+
+// Variables to set (a value) or unset (none) in the program's environment. Every run
+// unsets PIXMUTA_LIBRARY and points XDG_CONFIG_HOME at a folder that is not there, so that
+// only the filter libraries a test makes are found.
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+CliOutcome RunCliWithEnvironment(const std::filesystem::path& directory,
+                                 const std::vector<std::string>& arguments,
+                                 const Environment& environment);
+
+// The same with standard output on a pseudo-terminal.
+CliOutcome RunCliWithOutputOnTerminal(const std::filesystem::path& directory,
+                                      const std::vector<std::string>& arguments);
 
 // The same in a fresh directory of its own, removed afterwards.
 CliOutcome RunCli(const std::vector<std::string>& arguments);

@@ -63,7 +63,7 @@ TEST_F(HostilePng, AChunkLongerThanTheFileIsRefusedBeforeItIsAllocated) {
     ASSERT_EQ(png.size(), 49u);
     const CliOutcome outcome = Convert(png);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, "pixmuta-cli: the PNG cannot be read: the file ends too soon\n");
+    EXPECT_EQ(outcome.err, "pixmuta-cli: in.png: the PNG cannot be read: the file ends too soon\n");
     EXPECT_LT(outcome.peakKilobytes, kPeakKilobytesAllowed);
     EXPECT_FALSE(fs::exists(dir / "out.ppm"));
   }

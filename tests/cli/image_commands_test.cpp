@@ -153,12 +153,18 @@ TEST_F(ImageCli, SavedFiltersAreListedSortedAndLoadedByName) {
       {{"--save-filter", u8"ぼかし", "-r", "r/2"}},
       {{"--save-filter", "soft", "-g", "0", "-b", "255"}},
       {{"--save-filter", "Bright"}},
-      {{"--save-filter", "soft", "-r", "1"}},  // a second "soft": the first one loads
-      {{"--save-filter", "apple"}},            // the list ignores the case of letters
-      {{"--save-filter", u8"ヂ"}},             // 0x83 0x61: its second byte is no letter
-      {{"--save-filter", u8"ア"}},             // 0x83 0x41
+      // A second "soft", as the program's filter dialog appends it: the first one loads.
+      // (--save-filter refuses a name that is there already.)
+      {{"--library-append", "#soft\n1\ng\nb\n"}},
+      {{"--save-filter", "apple"}},  // the list ignores the case of letters
+      {{"--save-filter", u8"ヂ"}},   // 0x83 0x61: its second byte is no letter
+      {{"--save-filter", u8"ア"}},   // 0x83 0x41
   };
   for (const Step& step : steps) {
+    if (step.arguments[0] == "--library-append") {
+      WriteFileText(dir / "pixmuta.ini", ReadFileText(dir / "pixmuta.ini") + step.arguments[1]);
+      continue;
+    }
     const CliOutcome outcome = Run(step.arguments);
     ASSERT_EQ(outcome.status, 0) << outcome.err;
   }
@@ -206,15 +212,21 @@ TEST_F(ImageCli, FailuresPrintTheSystemsMessageAndWriteNothing) {
     std::vector<std::string> arguments;
     std::string message;
   } cases[] = {
-      {{"missing.bmp", "out.bmp"}, u8"ファイルが開けません\n"},
-      {{"text.bmp", "out.bmp"}, u8"ファイルが開けません\n"},
-      {{"compressed.bmp", "out.bmp"}, u8"圧縮されています\n"},
-      {{"-g", "nosuch", gray, "out.bmp"}, u8"式2：名前 nosuch が存在しません\n"},
-      {{"-b", "\"open", gray, "out.bmp"}, u8"式3：\"が足りません\n"},
+      {{"missing.bmp", "out.bmp"},
+       u8"pixmuta-cli: missing.bmp: ファイルが開けません: there is no such file\n"},
+      {{"text.bmp", "out.bmp"},
+       u8"pixmuta-cli: text.bmp: ファイルが開けません: it is not an image of a known format "
+       "(BMP, PPM, PGM, PNG or JPEG)\n"},
+      {{"compressed.bmp", "out.bmp"}, u8"pixmuta-cli: compressed.bmp: 圧縮されています\n"},
+      {{"-g", "nosuch", gray, "out.bmp"},
+       u8"pixmuta-cli: 式2：名前 nosuch が存在しません\n  nosuch\n  ^~~~~~\n"},
+      {{"-b", "\"open", gray, "out.bmp"},
+       u8"pixmuta-cli: 式3：\"が足りません\n  \"open\n  ^~~~~\n"},
       {{"--filter", "unknown", gray, "out.bmp"},
        "pixmuta-cli: no filter named 'unknown' in pixmuta.ini\n"},
-      {{"--histogram", "missing.bmp"}, u8"ファイルが開けません\n"},
-      {{"--save-filter", ""}, u8"フィルター名が空です\n"},
+      {{"--histogram", "missing.bmp"},
+       u8"pixmuta-cli: missing.bmp: ファイルが開けません: there is no such file\n"},
+      {{"--save-filter", ""}, u8"pixmuta-cli: フィルター名が空です\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
@@ -230,10 +242,19 @@ TEST_F(ImageCli, FailuresPrintTheSystemsMessageAndWriteNothing) {
 TEST_F(ImageCli, SaveFailureKeepsNothingHalfWritten) {
   std::filesystem::create_directory(dir / "folder.bmp");
   const std::string gray = (kSamples / "gray.pgm").string();
-  for (const char* output : {"no-such-dir/out.bmp", "folder.bmp"}) {
-    const CliOutcome outcome = Run({gray, output});
+  struct Case {
+    const char* output;
+    std::string err;
+  } cases[] = {
+      {"no-such-dir/out.bmp",
+       u8"pixmuta-cli: no-such-dir/out.bmp: ファイルの保存に失敗しました: there is no folder "
+       "no-such-dir\n"},
+      {"folder.bmp", u8"pixmuta-cli: folder.bmp: ファイルの保存に失敗しました: it is a folder\n"},
+  };
+  for (const Case& c : cases) {
+    const CliOutcome outcome = Run({gray, c.output});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, u8"ファイルの保存に失敗しました\n");
+    EXPECT_EQ(outcome.err, c.err);
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.bmp"));
 }

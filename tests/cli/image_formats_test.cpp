@@ -125,10 +125,30 @@ TEST_F(FormatCli, VersionAndHelp) {
     }
     return false;
   };
-  for (const char* option :
-       {"-r", "-g", "-b", "--filter", "--select", "--quiet", "--format", "--output-dir", "--jobs",
-        "--histogram", "--cumulative", "--list-filters", "--save-filter", "--eval", "--listing",
-        "--help", "--version"}) {
+  for (const char* option : {"-r",
+                             "-g",
+                             "-b",
+                             "--filter",
+                             "--select",
+                             "--quiet",
+                             "--format",
+                             "--output-dir",
+                             "--jobs",
+                             "--histogram",
+                             "--cumulative",
+                             "--list-filters",
+                             "--save-filter",
+                             "--eval",
+                             "--listing",
+                             "--help",
+                             "--version",
+                             "-a",
+                             "--all",
+                             "--strict",
+                             "-h",
+                             "--library",
+                             "--replace",
+                             "--levels"}) {
     EXPECT_TRUE(names(option)) << option;
   }
   EXPECT_NE(help.out.find("BMP, PPM, PGM, PNG or JPEG"), std::string::npos) << help.out;
@@ -259,10 +279,11 @@ TEST_F(FormatCli, UnreadableStandardInputWritesNothing) {
     std::string input;
     std::string message;
   } cases[] = {
-      {"nothing", "", u8"ファイルが開けません\n"},
-      {"text", "hello, world\n", u8"ファイルが開けません\n"},
-      {"a BMP header alone", "BM\x36\0\0\0", u8"ファイルが開けません\n"},
-      {"a cut PNG", truncatedPng, "pixmuta-cli: the PNG cannot be read: "},
+      {"nothing", "", u8"pixmuta-cli: standard input: ファイルが開けません\n"},
+      {"text", "hello, world\n", u8"pixmuta-cli: standard input: ファイルが開けません\n"},
+      {"a BMP header alone", "BM\x36\0\0\0",
+       u8"pixmuta-cli: standard input: ファイルが開けません\n"},
+      {"a cut PNG", truncatedPng, "pixmuta-cli: standard input: the PNG cannot be read: "},
   };
   const std::vector<std::string> before = Listing(dir.path());
   for (const Case& c : cases) {
@@ -295,8 +316,8 @@ TEST_F(FormatCli, APngHeaderTheFileCannotHoldIsRefusedBeforeDecoding) {
   const CliOutcome refused = Run({"claims.png", "out.bmp"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err,
-            "pixmuta-cli: the PNG cannot be read: the file is too short for a 20000 x 20000 "
-            "image\n");
+            "pixmuta-cli: claims.png: the PNG cannot be read: the file is too short for a "
+            "20000 x 20000 image\n");
   EXPECT_FALSE(fs::exists(dir / "out.bmp"));
 
   // A picture that deflate packs very tightly still opens: 2000 x 2000 of one-bit black.
@@ -417,7 +438,8 @@ TEST_F(FormatCli, BrokenPngFilesAreRefusedWithTheirReason) {
     WriteFileText(dir / "bad.png", c.bytes);
     const CliOutcome outcome = Run({"bad.png", "out.bmp"});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err.rfind("pixmuta-cli: the PNG cannot be read: ", 0), 0u) << outcome.err;
+    EXPECT_EQ(outcome.err.rfind("pixmuta-cli: bad.png: the PNG cannot be read: ", 0), 0u)
+        << outcome.err;
     EXPECT_FALSE(fs::exists(dir / "out.bmp"));
   }
 }

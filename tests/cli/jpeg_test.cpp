@@ -277,19 +277,23 @@ TEST(Jpeg, AStreamOfMoreStrayBytesThanAnyJpegHoldsIsRefusedAtOnce) {
   const CliOutcome outcome =
       RunCliWithInput(dir.path(), {"-", "out.png"}, std::string("\xFF\xD8\xFF\xE0\0\0", 6), kFlood);
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, u8"ファイルが開けません\n");
+  EXPECT_EQ(outcome.err, u8"pixmuta-cli: standard input: ファイルが開けません\n");
   EXPECT_LT(outcome.peakKilobytes, kPeakKilobytesAllowed);
   EXPECT_FALSE(fs::exists(dir / "out.png"));
 }
 
 // ---- Damaged and hostile files -----------------------------------------------------
 
+// message is "pixmuta-cli: " and the reader's words; the file's name comes between.
 void ExpectRefused(const TempDir& dir, const std::string& jpeg, const std::string& message) {
+  const std::string prefix = "pixmuta-cli: ";
+  ASSERT_EQ(message.rfind(prefix, 0), 0u);
   for (bool standardInput : {false, true}) {
     SCOPED_TRACE(standardInput ? "standard input" : "file");
     const Converted converted = Convert(dir, jpeg, standardInput);
     EXPECT_EQ(converted.outcome.status, 1);
-    EXPECT_EQ(converted.outcome.err, message);
+    EXPECT_EQ(converted.outcome.err, prefix + (standardInput ? "standard input" : "in.jpg") + ": " +
+                                         message.substr(prefix.size()));
     EXPECT_FALSE(fs::exists(dir / "out.png"));
     EXPECT_LT(converted.outcome.peakKilobytes, kPeakKilobytesAllowed);
   }

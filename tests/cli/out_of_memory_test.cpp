@@ -53,7 +53,11 @@ TEST(OutOfMemory, EveryInputSaysSoAndWritesNothing) {
           RunCliWithMemoryLimit(dir.path(), c.arguments, c.input, c.zerosAfter, megabytes << 20);
       EXPECT_EQ(outcome.status, 1) << outcome.err;
       const bool outOfMemory = outcome.err.find(u8"メモリが足りません") != std::string::npos;
-      const bool refused = c.readerMayRefuse && outcome.err == u8"ファイルが開けません\n";
+      const bool refused =
+          c.readerMayRefuse &&
+          outcome.err ==
+              u8"pixmuta-cli: big.bmp: ファイルが開けません: the BMP is damaged, cut "
+              "short or of a kind that is not read\n";
       EXPECT_TRUE(outOfMemory || refused) << outcome.err;
       EXPECT_FALSE(fs::exists(dir / "out.bmp"));
       EXPECT_FALSE(fs::exists(dir / "out.png"));

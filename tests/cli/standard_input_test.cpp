@@ -37,13 +37,15 @@ TEST(StandardInput, IsReadNoFurtherThanTheImageOrItsFirstBytesNeed) {
     std::string sameAs;  // the sample the output must equal, read as a file
     std::size_t zerosAfter = kFlood;
   } cases[] = {
-      {"zeros", "", 1, u8"ファイルが開けません\n", ""},
-      {"a JPEG", "\xFF\xD8\xFF\xE0", 1, u8"ファイルが開けません\n", ""},
+      {"zeros", "", 1, u8"pixmuta-cli: standard input: ファイルが開けません\n", ""},
+      {"a JPEG", "\xFF\xD8\xFF\xE0", 1, u8"pixmuta-cli: standard input: ファイルが開けません\n",
+       ""},
       {"a BMP, then more", bmp, 0, "", "pattern.bmp"},
       {"a PGM, then more", pgm, 0, "", "gray.pgm"},
-      {"a PGM too large to hold", "P5\n40000 40000\n255\n", 1, u8"メモリが足りません\n", ""},
+      {"a PGM too large to hold", "P5\n40000 40000\n255\n", 1,
+       u8"pixmuta-cli: standard input: メモリが足りません\n", ""},
       {"a PNG whose chunk claims 2 GB", png49, 1,
-       "pixmuta-cli: the PNG cannot be read: the file ends too soon\n", "", 0},
+       "pixmuta-cli: standard input: the PNG cannot be read: the file ends too soon\n", "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -2,7 +2,8 @@
 # pixmuta-cli.exe under Wine against the native pixmuta-cli on the same files: every PNG and
 # JPEG of tests/gui/files must come out as the same pixels from both, a PNG written by the
 # Windows build must read back as them, broken files must fail in both, and the Windows
-# build must expand a wildcard as a Windows user expects (and leave a quoted one alone).
+# build must expand a wildcard as a Windows user expects (and leave a quoted one alone, and
+# an option's value), and read its options as the native build does.
 # Usage: wic_against_native.sh PIXMUTA-CLI.EXE NATIVE-PIXMUTA-CLI FIXTURE-FOLDER
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -74,6 +75,29 @@ expression() { # r*g in an expression is not a file pattern, though rgb.png matc
     cmp product.ppm native.ppm
 }
 check "an expression with * is not expanded" expression
+all_values() { # -a's value and a value after = are never patterns either
+  "$native" -a 'r*g' rgb.png native-all.ppm && win -a 'r*g' rgb.png all.ppm &&
+    cmp all.ppm native-all.ppm && win --all='r*g' rgb.png all-equals.ppm &&
+    cmp all-equals.ppm native-all.ppm
+}
+check "-a r*g and --all=r*g are expressions, as natively" all_values
+after_dashes() { # after --, *.png is files again
+  rm -rf out && win -a '255-r' --output-dir out -- '*.png' &&
+    cmp <(ls out) <(ls ./*.png | sed 's|^\./||; s/\.png$/.bmp/')
+}
+check "pixmuta-cli.exe -- *.png filters every PNG" after_dashes
+library() { # --library and PIXMUTA_LIBRARY name the filter library, as natively
+  printf '#Half\r\nr/2\r\ng\r\nb\r\n' >lib.ini && "$native" --library lib.ini --filter Half rgb.png native-half.ppm &&
+    win --library lib.ini --filter Half rgb.png half.ppm && cmp half.ppm native-half.ppm &&
+    PIXMUTA_LIBRARY=lib.ini win --filter Half rgb.png half-variable.ppm && cmp half-variable.ppm native-half.ppm &&
+    ! win --library lib.ini --filter half rgb.png x.ppm 2>suggested.txt && grep -q "did you mean 'Half'?" suggested.txt
+}
+check "--library and PIXMUTA_LIBRARY find the filter library" library
+usage_error() { # the same one-line usage error as natively
+  ! win --frobnicate rgb.png out.bmp 2>win-usage.txt && ! "$native" --frobnicate rgb.png out.bmp 2>native-usage.txt &&
+    cmp <(tr -d '\r' <win-usage.txt) native-usage.txt && [ "$(wc -l <native-usage.txt)" -eq 2 ]
+}
+check "a usage error is told as natively" usage_error
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,73 @@
+#include "cli/file_problem.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "cli/cli_text.h"
+#include "cli/image_input.h"
+#include "image/file_handle.h"
+
+namespace pixmuta::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the first bytes of a file say it is, for a file the readers refused.
+std::string FormatProblem(const fs::path& path) {
+  image::FileHandle file = image::OpenForReading(path);
+  std::uint8_t head[2];
+  const std::size_t got = file ? image::ReadBytes(file.get(), head, sizeof head) : 0;
+  if (got == 0) return "the file is empty";
+  if (got == 2 && head[0] == 'B' && head[1] == 'M') {
+    return "the BMP is damaged, cut short or of a kind that is not read";
+  }
+  if (got == 2 && head[0] == 'P' && head[1] >= '1' && head[1] <= '6') {
+    return "the PPM or PGM is damaged, cut short or of a kind that is not read";
+  }
+  return "it is not an image of a known format (BMP, PPM, PGM, PNG or JPEG)";
+}
+
+}  // namespace
+
+std::string InputProblem(const std::string& argument) {
+  if (argument == kStandardStream) return "";
+  const fs::path path = PathArgument(argument);
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (status.type() == fs::file_type::not_found) return "there is no such file";
+  if (status.type() == fs::file_type::directory) return "it is a folder";
+  errno = 0;
+  if (!image::OpenFile(path, "rb")) {
+    return errno == EACCES || errno == EPERM ? "permission denied" : "it cannot be opened";
+  }
+  return FormatProblem(path);
+}
+
+std::string OutputProblem(const std::string& argument) {
+  if (argument == kStandardStream) return "";
+  const fs::path path = PathArgument(argument);
+  std::error_code error;
+  if (fs::is_directory(path, error)) return "it is a folder";
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  if (!fs::exists(folder, error)) return "there is no folder " + folder.u8string();
+  if (!fs::is_directory(folder, error)) return folder.u8string() + " is not a folder";
+  const fs::path probe = folder / ".pixmuta-cli-write-check";
+  bool taken = false;
+  errno = 0;
+  if (image::FileHandle file = image::CreateNewFile(probe, taken)) {
+    file.reset();
+    fs::remove(probe, error);
+    return "";
+  }
+  if (errno == EACCES || errno == EPERM || errno == EROFS) return "permission denied";
+  return "";
+}
+
+std::string FileNameInMessage(const std::string& argument, bool output) {
+  if (argument == kStandardStream) return output ? "standard output" : "standard input";
+  return argument;
+}
+
+}  // namespace pixmuta::cli

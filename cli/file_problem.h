@@ -1,0 +1,21 @@
+#pragma once
+// Why a file named on the command line could not be read or written, in pixmuta-cli's own
+// words (UTF-8), as far as the file system tells: added after the system's message.
+
+#include <string>
+
+namespace pixmuta::cli {
+
+// Why an input the readers refused did not open: no such file, a folder, permission
+// denied, empty, not an image of a known format, or damaged in the format its first bytes
+// name. Empty when none of these is so.
+std::string InputProblem(const std::string& argument);
+
+// Why an output could not be written: its folder is missing, it is a folder, permission
+// denied. Empty when none of these is so.
+std::string OutputProblem(const std::string& argument);
+
+// The name a message gives a file argument: "standard input" or "standard output" for "-".
+std::string FileNameInMessage(const std::string& argument, bool output);
+
+}  // namespace pixmuta::cli
