@@ -22,18 +22,21 @@ BinarySamples::BinarySamples(const std::vector<std::uint8_t>& raster, std::int32
 
 void BinarySamples::Convert(std::uint64_t first, std::size_t count, std::uint8_t* out) const {
   std::size_t whole = 0;
-  if (first < available_)
+  if (first < available_) {
     whole = static_cast<std::size_t>(std::min<std::uint64_t>(count, available_ - first));
-  if (wide_) {
-    const std::uint8_t* in = raster_.data() + first * 2;
+  }
+  // Pointers into the raster are formed only where it holds the samples.
+  if (whole > 0) {
     const std::uint8_t* level = level_.data();
-    for (std::size_t i = 0; i < whole; ++i) out[i] = level[(in[2 * i] << 8) | in[2 * i + 1]];
-  } else if (identity_) {
-    if (whole > 0) std::memcpy(out, raster_.data() + first, whole);
-  } else {
-    const std::uint8_t* in = raster_.data() + first;
-    const std::uint8_t* level = level_.data();
-    for (std::size_t i = 0; i < whole; ++i) out[i] = level[in[i]];
+    if (wide_) {
+      const std::uint8_t* in = raster_.data() + first * 2;
+      for (std::size_t i = 0; i < whole; ++i) out[i] = level[(in[2 * i] << 8) | in[2 * i + 1]];
+    } else if (identity_) {
+      std::memcpy(out, raster_.data() + first, whole);
+    } else {
+      const std::uint8_t* in = raster_.data() + first;
+      for (std::size_t i = 0; i < whole; ++i) out[i] = level[in[i]];
+    }
   }
   std::memset(out + whole, level_[0], count - whole);
 }
