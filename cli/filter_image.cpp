@@ -70,11 +70,12 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
     }
   }
   // Nothing is undone here: the copy goes before the encoded file takes its place, so no
-  // more than two images are held at any time.
+  // more than two images are held at any time. A BMP is the image's own bytes, handed over
+  // rather than copied.
   document.backup.reset();
 
   std::string problem;
-  if (!image::EncodeImage(*document.current, format, bytes, problem)) {
+  if (!image::EncodeImageTaking(*document.current, format, bytes, problem)) {
     failure = {problem, true};  // the output's format cannot hold the image
     return false;
   }

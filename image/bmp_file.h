@@ -32,5 +32,8 @@ bool WriteBmp(const std::filesystem::path& path, const ImageBuffer& image);
 // The same first bfSize bytes as the bytes of a file; false, with problem (UTF-8), when the
 // image's headers do not hold them.
 bool EncodeBmp(const ImageBuffer& image, std::vector<std::uint8_t>& bytes, std::string& problem);
+// As EncodeBmp, but the image's own storage becomes bytes instead of being copied: on
+// success the image is left empty.
+bool TakeBmpBytes(ImageBuffer& image, std::vector<std::uint8_t>& bytes, std::string& problem);
 
 }  // namespace pixmuta::image

@@ -32,4 +32,10 @@ bool EncodeImage(const ImageBuffer& image, WriteFormat format, std::vector<std::
   return false;
 }
 
+bool EncodeImageTaking(ImageBuffer& image, WriteFormat format, std::vector<std::uint8_t>& bytes,
+                       std::string& problem) {
+  if (format == WriteFormat::kBmp) return TakeBmpBytes(image, bytes, problem);
+  return EncodeImage(image, format, bytes, problem);
+}
+
 }  // namespace pixmuta::image

@@ -41,6 +41,11 @@ enum class WriteFormat { kBmp, kPpm, kPgm, kPng };
 bool EncodeImage(const ImageBuffer& image, WriteFormat format, std::vector<std::uint8_t>& bytes,
                  std::string& problem);
 
+// As EncodeImage, but a BMP takes the image's own storage instead of a copy of it (the image
+// is then left empty); the other formats leave the image as it is.
+bool EncodeImageTaking(ImageBuffer& image, WriteFormat format, std::vector<std::uint8_t>& bytes,
+                       std::string& problem);
+
 // The library that reads and writes PNG: "libpng 1.6.39", "Windows Imaging Component", or a
 // text saying that PNG is left out of this build.
 std::string PngLibraryText();

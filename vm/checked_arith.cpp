@@ -1,6 +1,8 @@
 #include "vm/checked_arith.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "vm/error_text.h"
 
@@ -54,16 +56,32 @@ bool Remainder(double a, double b, double* result, char* errorText) {
   return true;
 }
 
+// Whether std::log(x) > limit is false on the binary exponent of x alone: a finite x of
+// exponent e is below 2^(e+1), so its logarithm is below (e+1) ln 2. The bound is taken with
+// a margin far wider than the rounding of std::log and of the product, and near the limit
+// the logarithm itself decides, so the answer is always the logarithm's.
+bool LogExceeds(double x, double limit) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  if (biased != 0 && biased != 0x7ff) {
+    constexpr double kLn2 = 0.6931471805599453;
+    const double bound = (biased - 1022) * kLn2;
+    if (bound * (1 + 1e-9) < limit) return false;
+  }
+  return std::log(x) > limit;
+}
+
 // Whether a raised to b may be computed. Bases of magnitude below 1 are judged by their
 // reciprocal, which is formed (and must itself be in range) before the exponent is seen.
 bool PowerFits(double a, double b, char* errorText) {
   const char* overflow = "べき乗演算オーバーフロー";
   if (a > 1 && b > 1) {
-    if (std::log(a) > kLambda / b) return Fail(errorText, overflow);
+    if (LogExceeds(a, kLambda / b)) return Fail(errorText, overflow);
   } else if (a > 0 && a < 1) {
     double r = 0;
     if (!Divide(1, a, &r, errorText)) return Fail(errorText, overflow);
-    if (b < -1 && std::log(r) > -(kLambda / b)) return Fail(errorText, overflow);
+    if (b < -1 && LogExceeds(r, -(kLambda / b))) return Fail(errorText, overflow);
   } else if (a == 0 && b < 0) {
     return Fail(errorText, overflow);
   } else if (a < 0) {
@@ -73,9 +91,9 @@ bool PowerFits(double a, double b, char* errorText) {
     if (a > -1) {
       double r = 0;
       if (!Divide(1, a, &r, errorText)) return Fail(errorText, overflow);
-      if (b < -1 && std::log(-r) > -(kLambda / b)) return Fail(errorText, overflow);
+      if (b < -1 && LogExceeds(-r, -(kLambda / b))) return Fail(errorText, overflow);
     } else if (a < -1 && b > 0) {
-      if (std::log(-a) > kLambda / b) return Fail(errorText, overflow);
+      if (LogExceeds(-a, kLambda / b)) return Fail(errorText, overflow);
     }
   }
   return true;

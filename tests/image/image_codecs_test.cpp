@@ -220,5 +220,60 @@ TEST(ImageCodecs, BmpIsTheImagesOwnBytesUpToBfSize) {
   }
 }
 
+// Handing the image's storage over gives what copying it gives, in every format, for whole
+// images, images with bytes after bfSize, grey ones and damaged ones.
+TEST(ImageCodecs, EncodingByTakingTheImageGivesTheEncodedBytes) {
+  struct Shape {
+    const char* what;
+    int width;
+    int height;
+    bool grey;
+    std::size_t extra;     // bytes after bfSize
+    std::uint32_t bfSize;  // 0: as made
+  };
+  const Shape shapes[] = {
+      {"3 x 2", 3, 2, false, 0, 0},
+      {"1 x 1 grey", 1, 1, true, 0, 0},
+      {"5 x 3 grey", 5, 3, true, 0, 0},
+      {"7 x 4, bytes after", 7, 4, false, 9, 0},
+      {"damaged: beyond the block", 2, 2, false, 0, 1000},
+      {"damaged: shorter than the headers", 2, 2, false, 0, 20},
+  };
+  const WriteFormat formats[] = {WriteFormat::kBmp, WriteFormat::kPpm, WriteFormat::kPgm,
+                                 WriteFormat::kPng};
+  for (const Shape& shape : shapes) {
+    for (WriteFormat format : formats) {
+      SCOPED_TRACE(::testing::Message() << shape.what << ", format " << static_cast<int>(format));
+      ImagePtr image = Pattern(shape.width, shape.height);
+      if (shape.grey) {
+        for (int y = 0; y < shape.height; ++y) {
+          for (int x = 0; x < shape.width; ++x) {
+            std::uint8_t* p = image->data() + PixelOffset(*image, x, y);
+            p[1] = p[2] = p[0];
+          }
+        }
+      }
+      image->bytes.resize(image->size() + shape.extra, 0x5A);
+      if (shape.bfSize != 0) WriteU32(*image, kBfSize, shape.bfSize);
+      const std::vector<std::uint8_t> before = image->bytes;
+
+      std::vector<std::uint8_t> copied;
+      std::string copyProblem;
+      const bool copiedOk = EncodeImage(*image, format, copied, copyProblem);
+      std::vector<std::uint8_t> taken;
+      std::string takeProblem;
+      const bool takenOk = EncodeImageTaking(*image, format, taken, takeProblem);
+      EXPECT_EQ(takenOk, copiedOk);
+      EXPECT_EQ(taken, copied);
+      EXPECT_EQ(takeProblem, copyProblem);
+      if (takenOk && format == WriteFormat::kBmp) {
+        EXPECT_TRUE(image->bytes.empty());
+      } else {
+        EXPECT_EQ(image->bytes, before);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pixmuta::image
