@@ -29,9 +29,9 @@ Rgb Gradient(int x, int y) {
 }
 
 // A filter that takes a while per pixel and inverts red, so that a stopped run is caught
-// part way and its writes show. A few milliseconds a pixel: even spread over every core, a
-// whole image takes far longer than a loaded machine may keep the test's thread waiting.
-constexpr const char* kSlowInvert = "for(i=0, i<200000, i++, 255-r)";
+// part way and its writes show. The stop tests run it on one thread: spread over every core,
+// a whole image took so little time that a loaded machine could let it end before the stop.
+constexpr const char* kSlowInvert = "for(i=0, i<20000, i++, 255-r)";
 
 class FilterRunTest : public ::testing::Test {
  protected:
@@ -72,6 +72,7 @@ class FilterRunTest : public ::testing::Test {
   FilterCodes codes;
   std::vector<std::uint8_t> original;
   FilterRunner runner{document, *machine, windows};  // last: stops its worker first
+  FilterRunner serialRunner{document, *machine, windows, 1};
 };
 
 TEST_F(FilterRunTest, DefaultFilterRewritesEveryPixelWithItsOwnValue) {
@@ -206,9 +207,9 @@ TEST_F(FilterRunTest, RandomSequenceStartsAfreshWithEveryRun) {
 TEST_F(FilterRunTest, StopEndsTheRunAndUndoRestoresEveryByte) {
   Open(MakeImage(40, 40, Gradient));
   Compile(kSlowInvert, "g", "b");
-  ASSERT_TRUE(runner.Start(codes));
+  ASSERT_TRUE(serialRunner.Start(codes));
   windows.WaitForStatusCount(1);  // the first row is written
-  EXPECT_TRUE(runner.Stop());
+  EXPECT_TRUE(serialRunner.Stop());
   EXPECT_FALSE(document.running.load());
   EXPECT_FALSE(document.modified.load());
   const std::vector<std::string> texts = windows.statusTexts();
@@ -220,7 +221,7 @@ TEST_F(FilterRunTest, StopEndsTheRunAndUndoRestoresEveryByte) {
 
   ASSERT_TRUE(UndoFilter(document));
   EXPECT_EQ(document.current->bytes, original);
-  EXPECT_FALSE(runner.Stop());  // nothing left to stop
+  EXPECT_FALSE(serialRunner.Stop());  // nothing left to stop
 }
 
 // Runs stopped and undone one after another, as a user who keeps pressing Run and Stop, then
@@ -231,10 +232,10 @@ TEST_F(FilterRunTest, RepeatedStartStopAndUndoThenARunToTheEnd) {
   Compile(kSlowInvert, "g", "b");
   for (int round = 0; round < 8; ++round) {
     const std::size_t before = windows.statusTexts().size();
-    ASSERT_TRUE(runner.Start(codes)) << round;
+    ASSERT_TRUE(serialRunner.Start(codes)) << round;
     EXPECT_FALSE(UndoFilter(document)) << round;  // refused while running
     windows.WaitForStatusCount(before + 1);
-    EXPECT_TRUE(runner.Stop()) << round;
+    EXPECT_TRUE(serialRunner.Stop()) << round;
     EXPECT_FALSE(document.running.load()) << round;
     ASSERT_TRUE(UndoFilter(document)) << round;
     EXPECT_EQ(document.current->bytes, original) << round;
