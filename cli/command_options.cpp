@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kLongOnly = 256;  // getopt_long's value of a long option is kLongOnly + its row
 
-const std::vector<OptionSpec> kOptions = {
+const std::vector<OptionRow> kOptions = {
     {OptionId::kRed, "-r", "red", 'r', true},
     {OptionId::kGreen, "-g", "green", 'g', true},
     {OptionId::kBlue, "-b", "blue", 'b', true},
@@ -37,20 +37,20 @@ const std::vector<OptionSpec> kOptions = {
 
 // The long options that an argument "--text" (without "=value") may stand for: the one
 // whose name it is, or else every one whose name it begins.
-std::vector<const OptionSpec*> LongMatches(const std::string& text) {
-  std::vector<const OptionSpec*> matches;
-  for (const OptionSpec& spec : kOptions) {
-    if (text == spec.longName) return {&spec};
-    if (!text.empty() && std::strncmp(spec.longName, text.c_str(), text.size()) == 0) {
-      matches.push_back(&spec);
+std::vector<const OptionRow*> LongMatches(const std::string& text) {
+  std::vector<const OptionRow*> matches;
+  for (const OptionRow& entry : kOptions) {
+    if (text == entry.longName) return {&entry};
+    if (!text.empty() && std::strncmp(entry.longName, text.c_str(), text.size()) == 0) {
+      matches.push_back(&entry);
     }
   }
   return matches;
 }
 
-const OptionSpec* ShortSpec(char c) {
-  for (const OptionSpec& spec : kOptions) {
-    if (c != '\0' && spec.shortName == c) return &spec;
+const OptionRow* ShortOptionRow(char c) {
+  for (const OptionRow& entry : kOptions) {
+    if (c != '\0' && entry.shortName == c) return &entry;
   }
   return nullptr;
 }
@@ -60,15 +60,15 @@ const OptionSpec* ShortSpec(char c) {
 // one before optind.
 std::string Problem(int result, int badOption, const char* longArgument) {
   if (badOption > 0 && badOption < kLongOnly) {
-    const OptionSpec* spec = ShortSpec(static_cast<char>(badOption));
-    if (spec != nullptr && result == ':') return std::string(spec->name) + " needs a value";
+    const OptionRow* entry = ShortOptionRow(static_cast<char>(badOption));
+    if (entry != nullptr && result == ':') return std::string(entry->name) + " needs a value";
     return "unknown option or argument '-" + std::string(1, static_cast<char>(badOption)) + "'";
   }
   const std::string argument = longArgument != nullptr ? longArgument : "";
   const std::size_t equals = argument.find('=');
   if (badOption >= kLongOnly) {
-    const OptionSpec& spec = kOptions[static_cast<std::size_t>(badOption - kLongOnly)];
-    return std::string(spec.name) + (result == ':' ? " needs a value" : " takes no value");
+    const OptionRow& entry = kOptions[static_cast<std::size_t>(badOption - kLongOnly)];
+    return std::string(entry.name) + (result == ':' ? " needs a value" : " takes no value");
   }
   if (argument.rfind("--", 0) == 0 && LongMatches(argument.substr(2, equals - 2)).size() > 1) {
     return "'" + argument.substr(0, equals) + "' is ambiguous";
@@ -78,11 +78,11 @@ std::string Problem(int result, int badOption, const char* longArgument) {
 
 }  // namespace
 
-const std::vector<OptionSpec>& OptionTable() { return kOptions; }
+const std::vector<OptionRow>& OptionTable() { return kOptions; }
 
-const OptionSpec& SpecOf(OptionId id) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.id == id) return spec;
+const OptionRow& RowOf(OptionId id) {
+  for (const OptionRow& entry : kOptions) {
+    if (entry.id == id) return entry;
   }
   return kOptions.front();  // every id has its row
 }
@@ -101,12 +101,12 @@ bool ReadCommandLine(const std::vector<std::string>& arguments, CommandLine& lin
   std::string shortOptions = ":";  // a missing value is told apart from an unknown option
   std::vector<option> longOptions;
   for (std::size_t row = 0; row < kOptions.size(); ++row) {
-    const OptionSpec& spec = kOptions[row];
-    if (spec.shortName != '\0') {
-      shortOptions += spec.shortName;
-      if (spec.takesValue) shortOptions += ':';
+    const OptionRow& entry = kOptions[row];
+    if (entry.shortName != '\0') {
+      shortOptions += entry.shortName;
+      if (entry.takesValue) shortOptions += ':';
     }
-    longOptions.push_back({spec.longName, spec.takesValue ? required_argument : no_argument,
+    longOptions.push_back({entry.longName, entry.takesValue ? required_argument : no_argument,
                            nullptr, kLongOnly + static_cast<int>(row)});
   }
   longOptions.push_back({nullptr, 0, nullptr, 0});
@@ -124,14 +124,14 @@ bool ReadCommandLine(const std::vector<std::string>& arguments, CommandLine& lin
       problem = Problem(result, optopt, at >= 1 && at < argc ? argv[std::size_t(at)] : nullptr);
       return false;
     }
-    const OptionSpec* spec = result >= kLongOnly
+    const OptionRow* entry = result >= kLongOnly
                                  ? &kOptions[static_cast<std::size_t>(result - kLongOnly)]
-                                 : ShortSpec(static_cast<char>(result));
-    if (spec == nullptr) {
+                                 : ShortOptionRow(static_cast<char>(result));
+    if (entry == nullptr) {
       problem = "unknown option or argument '-" + std::string(1, static_cast<char>(result)) + "'";
       return false;
     }
-    line.options.push_back({spec->id, spec->takesValue && optarg != nullptr ? optarg : ""});
+    line.options.push_back({entry->id, entry->takesValue && optarg != nullptr ? optarg : ""});
   }
   for (int i = optind; i < argc; ++i) line.operands.push_back(argv[static_cast<std::size_t>(i)]);
   return true;
@@ -140,15 +140,15 @@ bool ReadCommandLine(const std::vector<std::string>& arguments, CommandLine& lin
 bool TakesNextArgument(const std::string& argument) {
   if (argument.rfind("--", 0) == 0) {
     if (argument.size() == 2 || argument.find('=') != std::string::npos) return false;
-    const std::vector<const OptionSpec*> matches = LongMatches(argument.substr(2));
+    const std::vector<const OptionRow*> matches = LongMatches(argument.substr(2));
     return matches.size() == 1 && matches[0]->takesValue;
   }
   if (argument.size() < 2 || argument[0] != '-') return false;
   // A cluster: its value is the rest of the argument after the first option that takes one.
   for (std::size_t i = 1; i < argument.size(); ++i) {
-    const OptionSpec* spec = ShortSpec(argument[i]);
-    if (spec == nullptr) return false;
-    if (spec->takesValue) return i + 1 == argument.size();
+    const OptionRow* entry = ShortOptionRow(argument[i]);
+    if (entry == nullptr) return false;
+    if (entry->takesValue) return i + 1 == argument.size();
   }
   return false;
 }

@@ -35,7 +35,7 @@ enum class OptionId {
   kVersion,
 };
 
-struct OptionSpec {
+struct OptionRow {
   OptionId id;
   const char* name;  // as the messages name it: "-r", "--filter"
   const char* longName;
@@ -43,8 +43,8 @@ struct OptionSpec {
   bool takesValue;
 };
 
-const std::vector<OptionSpec>& OptionTable();
-const OptionSpec& SpecOf(OptionId id);
+const std::vector<OptionRow>& OptionTable();
+const OptionRow& RowOf(OptionId id);
 
 struct GivenOption {
   OptionId id;

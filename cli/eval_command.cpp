@@ -34,7 +34,7 @@ bool ParseRequest(const CommandLine& line, EvalRequest& request, std::ostream& e
     if (given.id == OptionId::kEval) {
       request.expressions.push_back(given.value);
     } else if (given.id != OptionId::kListing) {
-      ReportUsageError(err, std::string(SpecOf(given.id).name) + " does not belong with --eval");
+      ReportUsageError(err, std::string(RowOf(given.id).name) + " does not belong with --eval");
       return false;
     } else if (request.listing) {
       ReportUsageError(err, "--listing may be given only once");

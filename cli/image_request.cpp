@@ -125,7 +125,7 @@ bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostr
   unsigned seen = 0;
   for (const GivenOption& given : line.options) {
     const Option option = BitOf(given.id);
-    const char* name = SpecOf(given.id).name;
+    const char* name = RowOf(given.id).name;
     if (option == kNotAnImageOption) {
       ReportBadInput(err, std::string(name) + " does not belong with this form");
       return false;
@@ -213,7 +213,7 @@ bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostr
     if (rule.task != request.task) continue;
     for (const auto& row : kImageOptions) {
       if ((seen & row.option) && !(rule.allowed & row.option)) {
-        ReportBadInput(err, std::string(SpecOf(row.id).name) + " does not belong with this form");
+        ReportBadInput(err, std::string(RowOf(row.id).name) + " does not belong with this form");
         return false;
       }
     }
