@@ -1,7 +1,6 @@
 #include "image/stream_extent.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "image/image_buffer.h"
 #include "image/messages.h"
@@ -23,8 +22,7 @@ bool StandsAlone(std::uint8_t marker) {
 class JpegExtentFinder final : public StreamExtentFinder {
  public:
   StreamExtent Next(const std::uint8_t* bytes, std::size_t count) override {
-    const std::size_t start = count < sizeof kStart ? count : sizeof kStart;
-    if (std::memcmp(bytes, kStart, start) != 0) {
+    if (!BeginsLike(bytes, count, kStart, sizeof kStart)) {
       return StreamExtent::Refused(kCannotOpenMessage);
     }
     if (count < sizeof kStart) return StreamExtent::More(sizeof kStart);

@@ -18,8 +18,7 @@ constexpr std::uint32_t kLargestChunkLength = 0x7FFFFFFF;
 class PngExtentFinder final : public StreamExtentFinder {
  public:
   StreamExtent Next(const std::uint8_t* bytes, std::size_t count) override {
-    const std::size_t signature = count < sizeof kPngSignature ? count : sizeof kPngSignature;
-    if (std::memcmp(bytes, kPngSignature, signature) != 0) {
+    if (!BeginsLike(bytes, count, kPngSignature, sizeof kPngSignature)) {
       return StreamExtent::Refused(kCannotOpenMessage);
     }
     for (;;) {

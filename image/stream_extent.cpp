@@ -1,9 +1,17 @@
 #include "image/stream_extent.h"
 
+#include <cstring>
+
 #include "image/image_buffer.h"
 #include "image/messages.h"
 
 namespace pixmuta::image {
+
+bool BeginsLike(const std::uint8_t* bytes, std::size_t count, const std::uint8_t* prefix,
+                std::size_t prefixSize) {
+  const std::size_t compared = count < prefixSize ? count : prefixSize;
+  return compared == 0 || std::memcmp(bytes, prefix, compared) == 0;
+}
 
 FollowedStream FollowStream(StreamExtentFinder& finder, std::vector<std::uint8_t>& bytes,
                             const ReadUpTo& read) {

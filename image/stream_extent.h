@@ -35,6 +35,11 @@ class StreamExtentFinder {
   virtual StreamExtent Next(const std::uint8_t* bytes, std::size_t count) = 0;
 };
 
+// Whether the count bytes read so far agree with the first bytes of a format's prefix, as far
+// as they go (nothing read yet agrees).
+bool BeginsLike(const std::uint8_t* bytes, std::size_t count, const std::uint8_t* prefix,
+                std::size_t prefixSize);
+
 // A stream that begins with "BM", read as the BMP reader reads a file.
 std::unique_ptr<StreamExtentFinder> NewBmpExtentFinder();
 // A stream that begins with "P", read as the PPM/PGM reader reads a file.

@@ -152,6 +152,26 @@ std::vector<Case> Cases() {
   };
 }
 
+TEST(BeginsLike, ComparesOnlyTheBytesReadSoFar) {
+  const std::uint8_t prefix[3] = {0xFF, 0xD8, 0xFF};
+  struct Case {
+    Bytes read;
+    bool agrees;
+  } cases[] = {
+      {{}, true},                        // nothing read yet
+      {{0xFF}, true},                    // a part of the prefix
+      {{0xFF, 0xD8, 0xFF}, true},        // the whole prefix
+      {{0xFF, 0xD8, 0xFF, 0x00}, true},  // and more after it
+      {{0x00}, false},
+      {{0xFF, 0xD9}, false},
+      {{0xFF, 0xD8, 0xFE, 0xFF}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BeginsLike(c.read.data(), c.read.size(), prefix, sizeof prefix), c.agrees)
+        << c.read.size() << " bytes";
+  }
+}
+
 TEST(FollowStream, OpensAsTheWholeStreamWrittenToAFileOpens) {
   TempDir dir;
   for (const Case& c : Cases()) {
