@@ -6,10 +6,11 @@
 
 namespace pixmuta::filter {
 
+// Written without branches, so that a loop of them runs on vectors.
 inline std::uint8_t Byte(double v) {
-  if (!(v >= 0.0)) return 0;
-  if (v > 255.0) return 255;
-  return static_cast<std::uint8_t>(v);
+  const double low = v >= 0.0 ? v : 0.0;  // NaN fails the comparison too
+  const double clamped = low > 255.0 ? 255.0 : low;
+  return static_cast<std::uint8_t>(static_cast<int>(clamped));
 }
 
 }  // namespace pixmuta::filter

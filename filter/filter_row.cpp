@@ -15,6 +15,10 @@ void MakeBlock(PreparedCodes& codes, const RunVariables& vars) {
   for (int c = kRedChannel; c <= kBlueChannel; ++c) channels[c] = &codes.channels[c];
   double* const inputs[kInputCount] = {vars.x, vars.y, vars.r, vars.g, vars.b};
   vm::PrepareBlock(channels, kChannelCount, inputs, kInputCount, codes.block);
+  // A channel's byte is always in [0, 255].
+  for (int i = kInputRed; i <= kInputBlue; ++i) {
+    codes.block.inputRanges[i] = vm::LaneRange{true, 0.0, 255.0};
+  }
   codes.blockMade = true;
 }
 
@@ -45,30 +49,61 @@ bool RunPixels(const PreparedCodes& codes, int y, int first, int last, std::size
   return true;
 }
 
+// An input lane filled with first, first+1, ...: all of it when a step reads it, its last
+// value (the one stored back) otherwise.
+void FillCount(const vm::BlockCode& block, int input, double* lane, double first, int count) {
+  if (!block.inputRead[input]) {
+    lane[count - 1] = first + (count - 1);
+    return;
+  }
+  for (int i = 0; i < count; ++i) lane[i] = first + i;
+}
+
+void FillSame(const vm::BlockCode& block, int input, double* lane, double value, int count) {
+  if (!block.inputRead[input]) {
+    lane[count - 1] = value;
+    return;
+  }
+  for (int i = 0; i < count; ++i) lane[i] = value;
+}
+
+// The channel results of count pixels written as their bytes: each channel's turned into
+// bytes first, a loop the compiler can run on vectors, then laid out as the image's pixels.
+void WriteBytes(const vm::BlockCode& block, int count, std::uint8_t* target) {
+  alignas(16) std::uint8_t bytes[kChannelCount][vm::kBlockWidth];
+  for (int c = kRedChannel; c <= kBlueChannel; ++c) {
+    const double* values = vm::ResultLane(block, c);
+    std::uint8_t* out = bytes[c];
+    for (int i = 0; i < count; ++i) out[i] = Byte(values[i]);
+  }
+  for (int i = 0; i < count; ++i) {
+    target[3 * i] = bytes[kBlueChannel][i];
+    target[3 * i + 1] = bytes[kGreenChannel][i];
+    target[3 * i + 2] = bytes[kRedChannel][i];
+  }
+}
+
 // Pixels first .. first+count-1 as one block; false, with nothing changed, when the block
 // form does not cover them.
 bool RunBlockOfPixels(PreparedCodes& codes, int y, int first, int count, std::size_t row,
                       const RowTarget& rows, const FilterPixelReader& reader) {
   vm::BlockCode& block = codes.block;
   const std::uint8_t* source = rows.source + row + 3 * std::size_t(first);
-  double* xs = vm::InputLane(block, kInputX);
-  double* ys = vm::InputLane(block, kInputY);
+  FillCount(block, kInputX, vm::InputLane(block, kInputX), first, count);
+  FillSame(block, kInputY, vm::InputLane(block, kInputY), y, count);
+  block.inputRanges[kInputX] =
+      vm::LaneRange{true, double(first), double(first + count - 1), /*ascending=*/true};
+  block.inputRanges[kInputY] = vm::LaneRange{true, double(y), double(y)};
   double* reds = vm::InputLane(block, kInputRed);
   double* greens = vm::InputLane(block, kInputGreen);
   double* blues = vm::InputLane(block, kInputBlue);
   for (int i = 0; i < count; ++i) {
-    xs[i] = first + i;
-    ys[i] = y;
     reds[i] = source[3 * i + 2];
     greens[i] = source[3 * i + 1];
     blues[i] = source[3 * i];
   }
   if (!vm::RunBlock(block, count, reader.Rows())) return false;
-  std::uint8_t* target = rows.target + row + 3 * std::size_t(first);
-  for (int c = kRedChannel; c <= kBlueChannel; ++c) {
-    const double* values = vm::ResultLane(block, c);
-    for (int i = 0; i < count; ++i) target[3 * i + 2 - c] = Byte(values[i]);
-  }
+  WriteBytes(block, count, rows.target + row + 3 * std::size_t(first));
   return true;
 }
 

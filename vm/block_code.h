@@ -18,7 +18,7 @@
 
 namespace pixmuta::vm {
 
-constexpr int kBlockWidth = 64;   // pixels in a block
+constexpr int kBlockWidth = 256;  // pixels in a block
 constexpr int kBlockLanes = 128;  // storage places with a lane of their own
 constexpr int kBlockInputs = 8;   // places the caller sets before each pixel
 constexpr int kBlockCodes = 3;    // codes run for each pixel
@@ -61,11 +61,26 @@ struct LaneStep {
 constexpr int kPowerMemoSize = 4096;
 
 // The lowest and highest of a lane's values in the current block, when known: then none of
-// them is NaN or infinite.
+// them is NaN or infinite. ascending: the values are the whole numbers lo, lo+1, ..., hi in
+// pixel order (a column, as x is, or x offset and clamped).
 struct LaneRange {
   bool known;
   double lo;
   double hi;
+  bool ascending = false;
+};
+
+constexpr int kRowSpans = 12;
+constexpr int kSpanWidth = kBlockWidth + 4;
+
+// One channel of one row of the reader's rows as numbers, for the columns first ..
+// first+count-1: the bytes a block reads from that row, taken once for all its reads.
+struct RowSpan {
+  int row;
+  int channel;
+  int first;
+  int count;
+  double values[kSpanWidth];
 };
 
 // A power the block has computed: std::pow(base, exponent) is value.
@@ -92,9 +107,18 @@ struct BlockCode {
   std::uint8_t stores[kBlockLanes] = {};
   int inputCount = 0;
   std::uint8_t inputs[kBlockInputs] = {};
+  // Whether some step reads input i. When none does, only the block's last pixel's value of
+  // it counts (it is stored back), and the caller need set no other.
+  bool inputRead[kBlockInputs] = {};
+  // What the caller knows of input i's values in the current block: bounds that hold for
+  // every one of them (and then none is NaN or infinite), or nothing. It saves RunBlock
+  // finding them; PrepareBlock makes them all unknown.
+  LaneRange inputRanges[kBlockInputs] = {};
   std::uint8_t results[kBlockCodes] = {};
   LaneRange ranges[kBlockLanes] = {};  // what RunBlock knows of each lane's values
   PowerMemo powers[kPowerMemoSize];    // remembered by the bits of both operands
+  int spanCount = 0;                   // the spans of the current block
+  RowSpan spans[kRowSpans];
   alignas(64) double lanes[kBlockLanes][kBlockWidth];
 };
 
@@ -106,7 +130,8 @@ struct BlockCode {
 void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const* inputs,
                   int inputCount, BlockCode& block);
 
-// The lane of input i, to be filled with the values of the block's pixels.
+// The lane of input i, to be filled with the values of the block's pixels (only the last
+// one's when block.inputRead[i] is false).
 inline double* InputLane(BlockCode& block, int i) { return block.lanes[block.inputs[i]]; }
 
 // For count pixels (1 .. kBlockWidth) whose inputs are in their lanes: true when every

@@ -5,6 +5,7 @@
 // step, so that most of those checks are settled once per block rather than per pixel.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -29,6 +30,18 @@ inline void Binary(const double* a, const double* b, double* out, int n, Op op) 
 }
 
 const LaneRange kUnknown{false, 0.0, 0.0};
+
+// The number each byte stands for. Taking a row's bytes through it keeps the compiler from
+// gathering them into vectors byte by byte, which costs more than it saves.
+constexpr std::array<double, 256> ByteValues() {
+  std::array<double, 256> values{};
+  for (int i = 0; i < 256; ++i) values[std::size_t(i)] = i;
+  return values;
+}
+constexpr std::array<double, 256> kByteValues = ByteValues();
+
+// Whole numbers up to this size add and subtract exactly.
+constexpr double kExactWhole = 1e15;
 
 LaneRange Exactly(double lo, double hi) {
   if (!(std::isfinite(lo) && std::isfinite(hi) && lo <= hi)) return kUnknown;
@@ -67,6 +80,30 @@ const LaneRange& RangeOf(BlockCode& block, int lane, int n) {
   return r;
 }
 
+// Whether a lane of whole numbers in order stays so after the step: offset by a whole
+// constant, or passed through a max or min whose other operand never beats it. The result's
+// range is then still its first and last value.
+bool StaysAscending(LaneOp op, const LaneRange& a, const LaneRange& b) {
+  const auto whole = [](const LaneRange& r) {
+    return r.known && r.lo == r.hi && r.lo == std::floor(r.lo) && std::fabs(r.lo) <= kExactWhole;
+  };
+  const auto exact = [](const LaneRange& r) {
+    return std::fabs(r.lo) <= kExactWhole && std::fabs(r.hi) <= kExactWhole;
+  };
+  switch (op) {
+    case LaneOp::kAdd:
+      return ((a.ascending && whole(b)) || (b.ascending && whole(a))) &&
+             exact(LaneRange{true, a.lo + b.lo, a.hi + b.hi});
+    case LaneOp::kSub:
+      return a.ascending && whole(b) && exact(LaneRange{true, a.lo - b.lo, a.hi - b.hi});
+    case LaneOp::kMax:
+      return (a.ascending && b.known && b.hi <= a.lo) || (b.ascending && a.known && a.hi <= b.lo);
+    case LaneOp::kMin:
+      return (a.ascending && b.known && b.lo >= a.hi) || (b.ascending && a.known && a.lo >= b.hi);
+    default: return false;
+  }
+}
+
 // A fast step for every pixel once the ranges say its operands qualify; false when some
 // pixel's do not.
 template <typename Op>
@@ -75,7 +112,9 @@ bool Ranged(BlockCode& block, const LaneStep& step, int n, double limit, Op op) 
   const LaneRange& b = RangeOf(block, step.b, n);
   if (!Within(a, limit) || !Within(b, limit)) return false;
   Binary(block.lanes[step.a], block.lanes[step.b], block.lanes[step.out], n, op);
+  const bool ascending = StaysAscending(step.op, a, b);
   block.ranges[step.out] = Corners(a, b, op);
+  block.ranges[step.out].ascending = ascending;
   return true;
 }
 
@@ -138,20 +177,53 @@ bool Inside(const LaneRange& r, int limit) {
   return r.known && r.lo > -1.0 && r.hi < static_cast<double>(limit);
 }
 
+const std::uint8_t* StoredRow(const PixelRows& rows, int y) {
+  return rows.bottom + std::size_t(rows.height - 1 - y) * std::size_t(rows.stride);
+}
+
+// The channel's bytes of row y, columns x .. x+n-1, as numbers, from a span of the block:
+// one taken before when it holds them, else a new one around them. Null when the block
+// has no span left.
+const double* SpanValues(BlockCode& block, const PixelRows& rows, int channel, int y, int x,
+                         int n) {
+  for (int i = 0; i < block.spanCount; ++i) {
+    const RowSpan& span = block.spans[i];
+    if (span.row == y && span.channel == channel && span.first <= x &&
+        x + n <= span.first + span.count) {
+      return span.values + (x - span.first);
+    }
+  }
+  if (block.spanCount >= kRowSpans) return nullptr;
+  // Two columns more on each side: the neighbours one column away read from it too.
+  RowSpan& span = block.spans[block.spanCount++];
+  span.row = y;
+  span.channel = channel;
+  span.first = std::max(0, x - 2);
+  span.count = std::min(rows.width - 1, x + n + 1) - span.first + 1;
+  const std::uint8_t* bytes = StoredRow(rows, y) + 3 * std::size_t(span.first) + channel;
+  for (int i = 0; i < span.count; ++i) span.values[i] = kByteValues[bytes[3 * i]];
+  return span.values + (x - span.first);
+}
+
 // Nothing is read unless every position is inside.
 bool ReadPixels(BlockCode& block, const LaneStep& step, const PixelRows& rows, int n) {
-  if (!Inside(RangeOf(block, step.a, n), rows.width)) return false;
+  const LaneRange& columnRange = RangeOf(block, step.a, n);
+  if (!Inside(columnRange, rows.width)) return false;
   const LaneRange& rowRange = RangeOf(block, step.b, n);
   if (!Inside(rowRange, rows.height)) return false;
   const double* x = block.lanes[step.a];
   const double* y = block.lanes[step.b];
   double* out = block.lanes[step.out];
-  if (static_cast<int>(rowRange.lo) == static_cast<int>(rowRange.hi)) {
+  const bool oneRow = static_cast<int>(rowRange.lo) == static_cast<int>(rowRange.hi);
+  const double* span = oneRow && columnRange.ascending
+                           ? SpanValues(block, rows, step.channel, static_cast<int>(rowRange.lo),
+                                        static_cast<int>(columnRange.lo), n)
+                           : nullptr;
+  if (span != nullptr) {
+    for (int i = 0; i < n; ++i) out[i] = span[i];
+  } else if (oneRow) {
     // Often one row for the whole block (y, or y clamped): its start is found once.
-    const std::uint8_t* row =
-        rows.bottom +
-        std::size_t(rows.height - 1 - static_cast<int>(rowRange.lo)) * std::size_t(rows.stride) +
-        std::size_t(step.channel);
+    const std::uint8_t* row = StoredRow(rows, static_cast<int>(rowRange.lo)) + step.channel;
     for (int i = 0; i < n; ++i) out[i] = row[3 * static_cast<int>(x[i])];
   } else {
     for (int i = 0; i < n; ++i) out[i] = PixelByte(rows, step.channel, x[i], y[i]);
@@ -237,12 +309,14 @@ bool RunStep(BlockCode& block, const LaneStep& step, int n, const PixelRows* row
       return true;
     case LaneOp::kMax:
       Binary(a, b, out, n, [](double p, double q) { return q > p ? q : p; });
-      range = ra.known && rb.known ? LaneRange{true, std::max(ra.lo, rb.lo), std::max(ra.hi, rb.hi)}
+      range = ra.known && rb.known ? LaneRange{true, std::max(ra.lo, rb.lo), std::max(ra.hi, rb.hi),
+                                               StaysAscending(step.op, ra, rb)}
                                    : kUnknown;
       return true;
     case LaneOp::kMin:
       Binary(a, b, out, n, [](double p, double q) { return q < p ? q : p; });
-      range = ra.known && rb.known ? LaneRange{true, std::min(ra.lo, rb.lo), std::min(ra.hi, rb.hi)}
+      range = ra.known && rb.known ? LaneRange{true, std::min(ra.lo, rb.lo), std::min(ra.hi, rb.hi),
+                                               StaysAscending(step.op, ra, rb)}
                                    : kUnknown;
       return true;
     case LaneOp::kRead: return rows != nullptr && ReadPixels(block, step, *rows, n);
@@ -255,7 +329,9 @@ bool RunStep(BlockCode& block, const LaneStep& step, int n, const PixelRows* row
 bool RunBlock(BlockCode& block, int count, const PixelRows* rows) {
   if (!block.usable || count < 1 || count > kBlockWidth) return false;
   if (block.readsPixels && rows == nullptr) return false;
-  for (LaneRange& range : block.ranges) range = kUnknown;
+  block.spanCount = 0;
+  for (int lane = 0; lane < block.laneCount; ++lane) block.ranges[lane] = kUnknown;
+  for (int i = 0; i < block.inputCount; ++i) block.ranges[block.inputs[i]] = block.inputRanges[i];
   for (int i = 0; i < block.loadCount; ++i) {
     const int lane = block.loads[i];
     const double value = *block.place[lane];

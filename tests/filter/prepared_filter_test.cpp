@@ -100,6 +100,9 @@ const FilterCase kFilters[] = {
      "(R(p,q)+R(x,q)+R(n,q)+R(p,y)+R(x,y)+R(n,y)+R(p,s)+R(x,s)+R(n,s))/9",
      "(G(p,q)+G(x,q)+G(n,q)+G(p,y)+G(x,y)+G(n,y)+G(p,s)+G(x,s)+G(n,s))/9",
      "(B(p,q)+B(x,q)+B(n,q)+B(p,y)+B(x,y)+B(n,y)+B(p,s)+B(x,s)+B(n,s))/9"},
+    {"(R(max(x-1,0),max(y-1,0))+R(x,max(y-1,0))+R(min(x+1,width-1),max(y-1,0))+r)/4",
+     "(G(max(x-1,0),y)+G(min(x+1,width-1),y)+G(max(x-1,0),min(y+1,height-1)))/3",
+     "(B(x,min(y+1,height-1))+B(min(x+1,width-1),min(y+1,height-1))+b)/3"},
     {"255*(r/255)^0.45", "255*(g/255)^2.2", "2^(b/10)"},
     {"R(x+0.9,y-0.5)", "G(-0.99,y)+G(x,-1)", "B(x,y)/(x-66)"},  // fractional, negative
     {"r/(x-70)*1000000000000000000*2", "k*10000000000+g", "t=e*r, t+b"},
@@ -114,8 +117,8 @@ struct Geometry {
 const Geometry kGeometries[] = {
     {7, 5, {0, 0, 0, 0}},
     {9, 8, {6, 1, 2, 6}},
-    {150, 4, {0, 0, 0, 0}},  // more than two blocks a row
-    {140, 5, {3, 1, 131, 3}},
+    {600, 3, {0, 0, 0, 0}},  // more than two blocks a row
+    {560, 4, {3, 1, 531, 2}},
 };
 
 TEST(PreparedFilter, LeavesWhatTheReferenceLoopLeaves) {

@@ -42,6 +42,18 @@ const BlockCase kCases[] = {
     {"p=max(x-1,0), n=min(x+1,width-1), (R(p,y)+R(n,y)+r)/3",
      "p=max(x-1,0), n=min(x+1,width-1), (G(p,y)+G(n,y)+g)/3",
      "q=max(y-1,0), s=min(y+1,height-1), (B(x,q)+B(x,s)+b)/3", BlockPath::kBlocks},
+    {"(R(max(x-1,0),max(y-1,0))+R(x,max(y-1,0))+R(min(x+1,width-1),max(y-1,0))+r)/4",
+     "(G(max(x-1,0),y)+G(min(x+1,width-1),y)+G(max(x-1,0),min(y+1,height-1)))/3",
+     "(B(x,min(y+1,height-1))+B(min(x+1,width-1),min(y+1,height-1))+b)/3", BlockPath::kBlocks},
+    // Columns in order, offset or clamped, read from a row once a block; those that are not
+    // in order (clamped inside the block, scaled, reversed, fractional) read pixel by pixel.
+    {"R(min(x+2,width-1),y)+R(max(x-2,0),y)+R(x+0,1)", "G(max(x-1,5),y)+G(min(x,100),y)",
+     "B(x*1,y)+B(0-x+299,y)+B(x+0.5,y)+B(floor(x/2),y)", BlockPath::kBlocks},
+    {"R(x,0)+R(min(x+5,width-1),0)+R(min(x+10,width-1),0)+R(min(x+15,width-1),0)+"
+     "R(min(x+20,width-1),0)+R(min(x+25,width-1),0)+R(min(x+30,width-1),0)",
+     "G(min(x+35,width-1),0)+G(min(x+40,width-1),0)+G(min(x+45,width-1),0)+"
+     "G(min(x+50,width-1),0)+G(min(x+55,width-1),0)+G(min(x+60,width-1),0)",
+     "B(min(x+65,width-1),0)+B(min(x+70,width-1),1)+B(x,2)", BlockPath::kBlocks},  // many spans
     {"R(x,y)-r", "G(x+0.9,y-0.5)", "B(-0.99,y+0.99)", BlockPath::kBlocks},
     {"R(max(x-1,0),min(y+1,height-1))", "G(width-1,0)", "B(0,height-1)", BlockPath::kBlocks},
     {"R(x-1,y)", "G(x,y)", "B(x,y)", BlockPath::kSomePixels},  // outside at the left edge
@@ -135,8 +147,8 @@ TEST(BlockCode, GeneratedStraightLineCodesRunAsThePixelLoopDoes) {
 // prepared executor reads the rows in place and must answer as the reader's Read does.
 TEST(BlockCode, PixelReadsInPlaceGiveWhatTheReaderGives) {
   const char* const kReads[] = {
-      "R(0,0)",     "G(69,2)",       "B(70,0)",          "R(0,3)",       "G(-1,0)",
-      "B(0,-1)",    "R(-0.99,-0.5)", "G(69.99,2.99)",    "B(notnum,0)",  "R(0,notnum)",
+      "R(0,0)",     "G(299,2)",      "B(300,0)",         "R(0,3)",       "G(-1,0)",
+      "B(0,-1)",    "R(-0.99,-0.5)", "G(299.99,2.99)",   "B(notnum,0)",  "R(0,notnum)",
       "G(huge,1)",  "B(1,0-huge)",   "R(x+0.5,y+0.5)",   "G(negzero,1)", "B(10000000000,1)",
       "R(1/0.5,1)", "R(2,1)+G(3,1)", "B(x,y)*0+R(-1,1)",
   };

@@ -1,6 +1,7 @@
 #include "block_diff.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -78,11 +79,20 @@ bool RunOneBlock(Sides& sides, const std::vector<const ExecCode*>& codes, int le
     }
   }
   const auto before = std::make_unique<Machine>(b);
+  // The inputs as the filter row gives them: x ascending, y the same for the block, the
+  // bytes in [0, 255], and an input no step reads set only for the last pixel (NaN before,
+  // which would show if it were read).
   for (int i = 0; i < count; ++i) {
-    InputLane(block, 0)[i] = left + i;
-    InputLane(block, 1)[i] = y;
-    for (int c = 0; c < 3; ++c) InputLane(block, 2 + c)[i] = RowsByte(left + i, y, 2 - c);
+    const double values[5] = {double(left + i), double(y), double(RowsByte(left + i, y, 2)),
+                              double(RowsByte(left + i, y, 1)), double(RowsByte(left + i, y, 0))};
+    for (int input = 0; input < 5; ++input) {
+      const bool set = block.inputRead[input] || i == count - 1;
+      InputLane(block, input)[i] = set ? values[input] : std::nan("");
+    }
   }
+  block.inputRanges[0] = LaneRange{true, double(left), double(left + count - 1), true};
+  block.inputRanges[1] = LaneRange{true, double(y), double(y)};
+  for (int input = 2; input < 5; ++input) block.inputRanges[input] = LaneRange{true, 0.0, 255.0};
   std::vector<Values> actual(count);
   const bool done = RunBlock(block, count, sides.reader.Rows());
   if (done) {

@@ -11,7 +11,7 @@
 
 namespace pixmuta::vm::test {
 
-constexpr int kRowsWidth = 70;  // more than one block
+constexpr int kRowsWidth = 300;  // more than one block
 constexpr int kRowsHeight = 3;
 
 // The byte of channel (0 blue, 1 green, 2 red) at x, y counted from the top.
