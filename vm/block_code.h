@@ -102,9 +102,16 @@ struct BlockCode {
   // Lanes loaded from their storage at the start of a block: places no code writes.
   int loadCount = 0;
   std::uint8_t loads[kBlockLanes] = {};
-  // Lanes stored back, from the block's last pixel, when a block is done.
+  // Lanes stored back when a block is done: the place of lane stores[i] gets the block's
+  // last pixel's value in lane storeFrom[i] (the same lane, or one holding the same value).
   int storeCount = 0;
   std::uint8_t stores[kBlockLanes] = {};
+  std::uint8_t storeFrom[kBlockLanes] = {};
+  // Loads that hold the same number as another load: lane merged[i] is not loaded, and a
+  // block runs only while its place holds what lane mergedInto[i] was loaded with.
+  int mergeCount = 0;
+  std::uint8_t merged[kBlockLanes] = {};
+  std::uint8_t mergedInto[kBlockLanes] = {};
   int inputCount = 0;
   std::uint8_t inputs[kBlockInputs] = {};
   // Whether some step reads input i. When none does, only the block's last pixel's value of

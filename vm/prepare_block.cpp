@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "vm/block_code.h"
+#include "vm/block_values.h"
 
 namespace pixmuta::vm {
 namespace {
@@ -265,43 +266,6 @@ void Translate(const PreparedStep& st, int one, LaneBuilder& lanes) {
   }
 }
 
-// Whether a lane step reads its first and its second operand lane.
-bool ReadsA(LaneOp op) { return op != LaneOp::kZero; }
-bool ReadsB(LaneOp op) {
-  switch (op) {
-    case LaneOp::kCopy:
-    case LaneOp::kZero:
-    case LaneOp::kNegate:
-    case LaneOp::kNot:
-    case LaneOp::kAbs:
-    case LaneOp::kFloor: return false;
-    default: return true;
-  }
-}
-
-// A code's value copied into a result lane of its own need not be copied when no later step
-// writes the lane it was copied from: that lane then holds it at the end of the block.
-void DropNeedlessEndCopies(BlockCode& block, const int* endCopies, int codeCount) {
-  bool drop[kBlockSteps] = {};
-  for (int c = 0; c < codeCount; ++c) {
-    const int at = endCopies[c];
-    if (at < 0) continue;
-    const int from = block.steps[at].a;
-    bool writtenLater = false;
-    for (int s = at + 1; s < block.stepCount && !writtenLater; ++s) {
-      writtenLater = block.steps[s].out == from;
-    }
-    if (writtenLater) continue;
-    block.results[c] = static_cast<std::uint8_t>(from);
-    drop[at] = true;
-  }
-  int kept = 0;
-  for (int s = 0; s < block.stepCount; ++s) {
-    if (!drop[s]) block.steps[kept++] = block.steps[s];
-  }
-  block.stepCount = kept;
-}
-
 void MarkInputsRead(BlockCode& block, int codeCount) {
   for (int i = 0; i < block.inputCount; ++i) {
     const int lane = block.inputs[i];
@@ -309,7 +273,8 @@ void MarkInputsRead(BlockCode& block, int codeCount) {
     for (int c = 0; c < codeCount; ++c) read = read || block.results[c] == lane;
     for (int s = 0; s < block.stepCount && !read; ++s) {
       const LaneStep& step = block.steps[s];
-      read = (ReadsA(step.op) && step.a == lane) || (ReadsB(step.op) && step.b == lane);
+      read = (ReadsFirstLane(step.op) && step.a == lane) ||
+             (ReadsSecondLane(step.op) && step.b == lane);
     }
     block.inputRead[i] = read;
   }
@@ -337,7 +302,6 @@ void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const
     if (!Straight(*codes[c], written)) return;
   }
   LaneBuilder lanes(written, block);
-  int endCopies[kBlockCodes] = {-1, -1, -1};  // each code's copy of its value, if any
   for (int i = 0; i < inputCount; ++i) {
     for (int j = 0; j < i; ++j) {
       if (inputs[j] == inputs[i]) return;  // one place set twice: the later value wins
@@ -358,15 +322,16 @@ void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const
     // The value is taken when the code ends: a later code may write the same slot.
     const int end = lanes.Read(code.endNumber);
     const int result = lanes.Constant(0.0);
-    endCopies[c] = block.stepCount;
     lanes.Emit(LaneOp::kCopy, end, 0, result);
     block.results[c] = static_cast<std::uint8_t>(result);
   }
   if (lanes.failed()) return;
-  DropNeedlessEndCopies(block, endCopies, codeCount);
   for (int i = 0; i < block.storeCount; ++i) {
     block.storePlace[block.stores[i]] = lanes.StorePlace(block.stores[i]);
+    block.storeFrom[i] = block.stores[i];
   }
+  block.mergeCount = 0;
+  NumberBlockValues(block, codeCount);
   MarkInputsRead(block, codeCount);
   block.usable = true;
 }

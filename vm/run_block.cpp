@@ -5,7 +5,6 @@
 // step, so that most of those checks are settled once per block rather than per pixel.
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -30,15 +29,6 @@ inline void Binary(const double* a, const double* b, double* out, int n, Op op) 
 }
 
 const LaneRange kUnknown{false, 0.0, 0.0};
-
-// The number each byte stands for. Taking a row's bytes through it keeps the compiler from
-// gathering them into vectors byte by byte, which costs more than it saves.
-constexpr std::array<double, 256> ByteValues() {
-  std::array<double, 256> values{};
-  for (int i = 0; i < 256; ++i) values[std::size_t(i)] = i;
-  return values;
-}
-constexpr std::array<double, 256> kByteValues = ByteValues();
 
 // Whole numbers up to this size add and subtract exactly.
 constexpr double kExactWhole = 1e15;
@@ -201,7 +191,7 @@ const double* SpanValues(BlockCode& block, const PixelRows& rows, int channel, i
   span.first = std::max(0, x - 2);
   span.count = std::min(rows.width - 1, x + n + 1) - span.first + 1;
   const std::uint8_t* bytes = StoredRow(rows, y) + 3 * std::size_t(span.first) + channel;
-  for (int i = 0; i < span.count; ++i) span.values[i] = kByteValues[bytes[3 * i]];
+  for (int i = 0; i < span.count; ++i) span.values[i] = bytes[3 * i];
   return span.values + (x - span.first);
 }
 
@@ -220,7 +210,7 @@ bool ReadPixels(BlockCode& block, const LaneStep& step, const PixelRows& rows, i
                                         static_cast<int>(columnRange.lo), n)
                            : nullptr;
   if (span != nullptr) {
-    for (int i = 0; i < n; ++i) out[i] = span[i];
+    std::memcpy(out, span, sizeof(double) * std::size_t(n));
   } else if (oneRow) {
     // Often one row for the whole block (y, or y clamped): its start is found once.
     const std::uint8_t* row = StoredRow(rows, static_cast<int>(rowRange.lo)) + step.channel;
@@ -339,12 +329,15 @@ bool RunBlock(BlockCode& block, int count, const PixelRows* rows) {
     for (int p = 0; p < count; ++p) values[p] = value;
     block.ranges[lane] = Exactly(value, value);
   }
+  for (int i = 0; i < block.mergeCount; ++i) {
+    const double value = *block.place[block.merged[i]];
+    if (Bits(value) != Bits(block.lanes[block.mergedInto[i]][0])) return false;
+  }
   for (int s = 0; s < block.stepCount; ++s) {
     if (!RunStep(block, block.steps[s], count, rows)) return false;
   }
   for (int i = 0; i < block.storeCount; ++i) {
-    const int lane = block.stores[i];
-    *block.storePlace[lane] = block.lanes[lane][count - 1];
+    *block.storePlace[block.stores[i]] = block.lanes[block.storeFrom[i]][count - 1];
   }
   return true;
 }

@@ -15,7 +15,9 @@
 #include "machine_difference.h"
 #include "rows_pixel_reader.h"
 #include "seeded_random.h"
+#include "vm/block_code.h"
 #include "vm/error_text.h"
+#include "vm/name_tables.h"
 #include "vm/prepared_code.h"
 #include "vm/run_code.h"
 
@@ -177,6 +179,89 @@ TEST(BlockCode, PixelReadsInPlaceGiveWhatTheReaderGives) {
     EXPECT_EQ(ResultDifference(expectedResult, actualResult), "");
     EXPECT_EQ(MachineDifference(*expected, *actual), "");
   }
+}
+
+// Three codes prepared for one machine, and their block form over x, y, r, g and b.
+struct PreparedBlock {
+  std::unique_ptr<Machine> machine = std::make_unique<Machine>();
+  std::vector<std::unique_ptr<ExecCode>> codes;
+  PreparedCode prepared[kBlockCodes];
+  std::unique_ptr<BlockCode> block = std::make_unique<BlockCode>();
+
+  double* Variable(const char* name) {
+    char errorText[kErrorTextSize];
+    const ValueRef ref = FindNumVar(*machine, name, errorText);
+    return ref != 0 ? &machine->numVars[IndexOf(ref)].value : nullptr;
+  }
+
+  void Make(const char* const (&texts)[kBlockCodes]) {
+    const PreparedCode* channels[kBlockCodes];
+    for (int c = 0; c < kBlockCodes; ++c) {
+      codes.push_back(std::make_unique<ExecCode>());
+      char errorText[kErrorTextSize] = {};
+      ASSERT_EQ(lang::CompileExpression(*machine, texts[c], *codes.back(), errorText), 1)
+          << errorText;
+      PrepareCode(*machine, *codes.back(), prepared[c]);
+      channels[c] = &prepared[c];
+    }
+    double* inputs[] = {Variable("x"), Variable("y"), Variable("r"), Variable("g"), Variable("b")};
+    PrepareBlock(channels, kBlockCodes, inputs, 5, *block);
+    ASSERT_TRUE(block->usable);
+  }
+
+  int StepsOf(LaneOp op) const {
+    int count = 0;
+    for (int s = 0; s < block->stepCount; ++s) count += block->steps[s].op == op ? 1 : 0;
+    return count;
+  }
+};
+
+void StartWithPixelVariables(Machine& machine) {
+  SeededRandom random(3);
+  StartMachine(machine, random);
+  SetPixelVariables(machine, 0);
+}
+
+// A value the codes work out again (in the same channel, the next, or through a variable)
+// is worked out once for the block.
+TEST(BlockCode, WorksOutARepeatedValueOnce) {
+  PreparedBlock made;
+  StartWithPixelVariables(*made.machine);
+  made.Make({"max(x-1,0)+max(x-1,0)", "max(x-1,0)", "t=max(x-1,0), t*1"});
+  EXPECT_EQ(made.StepsOf(LaneOp::kSub), 1);
+  EXPECT_EQ(made.StepsOf(LaneOp::kMax), 1);
+  EXPECT_EQ(made.StepsOf(LaneOp::kAdd), 1);
+  EXPECT_EQ(made.StepsOf(LaneOp::kMul), 1);
+}
+
+// Two variables no code writes, holding the same number when the block form was made, are
+// read as one; once they differ, the block form refuses the block and changes nothing, so
+// that the pixels run one by one with what each holds.
+TEST(BlockCode, RefusesABlockOnceNumbersReadAsOneDiffer) {
+  PreparedBlock made;
+  StartWithPixelVariables(*made.machine);
+  char errorText[kErrorTextSize];
+  ASSERT_NE(DefineNumVar(*made.machine, "k", 2.0, errorText), 0);
+  ASSERT_NE(DefineNumVar(*made.machine, "j", 2.0, errorText), 0);
+  made.Make({"r+k", "g+j", "b"});
+  BlockCode& block = *made.block;
+  const auto fill = [&block] {
+    for (int input = 0; input < 5; ++input) {
+      for (int i = 0; i < 4; ++i) InputLane(block, input)[i] = 10.0 * input + i;
+    }
+  };
+  fill();
+  ASSERT_TRUE(RunBlock(block, 4, nullptr));
+  EXPECT_EQ(ResultLane(block, 0)[3], 23.0 + 2.0);
+  EXPECT_EQ(ResultLane(block, 1)[3], 33.0 + 2.0);
+  *made.Variable("j") = 3.0;
+  const auto before = std::make_unique<Machine>(*made.machine);
+  fill();
+  EXPECT_FALSE(RunBlock(block, 4, nullptr));
+  EXPECT_EQ(MachineDifference(*before, *made.machine), "");
+  *made.Variable("j") = 2.0;
+  fill();
+  EXPECT_TRUE(RunBlock(block, 4, nullptr));
 }
 
 }  // namespace
