@@ -19,6 +19,14 @@ bool StandardOutputIsTerminal() {
 #endif
 }
 
+bool StandardInputIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stdin)) != 0;
+#else
+  return isatty(fileno(stdin)) != 0;
+#endif
+}
+
 StandardInputReader::StandardInputReader() {
 #ifdef _WIN32
   _setmode(_fileno(stdin), _O_BINARY);
