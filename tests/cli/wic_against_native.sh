@@ -148,6 +148,13 @@ refused_inputs() {
   done
 }
 check "pixmuta-cli.exe says why standard input is refused as natively" refused_inputs
+# NUL is a character device but no terminal: it gives nothing and takes anything.
+null_device() {
+  cp "$here/../../samples/gray.pgm" . &&
+    ! "$wine_run" cmd /c "$(windows_path "$exe") - out.bmp < NUL" 2>nul-in.txt &&
+    grep -q ': there is nothing on standard input' nul-in.txt &&
+    "$wine_run" cmd /c "$(windows_path "$exe") gray.pgm - > NUL"
+}
 
 # The filter library under %APPDATA%. Wine sets APPDATA from the prefix's own user folder
 # whatever the Unix environment says, so it is set where a Windows user sets it: in the
@@ -163,6 +170,7 @@ app_data() {
     [ "$(tr -d '\r' <here.txt)" = FromHere ]
 }
 check "pixmuta-cli.exe finds the library under %APPDATA%, and ./pixmuta.ini before it" app_data
+check "pixmuta-cli.exe reads NUL as empty and writes to it" null_device
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
