@@ -92,9 +92,11 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     machine = *compiled.machine;
     std::vector<std::uint8_t> bytes;
     FailureText failure;
+    std::string lossNote;
     std::string failedPixels;
     const bool filtered = FilterToBytes(file.input, request, *compiled.codes, machine, windows,
-                                        format, threads, bytes, failure, failedPixels);
+                                        format, threads, bytes, failure, lossNote, failedPixels);
+    if (!lossNote.empty()) note(file, lossNote);
     if (filtered && !failedPixels.empty()) note(file, failedPixels);
     if (!filtered) {
       report(file, failure.aboutOutput ? file.output + ": " + failure.text : failure.text);

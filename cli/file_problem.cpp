@@ -10,11 +10,9 @@
 #include "image/file_handle.h"
 
 namespace pixmuta::cli {
-namespace {
 
 namespace fs = std::filesystem;
 
-// What the first bytes of a file say it is, for a file the readers refused.
 std::string FormatProblem(const fs::path& path) {
   image::FileHandle file = image::OpenForReading(path);
   std::uint8_t head[2];
@@ -28,8 +26,6 @@ std::string FormatProblem(const fs::path& path) {
   }
   return "it is not an image of a known format (BMP, PPM, PGM, PNG or JPEG)";
 }
-
-}  // namespace
 
 std::string InputProblem(const std::string& argument) {
   if (argument == kStandardStream) return "";

@@ -2,6 +2,7 @@
 // Why a file named on the command line could not be read or written, in pixmuta-cli's own
 // words (UTF-8), as far as the file system tells: added after the system's message.
 
+#include <filesystem>
 #include <string>
 
 namespace pixmuta::cli {
@@ -10,6 +11,10 @@ namespace pixmuta::cli {
 // denied, empty, not an image of a known format, or damaged in the format its first bytes
 // name. Empty when none of these is so.
 std::string InputProblem(const std::string& argument);
+
+// What the first bytes of a file that the readers refused say it is: empty, not an image
+// of a known format, or damaged in the format they name.
+std::string FormatProblem(const std::filesystem::path& path);
 
 // Why an output could not be written: its folder is missing, it is a folder, permission
 // denied. Empty when none of these is so.

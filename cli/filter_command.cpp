@@ -29,10 +29,12 @@ int RunFilterCommand(const ImageRequest& request, std::ostream& err) {
   ProgressLine progress(err, !request.quiet && StandardErrorIsTerminal());
   std::vector<std::uint8_t> bytes;
   FailureText failure;
+  std::string lossNote;
   std::string note;
   const bool filtered = FilterToBytes(input, request, *compiled.codes, *compiled.machine, progress,
-                                      *format, request.threads, bytes, failure, note);
+                                      *format, request.threads, bytes, failure, lossNote, note);
   progress.Finish();
+  if (!lossNote.empty()) ReportFailure(err, input, output, {lossNote});
   if (!note.empty() && filtered) ReportFailure(err, input, output, {note});
   if (!filtered) {
     ReportFailure(err, input, output, failure);

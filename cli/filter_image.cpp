@@ -6,6 +6,7 @@
 #include "cli/failed_pixels.h"
 #include "cli/filter_expressions.h"
 #include "cli/image_input.h"
+#include "cli/loss_note.h"
 #include "cli/text_encoding.h"
 #include "filter/compile_filter.h"
 #include "filter/document_state.h"
@@ -38,12 +39,15 @@ int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled, 
 bool FilterToBytes(const std::string& input, const ImageRequest& request,
                    const filter::FilterCodes& codes, vm::Machine& machine,
                    filter::WindowSystem& windows, ImageFormat format, int threads,
-                   std::vector<std::uint8_t>& bytes, FailureText& failure, std::string& note) {
+                   std::vector<std::uint8_t>& bytes, FailureText& failure, std::string& lossNote,
+                   std::string& note) {
+  lossNote.clear();
   InputImage opened = OpenInputImage(input);
   if (!opened.image) {
     failure = std::move(opened.failure);
     return false;
   }
+  if (!request.quiet) lossNote = LossNote(opened.losses);
   filter::DocumentState document;
   if (const char* problem = filter::OpenDocumentImage(document, std::move(opened.image))) {
     failure = {ShiftJisToUtf8Lenient(problem)};

@@ -29,11 +29,13 @@ int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled, 
 
 // Opens input, runs the codes over the selection (or the whole image) in machine, on up to
 // threads threads (0: one per core), and encodes the result. false, with what to report,
-// on failure. Pixels whose channels failed (written as 0) are told in note, or with
-// --strict make the whole image a failure.
+// on failure. What reading the input lost is told in lossNote (empty when nothing was or
+// with --quiet), once it is read, whatever follows. Pixels whose channels failed (written
+// as 0) are told in note, or with --strict make the whole image a failure.
 bool FilterToBytes(const std::string& input, const ImageRequest& request,
                    const filter::FilterCodes& codes, vm::Machine& machine,
                    filter::WindowSystem& windows, ImageFormat format, int threads,
-                   std::vector<std::uint8_t>& bytes, FailureText& failure, std::string& note);
+                   std::vector<std::uint8_t>& bytes, FailureText& failure, std::string& lossNote,
+                   std::string& note);
 
 }  // namespace pixmuta::cli

@@ -2,6 +2,7 @@
 
 #include "cli/exit_status.h"
 #include "cli/image_input.h"
+#include "cli/loss_note.h"
 #include "cli/text_encoding.h"
 #include "filter/histogram.h"
 
@@ -14,6 +15,9 @@ int RunHistogramCommand(const ImageRequest& request, std::ostream& out, std::ost
     ReportFailure(err, request.files[0], "", opened.failure);
     return kExitFailed;
   }
+  // The figures are those of the image as read: what reading it lost is told.
+  const std::string lossNote = LossNote(opened.losses);
+  if (!lossNote.empty()) ReportFailure(err, request.files[0], "", {lossNote});
   const filter::HistogramFigures figures = filter::ComputeHistogram(
       *opened.image, request.selection.value_or(image::SelectionRect{}), request.cumulative);
   char text[filter::kHistogramTextSize];

@@ -26,21 +26,26 @@ namespace fs = std::filesystem;
 InputImage Failure(const std::string& message) { return InputImage{nullptr, {message}}; }
 InputImage OwnFailure(const std::string& problem) { return InputImage{nullptr, {problem}}; }
 
-// The Open sequence's result; its cannot-open message is followed by why, where the file
-// (argument, or none for standard input) tells.
-InputImage FromOpened(image::OpenedImage opened, const std::string& argument) {
-  if (opened.image) return InputImage{std::move(opened.image), {}};
-  const char* message = opened.message != nullptr ? opened.message : image::kCannotOpenMessage;
+// One of the system's messages, followed by why where it is known.
+InputImage FailureWithReason(const char* message, const std::string& why) {
   std::string text = ShiftJisToUtf8Lenient(message);
-  if (std::string(message) == image::kCannotOpenMessage) {
-    const std::string why = InputProblem(argument);
-    if (!why.empty()) text += ": " + why;
-  }
+  if (!why.empty()) text += ": " + why;
   return Failure(text);
 }
 
+bool IsCannotOpen(const char* message) { return std::string(message) == image::kCannotOpenMessage; }
+
+// The Open sequence's result; its cannot-open message is followed by why, where the file
+// tells (why() is asked only then).
+template <class Why>
+InputImage FromOpened(image::OpenedImage opened, Why why) {
+  if (opened.image) return InputImage{std::move(opened.image), {}, opened.losses};
+  const char* message = opened.message != nullptr ? opened.message : image::kCannotOpenMessage;
+  return FailureWithReason(message, IsCannotOpen(message) ? why() : "");
+}
+
 InputImage FromDecoded(image::DecodedImage decoded) {
-  if (decoded.image) return InputImage{std::move(decoded.image), {}};
+  if (decoded.image) return InputImage{std::move(decoded.image), {}, decoded.losses};
   if (decoded.outOfMemory) return Failure(ShiftJisToUtf8Lenient(image::kOutOfMemoryMessage));
   return OwnFailure(decoded.problem);
 }
@@ -99,7 +104,7 @@ class PrivateFolder {
 InputImage OpenStandardInput() {
   std::vector<std::uint8_t> bytes;
   const StreamRead read = ReadImageFromStandardInput(bytes);
-  if (!read.ok) return Failure(ShiftJisToUtf8Lenient(read.message));
+  if (!read.ok) return FailureWithReason(read.message, read.reason);
   if (read.format == StreamFormat::kPng) {
     return FromDecoded(image::DecodeImage(image::ReadFormat::kPng, bytes));
   }
@@ -115,7 +120,9 @@ InputImage OpenStandardInput() {
     return OwnFailure("standard input cannot be kept in the temporary folder");
   }
   bytes = std::vector<std::uint8_t>();  // the reader reads the copy
-  return FromOpened(image::OpenImageFile(copy), kStandardStream);
+  return FromOpened(image::OpenImageFile(copy), [&read, &copy]() -> std::string {
+    return read.endedEarly ? "the image ends early" : FormatProblem(copy);
+  });
 }
 
 }  // namespace
@@ -127,7 +134,7 @@ InputImage OpenInputImage(const std::string& argument) {
   if (const std::optional<image::ReadFormat> format = ReadCodecFile(path, bytes)) {
     return FromDecoded(image::DecodeImage(*format, bytes));
   }
-  return FromOpened(image::OpenImageFile(path), argument);
+  return FromOpened(image::OpenImageFile(path), [&argument] { return InputProblem(argument); });
 }
 
 }  // namespace pixmuta::cli

@@ -4,14 +4,16 @@
 
 #include "cli/failure_text.h"
 #include "image/image_buffer.h"
+#include "image/image_losses.h"
 
 namespace pixmuta::cli {
 
 constexpr const char kStandardStream[] = "-";
 
 struct InputImage {
-  image::ImagePtr image;  // nullptr on failure
-  FailureText failure;    // on failure: what to report
+  image::ImagePtr image;        // nullptr on failure
+  FailureText failure;          // on failure: what to report
+  image::ImageLosses losses{};  // on success: what the 24 bits could not keep
 };
 
 // argument is the INPUT as given (UTF-8).

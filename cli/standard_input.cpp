@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <new>
+#include <string>
+#include <utility>
 
 #include "cli/standard_streams.h"
 #include "image/image_buffer.h"
@@ -11,7 +13,34 @@
 namespace pixmuta::cli {
 namespace {
 
-StreamRead Refused(const char* message) { return StreamRead{false, StreamFormat::kBmp, message}; }
+StreamRead Refused(const char* message, std::string reason) {
+  return StreamRead{false, StreamFormat::kBmp, message, std::move(reason)};
+}
+
+constexpr char kUnknownFormat[] =
+    "it is not an image of a known format (BMP, PPM, PGM, PNG or JPEG)";
+constexpr char kReadError[] = "standard input cannot be read";
+
+// Why a stream of the format was refused.
+std::string ProblemText(image::StreamProblem problem, StreamFormat format) {
+  switch (problem) {
+    case image::StreamProblem::kNotThisFormat: return kUnknownFormat;
+    case image::StreamProblem::kDamaged:
+      switch (format) {
+        case StreamFormat::kBmp: return "the BMP is damaged or of a kind that is not read";
+        case StreamFormat::kPnm: return "the PPM or PGM is damaged or of a kind that is not read";
+        case StreamFormat::kPng: return "the PNG is damaged";
+        case StreamFormat::kJpeg: return "the JPEG is damaged";
+      }
+      return "";
+    case image::StreamProblem::kTooLarge:
+      return "the image is larger than the limit of " + std::to_string(image::kMaxImageBytes) +
+             " bytes";
+    case image::StreamProblem::kReadError: return kReadError;
+    case image::StreamProblem::kNone: return "";
+  }
+  return "";
+}
 
 enum class FirstBytes { kTooFew, kImage, kNoImage };
 
@@ -50,23 +79,32 @@ std::unique_ptr<image::StreamExtentFinder> FinderFor(StreamFormat format) {
 
 StreamRead ReadImage(std::vector<std::uint8_t>& bytes) {
   bytes.clear();
+  if (StandardInputIsTerminal()) {
+    return Refused(image::kCannotOpenMessage,
+                   "it is a terminal, which cannot give an image: give an INPUT file name "
+                   "instead of '-', or send an image to standard input from a file or a pipe");
+  }
   StandardInputReader input;
   StreamFormat format = StreamFormat::kBmp;
   std::size_t wanted = 0;
   FirstBytes told;
   while ((told = TellFormat(bytes, format, wanted)) == FirstBytes::kTooFew) {
-    if (!input.ReadUpTo(bytes, wanted)) return Refused(image::kCannotOpenMessage);
-    if (bytes.size() < wanted) return Refused(image::kCannotOpenMessage);
+    if (!input.ReadUpTo(bytes, wanted)) return Refused(image::kCannotOpenMessage, kReadError);
+    if (bytes.empty())
+      return Refused(image::kCannotOpenMessage, "there is nothing on standard input");
+    if (bytes.size() < wanted) return Refused(image::kCannotOpenMessage, kUnknownFormat);
   }
-  if (told == FirstBytes::kNoImage) return Refused(image::kCannotOpenMessage);
+  if (told == FirstBytes::kNoImage) return Refused(image::kCannotOpenMessage, kUnknownFormat);
 
   std::unique_ptr<image::StreamExtentFinder> finder = FinderFor(format);
   const image::FollowedStream followed = image::FollowStream(
       *finder, bytes, [&input](std::vector<std::uint8_t>& b, std::size_t total) {
         return input.ReadUpTo(b, total);
       });
-  if (!followed.ok) return Refused(followed.message);
-  return StreamRead{true, format, nullptr};
+  if (!followed.ok) return Refused(followed.message, ProblemText(followed.problem, format));
+  StreamRead read{true, format};
+  read.endedEarly = followed.endedEarly;
+  return read;
 }
 
 }  // namespace
@@ -76,7 +114,7 @@ StreamRead ReadImageFromStandardInput(std::vector<std::uint8_t>& bytes) {
     return ReadImage(bytes);
   } catch (const std::bad_alloc&) {
     bytes = std::vector<std::uint8_t>();
-    return Refused(image::kOutOfMemoryMessage);
+    return Refused(image::kOutOfMemoryMessage, "");
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #ifdef _WIN32
+#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 #else
@@ -10,14 +11,25 @@
 #endif
 
 namespace pixmuta::cli {
+namespace {
 
-bool StandardOutputIsTerminal() {
+// On Windows a console, not merely a character device: _isatty says yes to NUL too, which
+// gives nothing and takes anything, as a file or a pipe does.
+bool IsTerminal(std::FILE* stream) {
 #ifdef _WIN32
-  return _isatty(_fileno(stdout)) != 0;
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 #else
-  return isatty(fileno(stdout)) != 0;
+  return isatty(fileno(stream)) != 0;
 #endif
 }
+
+}  // namespace
+
+bool StandardOutputIsTerminal() { return IsTerminal(stdout); }
+
+bool StandardInputIsTerminal() { return IsTerminal(stdin); }
 
 StandardInputReader::StandardInputReader() {
 #ifdef _WIN32

@@ -19,6 +19,9 @@ class StandardInputReader {
 // Whether standard output is a terminal, where an image's bytes would be garbage.
 bool StandardOutputIsTerminal();
 
+// Whether standard input is a terminal, where nobody types an image.
+bool StandardInputIsTerminal();
+
 // Writes and flushes the bytes; false when standard output refuses them.
 bool WriteStandardOutput(const std::vector<std::uint8_t>& bytes);
 

@@ -43,7 +43,7 @@ StreamExtent ExtentOf(const Fields& f) {
   std::uint64_t promised = std::max(f.headersEnd, f.fileSize);
   if (!f.compressed) {
     if (f.width <= 0 || f.height == 0 || !IsAcceptedBmpBitCount(f.bits)) {
-      return Refused(kCannotOpenMessage);  // malformed whatever follows
+      return Refused(kCannotOpenMessage, StreamProblem::kDamaged);  // malformed whatever follows
     }
     const std::uint64_t height = static_cast<std::uint64_t>(std::llabs(f.height));
     const BmpRowSizes rows = BmpRowSizesFor(static_cast<std::uint64_t>(f.width), height, f.bits,
@@ -51,7 +51,9 @@ StreamExtent ExtentOf(const Fields& f) {
     // Too large, the reader says so once it has the headers and bfSize's bytes.
     if (!rows.tooLarge) promised = std::max(promised, f.offBits + rows.stride * height);
   }
-  if (promised + f.growth > kMaxImageBytes) return Refused(kCannotOpenMessage);
+  if (promised + f.growth > kMaxImageBytes) {
+    return Refused(kCannotOpenMessage, StreamProblem::kTooLarge);
+  }
   return Known(promised);
 }
 
@@ -80,7 +82,7 @@ class BmpExtentFinder final : public StreamExtentFinder {
       f.bits = static_cast<int>(U16(bytes + kBiBitCount));
       const std::uint32_t compression = U32(bytes + kBiCompression);
       f.compressed = compression == kBitFields ? f.bits != 16 && f.bits != 32 : compression != 0;
-      if (infoSize < kInfoHeaderSize) return Refused(kCannotOpenMessage);
+      if (infoSize < kInfoHeaderSize) return Refused(kCannotOpenMessage, StreamProblem::kDamaged);
     }
     return ExtentOf(f);
   }

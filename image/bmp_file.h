@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image/image_buffer.h"
+#include "image/image_losses.h"
 
 namespace pixmuta::image {
 
@@ -27,6 +28,10 @@ BmpReadResult ReadBmpWithMessage(const std::filesystem::path& path);
 // Takes ownership: returns the same buffer at 24 bits (rows turned bottom-up if needed),
 // otherwise a new 24-bit buffer; nullptr (input released) when memory is short.
 ImagePtr ConvertTo24Bit(ImagePtr image);
+
+// What ConvertTo24Bit gives up of a block as read: the alpha bit field of a 16- or 32-bit
+// image where some pixel is not fully opaque, and bit fields wider than 8 bits.
+ImageLosses BmpLosses(const ImageBuffer& image);
 // Writes the first bfSize bytes; false when any step fails. The old file survives a failure.
 bool WriteBmp(const std::filesystem::path& path, const ImageBuffer& image);
 // The same first bfSize bytes as the bytes of a file; false, with problem (UTF-8), when the

@@ -11,7 +11,8 @@ std::uint64_t StrideFor(std::uint64_t width, std::uint64_t bits) {
   return (width * bits + 31) / 32 * 4;
 }
 
-constexpr std::size_t kMasksInHeader = 52;  // a V2 information header holds the three masks
+constexpr std::size_t kMasksInHeader = 52;      // a V2 information header holds the three masks
+constexpr std::size_t kAlphaMaskInHeader = 56;  // a V3 one holds the alpha mask after them
 constexpr std::size_t kMasksOffset = kFileHeaderSize + kInfoHeaderSize;
 
 // The masks of a 16- or 32-bit image; false when bit fields are given but lie beyond the
@@ -32,6 +33,7 @@ bool FindMasks(const ImageBuffer& image, std::uint64_t infoSize, std::uint64_t o
   layout.redMask = ReadU32(image, masksAt);
   layout.greenMask = ReadU32(image, masksAt + 4);
   layout.blueMask = ReadU32(image, masksAt + 8);
+  if (infoSize >= kAlphaMaskInHeader) layout.alphaMask = ReadU32(image, masksAt + 12);
   return true;
 }
 

@@ -30,6 +30,9 @@ struct BmpLayout {
   // 16 and 32 bits: where red, green and blue lie in a pixel (5-5-5 and 8-8-8 unless the
   // file gives bit fields).
   std::uint32_t redMask = 0, greenMask = 0, blueMask = 0;
+  // Bit fields in a header of 56 bytes or more: where alpha lies, which the 24 bits drop;
+  // 0 for none.
+  std::uint32_t alphaMask = 0;
 };
 
 // Accepted bit counts: 1, 4, 8 (palette), 16 (5-5-5 or bit fields), 24, 32 (blue, green,

@@ -16,8 +16,7 @@ std::uint8_t Field(std::uint32_t pixel, std::uint32_t mask) {
   if (mask == 0) return 0;
   int shift = 0;
   while ((mask >> shift & 1u) == 0) ++shift;
-  int width = 0;
-  while (shift + width < 32 && (mask >> (shift + width)) != 0) ++width;
+  const int width = FieldWidth(mask);
   const std::uint32_t value = (pixel & mask) >> shift;
   if (width >= 8) return static_cast<std::uint8_t>(value >> (width - 8));
   std::uint32_t repeated = 0;
@@ -32,6 +31,15 @@ Bgr Masked(const BmpLayout& layout, std::uint32_t pixel) {
 }
 
 }  // namespace
+
+int FieldWidth(std::uint32_t mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while ((mask >> shift & 1u) == 0) ++shift;
+  int width = 0;
+  while (shift + width < 32 && (mask >> (shift + width)) != 0) ++width;
+  return width;
+}
 
 Bgr SourcePixel(const ImageBuffer& image, const BmpLayout& layout, const std::uint8_t* row,
                 int column) {

@@ -15,6 +15,10 @@ struct Bgr {
 // Column column (from the left) of the stored row that starts at row; the row and the
 // palette lie inside the block as layout guarantees. A palette entry beyond the stored
 // palette is black.
+// The bits a field of a 16- or 32-bit pixel spans: from the lowest set bit of mask to its
+// highest (0 for no mask).
+int FieldWidth(std::uint32_t mask);
+
 Bgr SourcePixel(const ImageBuffer& image, const BmpLayout& layout, const std::uint8_t* row,
                 int column);
 

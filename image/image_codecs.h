@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image/image_buffer.h"
+#include "image/image_losses.h"
 
 namespace pixmuta::image {
 
@@ -20,6 +21,7 @@ struct DecodedImage {
   ImagePtr image;
   std::string problem;
   bool outOfMemory = false;  // the failure is memory that ran out (problem then says so too)
+  ImageLosses losses{};      // on success: what the 24 bits could not keep
 };
 
 // The formats decoded from a file's bytes.

@@ -23,7 +23,7 @@ class JpegExtentFinder final : public StreamExtentFinder {
  public:
   StreamExtent Next(const std::uint8_t* bytes, std::size_t count) override {
     if (!BeginsLike(bytes, count, kStart, sizeof kStart)) {
-      return StreamExtent::Refused(kCannotOpenMessage);
+      return StreamExtent::Refused(kCannotOpenMessage, StreamProblem::kNotThisFormat);
     }
     if (count < sizeof kStart) return StreamExtent::More(sizeof kStart);
     for (;;) {
@@ -45,7 +45,7 @@ class JpegExtentFinder final : public StreamExtentFinder {
       }
       if (first != 0xFF || second == 0xFF || second == 0x00) {
         if (++strayBytes_ > kMostStrayBytes) {
-          return StreamExtent::Refused(kCannotOpenMessage);
+          return StreamExtent::Refused(kCannotOpenMessage, StreamProblem::kDamaged);
         }
         ++position_;
         continue;

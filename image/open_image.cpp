@@ -18,17 +18,20 @@ OpenedImage OpenBmp(const std::filesystem::path& path) {
   BmpReadResult read = ReadBmpWithMessage(path);
   if (!read.image) return Failure(read.message);
   if (IsCompressed(*read.image)) return Failure(kCompressedMessage);
+  const ImageLosses losses = BmpLosses(*read.image);
   ImagePtr image = ConvertTo24Bit(std::move(read.image));
   if (!image) return Failure(kOutOfMemoryMessage);
-  return OpenedImage{std::move(image), nullptr};
+  return OpenedImage{std::move(image), nullptr, losses};
 }
 
 OpenedImage OpenPnm(const std::filesystem::path& path) {
   std::optional<PnmRaster> raster = ReadPnm(path);
   if (!raster) return Failure(kCannotOpenMessage);
+  ImageLosses losses;
+  losses.reducedFromBits = PnmSampleBits(raster->maxval);
   ImagePtr image = PnmToImage(std::move(*raster));
   if (!image) return Failure(kOutOfMemoryMessage);
-  return OpenedImage{std::move(image), nullptr};
+  return OpenedImage{std::move(image), nullptr, losses};
 }
 
 bool HasOwnExtension(const std::filesystem::path& path) {
@@ -43,7 +46,7 @@ OpenedImage OpenImageFile(const std::filesystem::path& path) {
   if (HasOwnExtension(path)) return Failure(kCannotOpenMessage);
 #ifdef _WIN32
   WicDecoded decoded = DecodeWicFile(path);
-  return OpenedImage{std::move(decoded.image), decoded.message};
+  return OpenedImage{std::move(decoded.image), decoded.message, decoded.losses};
 #else
   return Failure(kCannotOpenMessage);
 #endif

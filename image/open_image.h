@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "image/image_buffer.h"
+#include "image/image_losses.h"
 
 namespace pixmuta::image {
 
@@ -14,6 +15,7 @@ struct OpenedImage {
   ImagePtr image;  // the 24-bit image, or nullptr on failure
   const char* message =
       nullptr;  // on failure: "ファイルが開けません", "圧縮されています" or "メモリが足りません"
+  ImageLosses losses{};  // on success: what the 24 bits could not keep
 };
 
 OpenedImage OpenImageFile(const std::filesystem::path& path);

@@ -19,7 +19,7 @@ class PngExtentFinder final : public StreamExtentFinder {
  public:
   StreamExtent Next(const std::uint8_t* bytes, std::size_t count) override {
     if (!BeginsLike(bytes, count, kPngSignature, sizeof kPngSignature)) {
-      return StreamExtent::Refused(kCannotOpenMessage);
+      return StreamExtent::Refused(kCannotOpenMessage, StreamProblem::kNotThisFormat);
     }
     for (;;) {
       const std::uint64_t headerEnd = nextChunk_ + kChunkHeaderSize;

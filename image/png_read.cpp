@@ -100,23 +100,27 @@ bool FileCanHold(std::size_t fileSize, png_uint_32 width, png_uint_32 height, in
   return dataBytes <= (std::uint64_t(fileSize) + kHeaderAllowance) * kMostInflation;
 }
 
-// One row of 8-bit RGBA laid on black into the image's row for y (counted from the top).
-void CompositeRow(const std::uint8_t* rgba, ImageBuffer& image, png_uint_32 y) {
+// One row of 8-bit RGBA laid on black into the image's row for y (counted from the top);
+// alphaOnBlack is set when a pixel of the row is not fully opaque.
+void CompositeRow(const std::uint8_t* rgba, ImageBuffer& image, png_uint_32 y, bool& alphaOnBlack) {
   const int width = ImageWidth(image);
   std::uint8_t* out = image.data() + PixelOffset(image, 0, static_cast<int>(y));
+  unsigned allAlpha = 0xFF;
   for (int x = 0; x < width; ++x, rgba += 4, out += 3) {
     const unsigned alpha = rgba[3];
+    allAlpha &= alpha;
     out[0] = LaidOnBlack(rgba[2], alpha);
     out[1] = LaidOnBlack(rgba[1], alpha);
     out[2] = LaidOnBlack(rgba[0], alpha);
   }
+  if (allAlpha != 0xFF) alphaOnBlack = true;
 }
 
-// Decodes into image, a 24-bit image made here once the header has passed its checks; false
-// with problem on failure. A plain image is read a row at a time through one row of RGBA;
-// an interlaced one needs all its rows at once. Kept apart from DecodePng so that nothing
-// with a destructor lives in the frame that longjmp leaves.
-bool ReadImage(ReadStruct& s, MemoryReader& reader, ImagePtr& image,
+// Decodes into image, a 24-bit image made here once the header has passed its checks, and
+// tells in losses what 8-bit RGB could not keep; false with problem on failure. A plain image is
+// read a row at a time through one row of RGBA; an interlaced one needs all its rows at once. Kept
+// apart from DecodePng so that nothing with a destructor lives in the frame that longjmp leaves.
+bool ReadImage(ReadStruct& s, MemoryReader& reader, ImagePtr& image, ImageLosses& losses,
                std::vector<std::uint8_t>& rgba, std::vector<png_bytep>& rows,
                std::string& problem) {
   if (setjmp(png_jmpbuf(s.png))) return false;
@@ -133,6 +137,7 @@ bool ReadImage(ReadStruct& s, MemoryReader& reader, ImagePtr& image,
     return false;
   }
 
+  if (png_get_bit_depth(s.png, s.info) == 16) losses.reducedFromBits = 16;
   png_set_scale_16(s.png);
   png_set_expand(s.png);  // palettes to RGB, grey below 8 bits to 8, tRNS to alpha
   if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
@@ -153,14 +158,16 @@ bool ReadImage(ReadStruct& s, MemoryReader& reader, ImagePtr& image,
     rgba.resize(static_cast<std::size_t>(rowBytes));
     for (png_uint_32 y = 0; y < height; ++y) {
       png_read_row(s.png, rgba.data(), nullptr);
-      CompositeRow(rgba.data(), *image, y);
+      CompositeRow(rgba.data(), *image, y, losses.alphaOnBlack);
     }
   } else {
     rgba.resize(static_cast<std::size_t>(rowBytes * height));
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + y * rowBytes;
     png_read_image(s.png, rows.data());
-    for (png_uint_32 y = 0; y < height; ++y) CompositeRow(rows[y], *image, y);
+    for (png_uint_32 y = 0; y < height; ++y) {
+      CompositeRow(rows[y], *image, y, losses.alphaOnBlack);
+    }
   }
   png_read_end(s.png, nullptr);
   return true;
@@ -181,12 +188,14 @@ DecodedImage DecodePng(const std::vector<std::uint8_t>& bytes) {
     MemoryReader reader{bytes};
     std::vector<std::uint8_t> rgba;
     std::vector<png_bytep> rows;
-    if (!ReadImage(s, reader, decoded.image, rgba, rows, problem)) {
+    if (!ReadImage(s, reader, decoded.image, decoded.losses, rgba, rows, problem)) {
       decoded.image.reset();
+      decoded.losses = ImageLosses{};
       decoded.problem = "the PNG cannot be read: " + problem;
     }
   } catch (const std::bad_alloc&) {
     decoded.image.reset();
+    decoded.losses = ImageLosses{};
     decoded.problem = "out of memory";
     decoded.outOfMemory = true;
   }

@@ -31,11 +31,11 @@ class PnmExtentFinder final : public StreamExtentFinder {
     if (header_.status() == PnmHeaderReader::Status::kReading) {
       seen_ += header_.TakeAll(bytes + seen_, count - seen_);
       if (header_.status() == PnmHeaderReader::Status::kInvalid) {
-        return Refused(kCannotOpenMessage);
+        return Refused(kCannotOpenMessage, StreamProblem::kDamaged);
       }
       if (header_.status() == PnmHeaderReader::Status::kReading) return More(count + 1);
       if (!FitsAt24Bits(std::uint64_t(header_.width()), std::uint64_t(header_.height()))) {
-        return Refused(kOutOfMemoryMessage);
+        return Refused(kOutOfMemoryMessage, StreamProblem::kTooLarge);
       }
       samples_ = PnmSampleCount(header_);
     }
@@ -49,7 +49,9 @@ class PnmExtentFinder final : public StreamExtentFinder {
     // (the raster then being one byte longer than its samples) or to the samples.
     const std::uint64_t lookAhead = header_.lastByte() == '\r' ? 2 : 0;
     const std::uint64_t total = header_.length() + rasterBytes + lookAhead;
-    if (total - lookAhead > kMaxImageBytes) return Refused(kCannotOpenMessage);
+    if (total - lookAhead > kMaxImageBytes) {
+      return Refused(kCannotOpenMessage, StreamProblem::kTooLarge);
+    }
     return Known(total);
   }
 
@@ -62,7 +64,7 @@ class PnmExtentFinder final : public StreamExtentFinder {
       inNumber_ = digit;
       if (!digit && counted_ == samples_) return Known(seen_ + 1);
     }
-    if (count >= kMaxImageBytes) return Refused(kCannotOpenMessage);
+    if (count >= kMaxImageBytes) return Refused(kCannotOpenMessage, StreamProblem::kTooLarge);
     // Each sample still to come takes a digit, and each but the last a byte after it.
     const std::uint64_t toCome = samples_ - counted_;
     return More(count + (toCome > 0 ? 2 * toCome - 1 : 1));

@@ -25,6 +25,10 @@ bool IsPnmFile(const std::filesystem::path& path);
 std::optional<PnmRaster> ReadPnm(const std::filesystem::path& path);
 // A 24-bit image from the raster (samples missing from it are 0); nullptr when memory is short.
 ImagePtr PnmToImage(PnmRaster raster);
+
+// The bits of a sample up to maxval when more than 8 (16 for 65535, 10 for 1023), which
+// PnmToImage reduces to 8; 0 for maxval 255 or less.
+int PnmSampleBits(std::int32_t maxval);
 // The 24-bit image as the bytes of a binary file with maxval 255: P6, or P5 when grey, which
 // is refused (false, with problem in UTF-8) unless every pixel is grey (red, green and blue
 // equal).

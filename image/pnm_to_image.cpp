@@ -68,6 +68,13 @@ bool FillFromBinary(const PnmRaster& raster, bool colour, ImageBuffer& image) {
 
 }  // namespace
 
+int PnmSampleBits(std::int32_t maxval) {
+  if (maxval <= 255) return 0;
+  int bits = 0;
+  while (bits < 31 && (maxval >> bits) != 0) ++bits;
+  return bits;
+}
+
 ImagePtr PnmToImage(PnmRaster raster) {
   const PnmKind kind = PnmKindOf(raster.kind[0], raster.kind[1]);
   if (kind == PnmKind::kUnknown || raster.width <= 0 || raster.height <= 0) return nullptr;

@@ -19,17 +19,24 @@ FollowedStream FollowStream(StreamExtentFinder& finder, std::vector<std::uint8_t
   constexpr std::uint64_t kLimit = std::uint64_t(kMaxImageBytes) + 1;
   for (;;) {
     const StreamExtent extent = finder.Next(bytes.data(), bytes.size());
-    if (extent.kind == StreamExtent::Kind::kRefused) return FollowedStream{false, extent.message};
+    if (extent.kind == StreamExtent::Kind::kRefused) {
+      return FollowedStream{false, extent.message, extent.problem};
+    }
     const std::size_t target =
         static_cast<std::size_t>(extent.bytes < kLimit ? extent.bytes : kLimit);
-    if (!read(bytes, target)) return FollowedStream{false, kCannotOpenMessage};
-    if (bytes.size() > kMaxImageBytes) return FollowedStream{false, kCannotOpenMessage};
+    if (!read(bytes, target)) {
+      return FollowedStream{false, kCannotOpenMessage, StreamProblem::kReadError};
+    }
+    if (bytes.size() > kMaxImageBytes) {
+      return FollowedStream{false, kCannotOpenMessage, StreamProblem::kTooLarge};
+    }
+    const bool endedEarly = bytes.size() < target;
     if (extent.kind == StreamExtent::Kind::kKnown) {
       if (bytes.size() > target) bytes.resize(target);
-      return FollowedStream{true, nullptr};
+      return FollowedStream{true, nullptr, StreamProblem::kNone, endedEarly};
     }
     // The stream ended before the headers were whole: the reader judges what came.
-    if (bytes.size() < target) return FollowedStream{true, nullptr};
+    if (endedEarly) return FollowedStream{true, nullptr, StreamProblem::kNone, true};
   }
 }
 

@@ -11,6 +11,15 @@
 
 namespace pixmuta::image {
 
+// Why a stream was refused, for a caller to put in words of its own.
+enum class StreamProblem {
+  kNone,
+  kNotThisFormat,  // its first bytes are not those of the format
+  kDamaged,        // its headers make no sense in the format
+  kTooLarge,       // it would take more than an image may occupy
+  kReadError,      // the stream could not be read
+};
+
 struct StreamExtent {
   enum class Kind {
     kMore,     // read until `bytes` are in hand (or the stream ends), then ask again
@@ -19,12 +28,13 @@ struct StreamExtent {
   };
   Kind kind = Kind::kMore;
   std::uint64_t bytes = 0;
-  const char* message = nullptr;  // one of the system's texts (Shift-JIS)
+  const char* message = nullptr;                 // one of the system's texts (Shift-JIS)
+  StreamProblem problem = StreamProblem::kNone;  // when refused: why
 
   static StreamExtent More(std::uint64_t bytes) { return StreamExtent{Kind::kMore, bytes}; }
   static StreamExtent Known(std::uint64_t bytes) { return StreamExtent{Kind::kKnown, bytes}; }
-  static StreamExtent Refused(const char* message) {
-    return StreamExtent{Kind::kRefused, 0, message};
+  static StreamExtent Refused(const char* message, StreamProblem problem) {
+    return StreamExtent{Kind::kRefused, 0, message, problem};
   }
 };
 
@@ -60,11 +70,13 @@ struct FollowedStream {
   bool ok = false;
   const char* message =
       nullptr;  // when !ok: the refusal, or "ファイルが開けません" for a read error
+  StreamProblem problem = StreamProblem::kNone;  // when !ok: why
+  bool endedEarly = false;  // when ok: the stream ended before its headers' promise
 };
 
 // Reads a stream as far as finder says its image reaches, and never more than an image may
-// occupy: bytes then holds the image's bytes (all of a stream that ended sooner). bytes may
-// already hold the stream's first bytes.
+// occupy: bytes then holds the image's bytes (all of a stream that ended sooner, which
+// endedEarly tells). bytes may already hold the stream's first bytes.
 FollowedStream FollowStream(StreamExtentFinder& finder, std::vector<std::uint8_t>& bytes,
                             const ReadUpTo& read);
 

@@ -47,12 +47,16 @@ const SixteenBitFormat* SixteenBitFormatOf(const GUID& format) {
   return nullptr;
 }
 
-void LayRow16(const std::uint8_t* row, const SixteenBitFormat& format, ImageBuffer& image, int y) {
+// The row y of the image from a row of 16-bit samples; alphaOnBlack is set when a pixel is
+// not fully opaque.
+void LayRow16(const std::uint8_t* row, const SixteenBitFormat& format, ImageBuffer& image, int y,
+              bool& alphaOnBlack) {
   const int width = ImageWidth(image);
   std::uint8_t* out = image.data() + PixelOffset(image, 0, y);
   const auto sample = [row](int index) {
     return unsigned(row[2 * index]) | (unsigned(row[2 * index + 1]) << 8);
   };
+  unsigned allAlpha = 0xFF;
   for (int x = 0; x < width; ++x, out += 3) {
     const int first = x * format.samples;
     const unsigned red = Scale16(sample(first + format.red));
@@ -64,22 +68,28 @@ void LayRow16(const std::uint8_t* row, const SixteenBitFormat& format, ImageBuff
       out[2] = static_cast<std::uint8_t>(red);
     } else {
       const unsigned alpha = Scale16(sample(first + format.alpha));
+      allAlpha &= alpha;
       out[0] = LaidOnBlack(blue, alpha);
       out[1] = LaidOnBlack(green, alpha);
       out[2] = LaidOnBlack(red, alpha);
     }
   }
+  if (allAlpha != 0xFF) alphaOnBlack = true;
 }
 
-void LayRowBgra(const std::uint8_t* bgra, ImageBuffer& image, int y) {
+// The row y of the image from a row of 8-bit BGRA, as LayRow16.
+void LayRowBgra(const std::uint8_t* bgra, ImageBuffer& image, int y, bool& alphaOnBlack) {
   const int width = ImageWidth(image);
   std::uint8_t* out = image.data() + PixelOffset(image, 0, y);
+  unsigned allAlpha = 0xFF;
   for (int x = 0; x < width; ++x, bgra += 4, out += 3) {
     const unsigned alpha = bgra[3];
+    allAlpha &= alpha;
     out[0] = LaidOnBlack(bgra[0], alpha);
     out[1] = LaidOnBlack(bgra[1], alpha);
     out[2] = LaidOnBlack(bgra[2], alpha);
   }
+  if (allAlpha != 0xFF) alphaOnBlack = true;
 }
 
 // Copies the source into image a row at a time through one row of rowBytes bytes.
@@ -139,10 +149,12 @@ WicDecoded DecodeFirstFrame(IWICImagingFactory* factory, IWICBitmapDecoder* deco
   WICPixelFormatGUID format{};
   result = frame->GetPixelFormat(&format);
   if (FAILED(result)) return Failure(result);
+  ImageLosses losses;
   if (const SixteenBitFormat* sixteen = SixteenBitFormatOf(format)) {
+    losses.reducedFromBits = 16;
     result = CopyRows(frame.get(), *image, std::size_t(width) * sixteen->samples * 2,
-                      [sixteen](const std::uint8_t* row, ImageBuffer& out, int y) {
-                        LayRow16(row, *sixteen, out, y);
+                      [sixteen, &losses](const std::uint8_t* row, ImageBuffer& out, int y) {
+                        LayRow16(row, *sixteen, out, y, losses.alphaOnBlack);
                       });
   } else {
     // Every format the converter knows goes through straight BGRA: the direct conversion
@@ -155,7 +167,10 @@ WicDecoded DecodeFirstFrame(IWICImagingFactory* factory, IWICBitmapDecoder* deco
                                 nullptr, 0.0, WICBitmapPaletteTypeCustom);
     }
     if (SUCCEEDED(result))
-      result = CopyRows(converter.get(), *image, std::size_t(width) * 4, LayRowBgra);
+      result = CopyRows(converter.get(), *image, std::size_t(width) * 4,
+                        [&losses](const std::uint8_t* row, ImageBuffer& out, int y) {
+                          LayRowBgra(row, out, y, losses.alphaOnBlack);
+                        });
   }
   if (FAILED(result)) return Failure(result);
 
@@ -170,6 +185,7 @@ WicDecoded DecodeFirstFrame(IWICImagingFactory* factory, IWICBitmapDecoder* deco
   }
   WicDecoded decoded;
   decoded.image = std::move(image);
+  decoded.losses = losses;
   return decoded;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "image/image_buffer.h"
+#include "image/image_losses.h"
 
 namespace pixmuta::image {
 
@@ -17,6 +18,7 @@ struct WicDecoded {
   ImagePtr image;                 // nullptr on failure
   const char* message = nullptr;  // on failure: "ファイルが開けません" or "メモリが足りません"
   std::uint32_t error = 0;  // on failure, the HRESULT of the step that failed, if any
+  ImageLosses losses{};     // on success: alpha laid on black, 16-bit samples rounded
 };
 
 // The file, named by its wide path.

@@ -16,6 +16,7 @@ DecodedImage DecodeWithWic(const std::vector<std::uint8_t>& bytes, const char* f
   DecodedImage result;
   if (decoded.image) {
     result.image = std::move(decoded.image);
+    result.losses = decoded.losses;
     return result;
   }
   if (decoded.message == kOutOfMemoryMessage) {

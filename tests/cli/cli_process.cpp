@@ -73,10 +73,23 @@ bool OpenTerminal(int ends[2]) {
 CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
                bool errorOnTerminal, const std::optional<std::string>& standardInput,
                std::size_t zerosAfter = 0, std::size_t memoryLimit = 0,
-               bool outputOnTerminal = false, const Environment& environment = {}) {
+               bool outputOnTerminal = false, const Environment& environment = {},
+               bool inputOnTerminal = false) {
   CliOutcome outcome;
   int inPipe[2] = {-1, -1};
   if (standardInput && pipe(inPipe) != 0) return outcome;
+  int inTerminal[2] = {-1, -1};  // the master and the slave side, kept open while it runs
+  if (inputOnTerminal) {
+    if (!OpenTerminal(inTerminal)) return outcome;
+    // Lines as typed, and an end of file typed at once: a program that read the terminal
+    // would see it end rather than wait for ever.
+    termios mode;
+    tcgetattr(inTerminal[1], &mode);
+    mode.c_lflag |= ICANON;
+    tcsetattr(inTerminal[1], TCSANOW, &mode);
+    const char endOfFile = static_cast<char>(mode.c_cc[VEOF]);
+    if (write(inTerminal[0], &endOfFile, 1) != 1) return outcome;
+  }
   // A program that stops reading early must not end this one with SIGPIPE.
   if (standardInput) signal(SIGPIPE, SIG_IGN);
   int outPipe[2];  // with a terminal: the master and the slave side
@@ -120,6 +133,7 @@ CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::st
       dup2(inPipe[0], STDIN_FILENO);
       close(inPipe[1]);
     }
+    if (inputOnTerminal) dup2(inTerminal[1], STDIN_FILENO);
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
     execve(argv[0], argv.data(), envp.data());
@@ -167,6 +181,10 @@ CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::st
   }
   outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   outcome.peakKilobytes = usage.ru_maxrss;
+  if (inputOnTerminal) {
+    close(inTerminal[1]);
+    close(inTerminal[0]);
+  }
   return outcome;
 }
 
@@ -199,6 +217,11 @@ CliOutcome RunCliWithEnvironment(const std::filesystem::path& directory,
 CliOutcome RunCliWithOutputOnTerminal(const std::filesystem::path& directory,
                                       const std::vector<std::string>& arguments) {
   return Run(directory, arguments, false, std::nullopt, 0, 0, true);
+}
+
+CliOutcome RunCliWithInputOnTerminal(const std::filesystem::path& directory,
+                                     const std::vector<std::string>& arguments) {
+  return Run(directory, arguments, false, std::nullopt, 0, 0, false, {}, true);
 }
 
 CliOutcome RunCli(const std::vector<std::string>& arguments) {

@@ -1,6 +1,7 @@
 #pragma once
 // Running pixmuta-cli as a process in a directory of the test's choosing, optionally with
-// standard error on a terminal (a pseudo-terminal), and collecting what it printed.
+// standard input, output or error on a terminal (a pseudo-terminal), and collecting what it
+// printed.
 
 #include <filesystem>
 #include <optional>
@@ -46,6 +47,10 @@ CliOutcome RunCliWithEnvironment(const std::filesystem::path& directory,
 // The same with standard output on a pseudo-terminal.
 CliOutcome RunCliWithOutputOnTerminal(const std::filesystem::path& directory,
                                       const std::vector<std::string>& arguments);
+
+// The same with standard input on a pseudo-terminal, on which nothing is typed.
+CliOutcome RunCliWithInputOnTerminal(const std::filesystem::path& directory,
+                                     const std::vector<std::string>& arguments);
 
 // The same in a fresh directory of its own, removed afterwards.
 CliOutcome RunCli(const std::vector<std::string>& arguments);

@@ -279,10 +279,13 @@ TEST_F(FormatCli, UnreadableStandardInputWritesNothing) {
     std::string input;
     std::string message;
   } cases[] = {
-      {"nothing", "", u8"pixmuta-cli: standard input: ファイルが開けません\n"},
-      {"text", "hello, world\n", u8"pixmuta-cli: standard input: ファイルが開けません\n"},
+      {"nothing", "",
+       u8"pixmuta-cli: standard input: ファイルが開けません: there is nothing on standard input\n"},
+      {"text", "hello, world\n",
+       u8"pixmuta-cli: standard input: ファイルが開けません: it is not an image of a known format "
+       u8"(BMP, PPM, PGM, PNG or JPEG)\n"},
       {"a BMP header alone", "BM\x36\0\0\0",
-       u8"pixmuta-cli: standard input: ファイルが開けません\n"},
+       u8"pixmuta-cli: standard input: ファイルが開けません: the image ends early\n"},
       {"a cut PNG", truncatedPng, "pixmuta-cli: standard input: the PNG cannot be read: "},
   };
   const std::vector<std::string> before = Listing(dir.path());

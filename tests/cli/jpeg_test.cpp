@@ -277,7 +277,8 @@ TEST(Jpeg, AStreamOfMoreStrayBytesThanAnyJpegHoldsIsRefusedAtOnce) {
   const CliOutcome outcome =
       RunCliWithInput(dir.path(), {"-", "out.png"}, std::string("\xFF\xD8\xFF\xE0\0\0", 6), kFlood);
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, u8"pixmuta-cli: standard input: ファイルが開けません\n");
+  EXPECT_EQ(outcome.err,
+            u8"pixmuta-cli: standard input: ファイルが開けません: the JPEG is damaged\n");
   EXPECT_LT(outcome.peakKilobytes, kPeakKilobytesAllowed);
   EXPECT_FALSE(fs::exists(dir / "out.png"));
 }

@@ -113,6 +113,90 @@ TEST_F(Messages, EachFailureSaysWhatAndWhy) {
   }
 }
 
+// A 54-byte BMP header of a 1 x 1 24-bit image, with bfSize, biWidth and bfOffBits given.
+std::string BmpHeader(std::uint32_t fileSize, std::uint32_t width, std::uint32_t offBits) {
+  std::string bmp = "BM";
+  const auto put = [&bmp](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bmp.push_back(char(value >> (8 * i)));
+  };
+  put(fileSize, 4);
+  put(0, 4);
+  put(offBits, 4);
+  put(40, 4);
+  put(width, 4);
+  put(1, 4);
+  put(1, 2);
+  put(24, 2);
+  for (int i = 0; i < 6; ++i) put(0, 4);
+  return bmp;
+}
+
+TEST_F(Messages, StandardInputThatIsRefusedSaysWhy) {
+  const std::string cannotOpen = u8"pixmuta-cli: standard input: ファイルが開けません: ";
+  testing::PngLayout png;
+  png.width = 2;
+  png.height = 2;
+  png.samples = {1, 2, 3, 4};
+  testing::JpegLayout jpeg;
+  jpeg.width = 16;
+  jpeg.height = 16;
+  jpeg.components = 1;
+  jpeg.samples.assign(256, 99);
+  const std::string wholeJpeg = testing::MakeJpeg(jpeg);
+  struct Case {
+    const char* what;
+    std::string input;
+    std::string err;
+  } cases[] = {
+      {"nothing", "", cannotOpen + "there is nothing on standard input\n"},
+      {"text", "not an image\n",
+       cannotOpen + "it is not an image of a known format (BMP, PPM, PGM, PNG or JPEG)\n"},
+      {"one byte of a BMP", "B",
+       cannotOpen + "it is not an image of a known format (BMP, PPM, PGM, PNG or JPEG)\n"},
+      {"a BMP cut short", BmpHeader(58, 1, 54).substr(0, 30),
+       cannotOpen + "the image ends early\n"},
+      {"a PPM cut short", "P6\n4 4\n255\nabc", cannotOpen + "the image ends early\n"},
+      {"a BMP of width 0", BmpHeader(58, 0, 54) + "abcd",
+       cannotOpen + "the BMP is damaged or of a kind that is not read\n"},
+      {"a BMP whose rows begin inside its headers", BmpHeader(58, 1, 10) + "abcd",
+       cannotOpen + "the BMP is damaged, cut short or of a kind that is not read\n"},
+      {"a PPM whose height is no number", "P6\n4 x\n255\n",
+       cannotOpen + "the PPM or PGM is damaged or of a kind that is not read\n"},
+      {"a BMP larger than an image may be", BmpHeader(0xFFFFFFF0, 1, 54) + "abcd",
+       cannotOpen + "the image is larger than the limit of 2147483647 bytes\n"},
+      {"a JPEG of stray bytes", std::string("\xFF\xD8\xFF\xE0\0\0", 6) + std::string(5000, '\0'),
+       cannotOpen + "the JPEG is damaged\n"},
+      {"a PNG cut short", testing::MakePng(png).substr(0, 40),
+       "pixmuta-cli: standard input: the PNG cannot be read: the file ends too soon\n"},
+      {"a JPEG cut short", wholeJpeg.substr(0, wholeJpeg.size() / 2),
+       "pixmuta-cli: standard input: the JPEG cannot be read: Premature end of JPEG file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CliOutcome outcome = testing::RunCliWithInput(dir.path(), {"-", "out.bmp"}, c.input);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_FALSE(fs::exists(dir / "out.bmp"));
+  }
+}
+
+TEST_F(Messages, StandardInputOnATerminalIsRefusedAtOnce) {
+  // Nothing is ever typed: a program that waited for the terminal would never end.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-", "out.bmp"}, std::vector<std::string>{"--histogram", "-"}}) {
+    SCOPED_TRACE(arguments[0]);
+    const CliOutcome outcome = testing::RunCliWithInputOnTerminal(dir.path(), arguments);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err,
+              u8"pixmuta-cli: standard input: ファイルが開けません: it is a terminal, which cannot "
+              u8"give an image: give an INPUT file name instead of '-', or send an image to "
+              u8"standard input from a file or a pipe\n");
+    EXPECT_FALSE(fs::exists(dir / "out.bmp"));
+  }
+}
+
 TEST_F(Messages, PermissionDeniedIsTold) {
   if (!PermissionsApply()) GTEST_SKIP() << "a superuser is never refused a file";
   struct Case {

@@ -37,13 +37,18 @@ TEST(StandardInput, IsReadNoFurtherThanTheImageOrItsFirstBytesNeed) {
     std::string sameAs;  // the sample the output must equal, read as a file
     std::size_t zerosAfter = kFlood;
   } cases[] = {
-      {"zeros", "", 1, u8"pixmuta-cli: standard input: ファイルが開けません\n", ""},
-      {"a JPEG", "\xFF\xD8\xFF\xE0", 1, u8"pixmuta-cli: standard input: ファイルが開けません\n",
+      {"zeros", "", 1,
+       u8"pixmuta-cli: standard input: ファイルが開けません: it is not an image of a known format "
+       u8"(BMP, PPM, PGM, PNG or JPEG)\n",
        ""},
+      {"a JPEG", "\xFF\xD8\xFF\xE0", 1,
+       u8"pixmuta-cli: standard input: ファイルが開けません: the JPEG is damaged\n", ""},
       {"a BMP, then more", bmp, 0, "", "pattern.bmp"},
       {"a PGM, then more", pgm, 0, "", "gray.pgm"},
       {"a PGM too large to hold", "P5\n40000 40000\n255\n", 1,
-       u8"pixmuta-cli: standard input: メモリが足りません\n", ""},
+       u8"pixmuta-cli: standard input: メモリが足りません: the image is larger than the limit of "
+       u8"2147483647 bytes\n",
+       ""},
       {"a PNG whose chunk claims 2 GB", png49, 1,
        "pixmuta-cli: standard input: the PNG cannot be read: the file ends too soon\n", "", 0},
   };

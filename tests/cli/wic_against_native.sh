@@ -4,6 +4,8 @@
 # Windows build must read back as them, broken files must fail in both, and the Windows
 # build must expand a wildcard as a Windows user expects (and leave a quoted one alone, and
 # an option's value), and read its options as the native build does.
+# It must also tell the same notes of what reading lost and the same reasons for a refused
+# standard input, and find the filter library under %APPDATA%.
 # Usage: wic_against_native.sh PIXMUTA-CLI.EXE NATIVE-PIXMUTA-CLI FIXTURE-FOLDER
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -98,6 +100,77 @@ usage_error() { # the same one-line usage error as natively
     cmp <(tr -d '\r' <win-usage.txt) native-usage.txt && [ "$(wc -l <native-usage.txt)" -eq 2 ]
 }
 check "a usage error is told as natively" usage_error
+
+# Notes of what reading lost: the fixtures with alpha and 16 bits, a palette with tRNS,
+# a BMP with an alpha bit field (ImageMagick writes both), a 16-bit PGM. One batch a build,
+# a file at a time so that the notes come in order; each line as natively.
+convert -size 2x1 xc:none -fill 'rgba(255,0,0,0.5)' -draw 'point 0,0' -strip PNG8:palette-trns.png &&
+  convert rgba.png -strip BMP:alpha.bmp && printf 'P5\n2 1\n65535\n\022\064\377\377' >sixteen.pgm ||
+  { echo "ImageMagick (convert) is needed for the notes' files"; exit 1; }
+lossy=(rgb.png rgba.png rgba16.png grey-alpha.png grey-alpha16.png rgb16.png grey16.png
+  palette-trns.png alpha.bmp sixteen.pgm)
+same_notes() { # options before the files; the notes must be those natively, and not none
+  "$native" "$@" --jobs 1 --output-dir notes-native "${lossy[@]}" 2>native-notes.txt &&
+    win "$@" --jobs 1 --output-dir notes-win "${lossy[@]}" 2>win-notes.txt &&
+    cmp <(tr -d '\r' <win-notes.txt) native-notes.txt
+}
+notes() {
+  same_notes -a 255-r && [ "$(wc -l <native-notes.txt)" -eq 9 ] &&
+    grep -qx 'pixmuta-cli: rgba16.png: 16-bit samples reduced to 8 bits; alpha composited on black' native-notes.txt &&
+    grep -qx 'pixmuta-cli: palette-trns.png: alpha composited on black' native-notes.txt &&
+    same_notes --quiet -a 255-r && ! [ -s native-notes.txt ]
+}
+check "pixmuta-cli.exe tells what reading lost as natively" notes
+
+# Standard input refused: the same reason from both, for every refusal that the stream's
+# reader makes (the PNG and JPEG libraries' own messages differ between the two).
+bmp_header() { # bfSize, biWidth, bfOffBits as little-endian octal escapes, 1 x 1, 24 bits
+  printf "BM$1\0\0\0\0$3\050\0\0\0$2\001\0\0\0\001\0\030\0"
+  head -c 24 /dev/zero
+}
+: >empty.in
+printf 'not an image\n' >text.in
+printf 'B' >b.in
+bmp_header '\072\0\0\0' '\001\0\0\0' '\066\0\0\0' | head -c 30 >cut-bmp.in
+printf 'P6\n4 4\n255\nabc' >cut-ppm.in
+{ bmp_header '\072\0\0\0' '\0\0\0\0' '\066\0\0\0'; printf abcd; } >width0-bmp.in
+{ bmp_header '\072\0\0\0' '\001\0\0\0' '\012\0\0\0'; printf abcd; } >offbits-bmp.in
+printf 'P6\n4 x\n255\n' >height-ppm.in
+{ bmp_header '\360\377\377\377' '\001\0\0\0' '\066\0\0\0'; printf abcd; } >huge-bmp.in
+{ printf '\377\330\377\340\0\0'; head -c 5000 /dev/zero; } >stray-jpeg.in
+refused_inputs() {
+  local input
+  for input in *.in; do
+    "$native" - out.bmp <"$input" 2>native-refused.txt && return 1
+    win - out.bmp <"$input" 2>win-refused.txt && return 1
+    grep -q '^pixmuta-cli: standard input: .*: ' native-refused.txt &&
+      cmp <(tr -d '\r' <win-refused.txt) native-refused.txt || { echo "$input"; return 1; }
+  done
+}
+check "pixmuta-cli.exe says why standard input is refused as natively" refused_inputs
+# NUL is a character device but no terminal: it gives nothing and takes anything.
+null_device() {
+  cp "$here/../../samples/gray.pgm" . &&
+    ! "$wine_run" cmd /c "$(windows_path "$exe") - out.bmp < NUL" 2>nul-in.txt &&
+    grep -q ': there is nothing on standard input' nul-in.txt &&
+    "$wine_run" cmd /c "$(windows_path "$exe") gray.pgm - > NUL"
+}
+
+# The filter library under %APPDATA%. Wine sets APPDATA from the prefix's own user folder
+# whatever the Unix environment says, so it is set where a Windows user sets it: in the
+# session that starts the program (here cmd's).
+windows_path() { local path=$1; printf 'Z:%s' "${path//\//\\}"; }
+app_data() {
+  mkdir -p appdata/Pixmuta here &&
+    printf '#FromAppData\r\nr\r\ng\r\nb\r\n' >appdata/Pixmuta/pixmuta.ini &&
+    (cd here && "$wine_run" cmd /c "set APPDATA=$(windows_path "$work/appdata")&& $(windows_path "$exe") --list-filters" >../app-data.txt) &&
+    [ "$(tr -d '\r' <app-data.txt)" = FromAppData ] &&
+    printf '#FromHere\r\nr\r\ng\r\nb\r\n' >here/pixmuta.ini &&
+    (cd here && "$wine_run" cmd /c "set APPDATA=$(windows_path "$work/appdata")&& $(windows_path "$exe") --list-filters" >../here.txt) &&
+    [ "$(tr -d '\r' <here.txt)" = FromHere ]
+}
+check "pixmuta-cli.exe finds the library under %APPDATA%, and ./pixmuta.ini before it" app_data
+check "pixmuta-cli.exe reads NUL as empty and writes to it" null_device
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

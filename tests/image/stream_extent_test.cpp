@@ -200,13 +200,17 @@ TEST(FollowStream, RefusesAtOnceWhatNoStreamCouldMakeAnImageOf) {
     std::string header;
     bool bmp;
     const char* message;
+    StreamProblem problem;
   } cases[] = {
       // 40000 x 40000 grey: the file would say so once it held all 1.6 GB of samples.
-      {"PGM too large for 24 bits", "P5\n40000 40000\n255\n", false, kOutOfMemoryMessage},
+      {"PGM too large for 24 bits", "P5\n40000 40000\n255\n", false, kOutOfMemoryMessage,
+       StreamProblem::kTooLarge},
       {"PPM of more bytes than a file may hold", "P6\n30000 20000\n65535\n", false,
-       kCannotOpenMessage},
+       kCannotOpenMessage, StreamProblem::kTooLarge},
+      {"PPM whose header is no header", "P6\nwide\n", false, kCannotOpenMessage,
+       StreamProblem::kDamaged},
       {"BMP whose bfSize is beyond any file", std::string("BM\xFF\xFF\xFF\xFF", 6), true,
-       kCannotOpenMessage},
+       kCannotOpenMessage, StreamProblem::kTooLarge},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);
@@ -230,7 +234,33 @@ TEST(FollowStream, RefusesAtOnceWhatNoStreamCouldMakeAnImageOf) {
     });
     EXPECT_FALSE(followed.ok);
     EXPECT_STREQ(followed.message, c.message);
+    EXPECT_EQ(followed.problem, c.problem);
     EXPECT_LE(served, header.size());
+  }
+}
+
+TEST(FollowStream, TellsAStreamThatEndedBeforeItsHeadersPromise) {
+  struct Case {
+    const char* what;
+    std::string stream;
+    bool endedEarly;
+  } cases[] = {
+      {"a whole PPM", "P6\n1 1\n255\nabc", false},
+      {"a whole PPM, then more", "P6\n1 1\n255\nabcdef", false},
+      {"a PPM without its last sample", "P6\n1 1\n255\nab", true},
+      {"half a PPM header", "P6\n1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes stream = FromText(c.stream);
+    std::unique_ptr<StreamExtentFinder> finder = NewPnmExtentFinder();
+    Bytes bytes;
+    const FollowedStream followed = FollowStream(*finder, bytes, [&](Bytes& b, std::size_t total) {
+      while (b.size() < total && b.size() < stream.size()) b.push_back(stream[b.size()]);
+      return true;
+    });
+    EXPECT_TRUE(followed.ok);
+    EXPECT_EQ(followed.endedEarly, c.endedEarly);
   }
 }
 
