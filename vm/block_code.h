@@ -48,11 +48,12 @@ enum class LaneOp : std::uint8_t {
   kMax,
   kMin,
   kRead,  // the channel's byte at the position (a, b) of the reader's rows
+  kMath,  // the one-argument function whose MathKind is in channel
 };
 
 struct LaneStep {
   LaneOp op = LaneOp::kCopy;
-  std::uint8_t channel = 0;  // kRead: the channel's byte in a pixel
+  std::uint8_t channel = 0;  // kRead: the channel's byte in a pixel; kMath: the function
   std::uint8_t a = 0;        // lanes of the operands and the result
   std::uint8_t b = 0;
   std::uint8_t out = 0;

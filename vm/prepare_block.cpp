@@ -64,7 +64,8 @@ bool Writes(const PreparedStep& st, Written& written) {
     case StepKind::kAbs:
     case StepKind::kFloor:
     case StepKind::kMax:
-    case StepKind::kMin: written.Add(st.out); return true;
+    case StepKind::kMin:
+    case StepKind::kMath: written.Add(st.out); return true;
     default: return false;
   }
 }
@@ -215,6 +216,11 @@ void Translate(const PreparedStep& st, int one, LaneBuilder& lanes) {
       const int a = lanes.Read(st.a);
       const LaneOp op = st.kind == StepKind::kAbs ? LaneOp::kAbs : LaneOp::kFloor;
       lanes.Emit(op, a, 0, lanes.Write(st.out));
+      break;
+    }
+    case StepKind::kMath: {
+      const int a = lanes.Read(st.a);
+      lanes.Emit(LaneOp::kMath, a, 0, lanes.Write(st.out), st.target[0]);
       break;
     }
     case StepKind::kPixelRead: {

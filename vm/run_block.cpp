@@ -10,7 +10,9 @@
 #include <cstring>
 
 #include "vm/block_code.h"
+#include "vm/error_text.h"
 #include "vm/fast_arith.h"
+#include "vm/math_value.h"
 #include "vm/plain_power.h"
 
 namespace pixmuta::vm {
@@ -126,11 +128,11 @@ bool Powers(BlockCode& block, const LaneStep& step, int n) {
     }
     out[i] = memo.value;
   }
-  // A base in [0, 1] to a non-negative exponent stays in [0, 1].
+  // A base in [0, 1] to a non-negative exponent stays in [0, 1]; one in [-1, 1], in [-1, 1].
   const LaneRange& ra = block.ranges[step.a];
   const LaneRange& rb = block.ranges[step.b];
-  const bool unit = ra.known && rb.known && ra.lo >= 0 && ra.hi <= 1 && rb.lo >= 0;
-  block.ranges[step.out] = unit ? LaneRange{true, 0.0, 1.0} : kUnknown;
+  const bool unit = ra.known && rb.known && ra.lo >= -1 && ra.hi <= 1 && rb.lo >= 0;
+  block.ranges[step.out] = unit ? LaneRange{true, ra.lo >= 0 ? 0.0 : -1.0, 1.0} : kUnknown;
   return true;
 }
 
@@ -157,6 +159,37 @@ bool ReadPixels(BlockCode& block, const LaneStep& step, const PixelRows& rows, i
     for (int i = 0; i < n; ++i) out[i] = PixelByte(rows, step.channel, x[i], y[i]);
   }
   block.ranges[step.out] = LaneRange{true, 0.0, 255.0};
+  return true;
+}
+
+// A function the reference may refuse for some arguments: every pixel's argument is tried
+// before the block goes on. sqrt, the common one, is checked for the whole lane and then
+// taken at once, which the compiler makes vector code.
+bool Math(BlockCode& block, const LaneStep& step, int n) {
+  const double* a = block.lanes[step.a];
+  double* out = block.lanes[step.out];
+  const LaneRange ra = block.ranges[step.a];
+  const auto kind = static_cast<MathKind>(step.channel);
+  if (kind == MathKind::kSqrt) {
+    std::uint64_t negative = 0;
+    for (int i = 0; i < n; ++i) negative |= a[i] < 0 ? 1 : 0;
+    if (negative != 0) return false;
+    Unary(a, out, n, [](double v) { return std::sqrt(v); });
+    // No argument is negative, whatever a range wider than the values says.
+    block.ranges[step.out] =
+        ra.known ? Exactly(std::sqrt(std::max(ra.lo, 0.0)), std::sqrt(std::max(ra.hi, 0.0)))
+                 : kUnknown;
+    return true;
+  }
+  char ignored[kErrorTextSize];
+  for (int i = 0; i < n; ++i) {
+    if (!MathValue(kind, a[i], &out[i], ignored)) return false;
+  }
+  // Of a finite argument these give values in [-2, 2]; of the others nothing is assumed.
+  const bool bounded = kind == MathKind::kSin || kind == MathKind::kCos ||
+                       kind == MathKind::kTanh || kind == MathKind::kAtan ||
+                       kind == MathKind::kModf;
+  block.ranges[step.out] = ra.known && bounded ? LaneRange{true, -2.0, 2.0} : kUnknown;
   return true;
 }
 
@@ -246,6 +279,7 @@ bool RunStep(BlockCode& block, const LaneStep& step, int n, const PixelRows* row
                                    : kUnknown;
       return true;
     case LaneOp::kRead: return rows != nullptr && ReadPixels(block, step, *rows, n);
+    case LaneOp::kMath: return Math(block, step, n);
   }
   return false;
 }

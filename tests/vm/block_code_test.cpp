@@ -63,6 +63,25 @@ const BlockCase kCases[] = {
     {"-r+1", "x=r", "y=b, x+y", BlockPath::kBlocks},  // the pixel's own variables changed
     {"t=r, t+=g, t-=1, t*=2, t/=3", "u=0, u++, ++u, u--, --u, u+g", "t+u", BlockPath::kBlocks},
     {"i=0, i++, i", "j=3, j", "i+j", BlockPath::kBlocks},
+    // One-argument functions: the vignette, and arguments some function refuses at some
+    // pixels (a negative root, logarithms of 0, overflows, acos and asin beyond 1).
+    {"k=1-sqrt((2*x/width-1)^2+(2*y/height-1)^2)*0.6, r*k", "g*k", "b*k", BlockPath::kBlocks},
+    {"sqrt(r)+sqrt(x)", "sqrt(notnum)", "sqrt(negzero)+sqrt(huge)", BlockPath::kBlocks},
+    {"sqrt(x-3)", "g", "b", BlockPath::kSomePixels},
+    {"sqrt(0-huge)", "sqrt(r-300)", "b", BlockPath::kSomePixels},
+    {"sin(x)+cos(y)+atan(r)+tanh(g/9)", "ceil(r/7)+modf(g/7)+exp(b/255)+tan(x)",
+     "log(r+1)+log2(g+1)+log10(b+1)+acos(x/35-1)+asin(y/3)+cosh(r/255)+sinh(g/255)",
+     BlockPath::kBlocks},
+    {"sin(notnum)", "floor(modf(notnum))", "atan(huge)*cos(huge)", BlockPath::kBlocks},
+    {"log(x)", "g", "b", BlockPath::kSomePixels},
+    {"r", "log2(x-1)+log10(y)", "b", BlockPath::kSomePixels},
+    {"cosh(x*2)", "sinh(y*30)", "b", BlockPath::kSomePixels},
+    {"exp(x)", "acos(x/30-1)", "asin(notnum)+asin(y-1)", BlockPath::kSomePixels},
+    // Whole powers of negative bases from -1 to -1e-18 need no check; others do.
+    {"(x/35-1)^2+(0-r/255)^3", "(0-g/255)^0+(0-1)^huge+(0-0.5)^huge", "(y/3-1)^2*b",
+     BlockPath::kBlocks},
+    {"(0-r/255)^0.5", "g", "b", BlockPath::kSomePixels},
+    {"(x-35)^2", "(0-0.000000000000000000001)^2", "b", BlockPath::kSomePixels},
     {"k+=r", "g", "b", BlockPath::kNoBlock},  // carried from the pixel before
     {"g", "t", "t=b", BlockPath::kNoBlock},   // read in green, written in blue
     {"if(r>128, 255, 0)", "g", "b", BlockPath::kNoBlock},
