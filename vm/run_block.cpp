@@ -69,12 +69,20 @@ const LaneRange& RangeOf(BlockCode& block, int lane, int n) {
   return r;
 }
 
+// The same, scanned again when a range followed from step to step has grown wider than
+// limit: through a loop's passes the ranges of its values widen far beyond the values.
+const LaneRange& RangeWithin(BlockCode& block, int lane, int n, double limit) {
+  LaneRange& r = block.ranges[lane];
+  if (!r.known || !Within(r, limit)) r = Scan(block.lanes[lane], n);
+  return r;
+}
+
 // A fast step for every pixel once the ranges say its operands qualify; false when some
 // pixel's do not.
 template <typename Op>
 bool Ranged(BlockCode& block, const LaneStep& step, int n, double limit, Op op) {
-  const LaneRange& a = RangeOf(block, step.a, n);
-  const LaneRange& b = RangeOf(block, step.b, n);
+  const LaneRange& a = RangeWithin(block, step.a, n, limit);
+  const LaneRange& b = RangeWithin(block, step.b, n, limit);
   if (!Within(a, limit) || !Within(b, limit)) return false;
   Binary(block.lanes[step.a], block.lanes[step.b], block.lanes[step.out], n, op);
   block.ranges[step.out] = Corners(a, b, op);
@@ -83,7 +91,8 @@ bool Ranged(BlockCode& block, const LaneStep& step, int n, double limit, Op op) 
 
 bool Divide(BlockCode& block, const LaneStep& step, int n) {
   const LaneRange& a = RangeOf(block, step.a, n);
-  const LaneRange& b = RangeOf(block, step.b, n);
+  LaneRange& b = block.ranges[step.b];
+  if (!b.known || !(b.lo >= 1.0 || b.hi <= -1.0)) b = Scan(block.lanes[step.b], n);
   if (!b.known || !(b.lo >= 1.0 || b.hi <= -1.0)) return false;
   auto op = [](double p, double q) { return p / q; };
   Binary(block.lanes[step.a], block.lanes[step.b], block.lanes[step.out], n, op);
@@ -202,6 +211,8 @@ void Compare(BlockCode& block, const LaneStep& step, int n, Holds holds) {
   block.ranges[step.out] = LaneRange{true, 0.0, 1.0};
 }
 
+bool Loop(BlockCode& block, const LaneStep& step, int n, const PixelRows* rows);
+
 bool RunStep(BlockCode& block, const LaneStep& step, int n, const PixelRows* rows) {
   const double* a = block.lanes[step.a];
   const double* b = block.lanes[step.b];
@@ -280,8 +291,66 @@ bool RunStep(BlockCode& block, const LaneStep& step, int n, const PixelRows* row
       return true;
     case LaneOp::kRead: return rows != nullptr && ReadPixels(block, step, *rows, n);
     case LaneOp::kMath: return Math(block, step, n);
+    case LaneOp::kLoop: return Loop(block, step, n, rows);
   }
   return false;
+}
+
+bool RunSteps(BlockCode& block, int first, int count, int n, const PixelRows* rows) {
+  for (int s = first; s < first + count; ++s) {
+    if (!RunStep(block, block.loopSteps[s], n, rows)) return false;
+  }
+  return true;
+}
+
+// Pixel positions p and q of every lane exchanged.
+void Exchange(BlockCode& block, int p, int q, std::uint8_t* order) {
+  for (int lane = 0; lane < block.laneCount; ++lane)
+    std::swap(block.lanes[lane][p], block.lanes[lane][q]);
+  std::swap(order[p], order[q]);
+}
+
+// The pixels still in the loop are the first active positions; one whose condition is false
+// (0 or NaN) changes places with the last of them. Afterwards each pixel's values go back to
+// its own position, and what was learnt of the ranges while fewer pixels were in the loop is
+// forgotten.
+bool Loop(BlockCode& block, const LaneStep& step, int n, const PixelRows* rows) {
+  const LaneLoop& loop = block.loops[step.channel];
+  LaneRange before[kBlockLanes];
+  std::copy(block.ranges, block.ranges + block.laneCount, before);
+  std::uint8_t order[kBlockWidth];
+  for (int p = 0; p < n; ++p) order[p] = static_cast<std::uint8_t>(p);
+  const int body = loop.first + loop.conditionCount;
+  int active = n;
+  for (long passes = 0;; ++passes) {
+    if (!RunSteps(block, loop.first, loop.conditionCount, active, rows)) return false;
+    const double* condition = block.lanes[loop.condition];
+    for (int p = active - 1; p >= 0; --p) {
+      const double v = condition[p];
+      if (!std::isnan(v) && v != 0.0) continue;
+      --active;
+      if (p != active) Exchange(block, p, active, order);
+    }
+    if (passes == 0 && loop.mustEnter && active < n) return false;
+    if (active == 0) break;
+    if (passes == loop.maxPasses) return false;
+    if (!RunSteps(block, body, loop.bodyCount, active, rows)) return false;
+  }
+  bool moved = false;
+  for (int p = 0; p < n; ++p) moved |= order[p] != p;
+  if (moved) {
+    double values[kBlockWidth];
+    for (int lane = 0; lane < block.laneCount; ++lane) {
+      double* lanePixels = block.lanes[lane];
+      for (int p = 0; p < n; ++p) values[order[p]] = lanePixels[p];
+      std::copy(values, values + n, lanePixels);
+    }
+  }
+  for (int s = loop.first; s < body + loop.bodyCount; ++s) {
+    before[block.loopSteps[s].out] = kUnknown;
+  }
+  std::copy(before, before + block.laneCount, block.ranges);
+  return true;
 }
 
 }  // namespace
