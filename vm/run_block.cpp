@@ -292,6 +292,17 @@ bool RunStep(BlockCode& block, const LaneStep& step, int n, const PixelRows* row
     case LaneOp::kRead: return rows != nullptr && ReadPixels(block, step, *rows, n);
     case LaneOp::kMath: return Math(block, step, n);
     case LaneOp::kLoop: return Loop(block, step, n, rows);
+    case LaneOp::kAssign: {
+      double* var = block.lanes[step.b];
+      for (int i = 0; i < n; ++i) {
+        const double v = a[i];
+        var[i] = v;
+        out[i] = v;
+      }
+      block.ranges[step.b] = ra;
+      range = ra;
+      return true;
+    }
   }
   return false;
 }
@@ -325,7 +336,9 @@ bool Loop(BlockCode& block, const LaneStep& step, int n, const PixelRows* rows) 
   for (long passes = 0;; ++passes) {
     if (!RunSteps(block, loop.first, loop.conditionCount, active, rows)) return false;
     const double* condition = block.lanes[loop.condition];
-    for (int p = active - 1; p >= 0; --p) {
+    std::uint64_t leaving = 0;
+    for (int p = 0; p < active; ++p) leaving |= std::isnan(condition[p]) || condition[p] == 0.0;
+    for (int p = active - 1; p >= 0 && leaving != 0; --p) {
       const double v = condition[p];
       if (!std::isnan(v) && v != 0.0) continue;
       --active;
