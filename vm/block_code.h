@@ -54,10 +54,9 @@ enum class LaneOp : std::uint8_t {
   kFloor,
   kMax,
   kMin,
-  kRead,    // the channel's byte at the position (a, b) of the reader's rows
-  kMath,    // the one-argument function whose MathKind is in channel
-  kLoop,    // the loop whose number is in channel
-  kAssign,  // a copied to both b and out: an assignment's variable and its value
+  kRead,  // the channel's byte at the position (a, b) of the reader's rows
+  kMath,  // the one-argument function whose MathKind is in channel
+  kLoop,  // the loop whose number is in channel
 };
 
 struct LaneStep {

@@ -292,7 +292,8 @@ void Translate(const PreparedStep& st, int one, LaneBuilder& lanes) {
     case StepKind::kAssign: {
       const int b = lanes.Read(st.b);
       const int var = lanes.Write(st.var);
-      lanes.Emit(LaneOp::kAssign, b, var, lanes.Write(st.out));
+      lanes.Emit(LaneOp::kCopy, b, 0, var);
+      lanes.Emit(LaneOp::kCopy, var, 0, lanes.Write(st.out));
       break;
     }
     case StepKind::kAddAssign:

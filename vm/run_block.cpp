@@ -292,17 +292,6 @@ bool RunStep(BlockCode& block, const LaneStep& step, int n, const PixelRows* row
     case LaneOp::kRead: return rows != nullptr && ReadPixels(block, step, *rows, n);
     case LaneOp::kMath: return Math(block, step, n);
     case LaneOp::kLoop: return Loop(block, step, n, rows);
-    case LaneOp::kAssign: {
-      double* var = block.lanes[step.b];
-      for (int i = 0; i < n; ++i) {
-        const double v = a[i];
-        var[i] = v;
-        out[i] = v;
-      }
-      block.ranges[step.b] = ra;
-      range = ra;
-      return true;
-    }
   }
   return false;
 }
