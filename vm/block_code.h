@@ -8,8 +8,14 @@
 // A block gives what running the prepared codes pixel after pixel gives, or nothing: as
 // soon as one pixel would take a path the block form does not cover (a failure, a value
 // beyond the fast range, a pixel read outside the image), RunBlock stops and has changed
-// nothing, and the caller runs that block's pixels one at a time. Step counts cannot differ:
-// a straight-line code of at most 100 steps never reaches the step limit.
+// nothing, and the caller runs that block's pixels one at a time.
+//
+// A loop of the codes (for, while: a condition, an #if out of the loop, a straight body and
+// a #goto back) is one lane step that runs its condition and body over the pixels still in
+// the loop, moving those that leave behind the others, so each pass works on a shorter run
+// of lanes; the order is put back when the last has left. Step counts cannot differ: a
+// straight-line code of at most 100 steps never reaches the step limit, and a block whose
+// loop would take a pixel near it stops, so the prepared executor meets the limit itself.
 
 #include <cstdint>
 
@@ -23,6 +29,7 @@ constexpr int kBlockLanes = 128;  // storage places with a lane of their own
 constexpr int kBlockInputs = 8;   // places the caller sets before each pixel
 constexpr int kBlockCodes = 3;    // codes run for each pixel
 constexpr int kBlockSteps = kBlockCodes * (2 * kCodeCount + 1);
+constexpr int kBlockLoops = 16;  // loops of all the codes together
 
 enum class LaneOp : std::uint8_t {
   kCopy,
@@ -48,11 +55,14 @@ enum class LaneOp : std::uint8_t {
   kMax,
   kMin,
   kRead,  // the channel's byte at the position (a, b) of the reader's rows
+  kMath,  // the one-argument function whose MathKind is in channel
+  kLoop,  // the loop whose number is in channel
 };
 
 struct LaneStep {
   LaneOp op = LaneOp::kCopy;
-  std::uint8_t channel = 0;  // kRead: the channel's byte in a pixel
+  std::uint8_t channel = 0;  // kRead: the channel's byte in a pixel; kMath: the function;
+                             // kLoop: the loop
   std::uint8_t a = 0;        // lanes of the operands and the result
   std::uint8_t b = 0;
   std::uint8_t out = 0;
@@ -90,11 +100,30 @@ struct PowerMemo {
   double value;
 };
 
+// A loop's steps in BlockCode::loopSteps: its condition, whose value is in the lane
+// condition, then its body.
+struct LaneLoop {
+  std::uint16_t first = 0;
+  std::uint16_t conditionCount = 0;
+  std::uint16_t bodyCount = 0;
+  std::uint8_t condition = 0;
+  // The body writes places the pixel has not written before the loop: a pixel that does not
+  // run it at least once would keep the values of the pixel before it, so the block stops.
+  bool mustEnter = false;
+  // The most passes a pixel may make through the body while its code is sure to stay under
+  // the step limit, whatever its other loops do.
+  long maxPasses = 0;
+};
+
 struct BlockCode {
   bool usable = false;  // every code is straight-line code the block form runs
   bool readsPixels = false;
   int stepCount = 0;
   LaneStep steps[kBlockSteps];
+  int loopCount = 0;
+  LaneLoop loops[kBlockLoops];
+  int loopStepCount = 0;
+  LaneStep loopSteps[kBlockSteps];
   int laneCount = 0;
   // The storage of each lane; null for a lane of the block's own (a result, a constant).
   const double* place[kBlockLanes] = {};

@@ -202,7 +202,8 @@ class Numbering {
 
 }  // namespace
 
-bool ReadsFirstLane(LaneOp op) { return op != LaneOp::kZero; }
+// A loop step's lanes are those of its own steps.
+bool ReadsFirstLane(LaneOp op) { return op != LaneOp::kZero && op != LaneOp::kLoop; }
 
 bool ReadsSecondLane(LaneOp op) {
   switch (op) {
@@ -211,12 +212,16 @@ bool ReadsSecondLane(LaneOp op) {
     case LaneOp::kNegate:
     case LaneOp::kNot:
     case LaneOp::kAbs:
-    case LaneOp::kFloor: return false;
+    case LaneOp::kFloor:
+    case LaneOp::kMath:
+    case LaneOp::kLoop: return false;
     default: return true;
   }
 }
 
 void NumberBlockValues(BlockCode& block, int codeCount) {
+  // Values are followed in the order the steps run; a loop's steps run again and again.
+  if (block.loopCount > 0) return;
   Numbering numbering(block);
   BlockMerges merges;
   if (!numbering.Run(merges)) return;

@@ -11,7 +11,7 @@ bool ReadsSecondLane(LaneOp op);
 
 // Rewrites the steps, stores, results and loads of a usable block made for codeCount codes
 // so that no value is worked out twice, the block giving what it gave before; leaves it as
-// it is when it cannot. Allocates nothing.
+// it is when it cannot (or when it has loops). Allocates nothing.
 void NumberBlockValues(BlockCode& block, int codeCount);
 
 }  // namespace pixmuta::vm

@@ -2,6 +2,7 @@
 // The built-in operations that ExecuteInstruction dispatches to, one group per file.
 // Each returns nonzero on success; on failure errorText holds the message.
 
+#include "vm/math_value.h"
 #include "vm/operation.h"
 
 namespace pixmuta::vm {
@@ -28,27 +29,7 @@ int StrNot(const Operation& op);
 int AndAlso(const Operation& op);
 int OrElse(const Operation& op);
 
-// math_functions.cpp
-enum class MathKind {
-  kAbs,
-  kAcos,
-  kAsin,
-  kAtan,
-  kCeil,
-  kFloor,
-  kCos,
-  kSin,
-  kTan,
-  kCosh,
-  kSinh,
-  kTanh,
-  kExp,
-  kLog,
-  kLog2,
-  kLog10,
-  kSqrt,
-  kModf,
-};
+// math_functions.cpp (MathKind: vm/math_value.h)
 int MathFunction(const Operation& op, MathKind kind);
 int Hypot(const Operation& op);
 int Extreme(const Operation& op, bool largest);      // max and min

@@ -5,6 +5,7 @@
 #include "vm/checked_arith.h"
 #include "vm/error_text.h"
 #include "vm/integer_conversion.h"
+#include "vm/op_codes.h"
 
 namespace pixmuta::vm {
 namespace {
@@ -16,56 +17,85 @@ constexpr double kLogFloor = 1e-19;
 // exp raises this constant, not the full-precision e.
 constexpr double kExpBase = 2.7182818;
 
-int Fail(const Operation& op, const char* message) {
-  SetError(op.errorText, "%s", message);
+int Fail(char* errorText, const char* message) {
+  SetError(errorText, "%s", message);
   return 0;
+}
+
+int Set(double* number, double value) {
+  *number = value;
+  return 1;
 }
 
 }  // namespace
 
-int MathFunction(const Operation& op, MathKind kind) {
-  const double x = op.Num(0);
+int MathValue(MathKind kind, double x, double* number, char* errorText) {
   switch (kind) {
-    case MathKind::kAbs: return op.SetNumber(std::fabs(x));
+    case MathKind::kAbs: return Set(number, std::fabs(x));
     case MathKind::kAcos:
-      if (x < -1 || x > 1) return Fail(op, "acosの引数は-1～1の範囲内です");
-      return op.SetNumber(std::acos(x));
+      if (x < -1 || x > 1) return Fail(errorText, "acosの引数は-1～1の範囲内です");
+      return Set(number, std::acos(x));
     case MathKind::kAsin:
-      if (x < -1 || x > 1) return Fail(op, "asinの引数は-1～1の範囲内です");
-      return op.SetNumber(std::asin(x));
-    case MathKind::kAtan: return op.SetNumber(std::atan(x));
-    case MathKind::kCeil: return op.SetNumber(std::ceil(x));
-    case MathKind::kFloor: return op.SetNumber(std::floor(x));
-    case MathKind::kCos: return op.SetNumber(std::cos(x));
-    case MathKind::kSin: return op.SetNumber(std::sin(x));
-    case MathKind::kTan:
-      return CheckedArith('/', std::sin(x), std::cos(x), op.number, op.errorText);
+      if (x < -1 || x > 1) return Fail(errorText, "asinの引数は-1～1の範囲内です");
+      return Set(number, std::asin(x));
+    case MathKind::kAtan: return Set(number, std::atan(x));
+    case MathKind::kCeil: return Set(number, std::ceil(x));
+    case MathKind::kFloor: return Set(number, std::floor(x));
+    case MathKind::kCos: return Set(number, std::cos(x));
+    case MathKind::kSin: return Set(number, std::sin(x));
+    case MathKind::kTan: return CheckedArith('/', std::sin(x), std::cos(x), number, errorText);
     case MathKind::kCosh:
-      if (x > kHyperbolicLimit) return Fail(op, "オーバーフロー");
-      return op.SetNumber(std::cosh(x));
+      if (x > kHyperbolicLimit) return Fail(errorText, "オーバーフロー");
+      return Set(number, std::cosh(x));
     case MathKind::kSinh:
-      if (x > kHyperbolicLimit) return Fail(op, "オーバーフロー");
-      return op.SetNumber(std::sinh(x));
-    case MathKind::kTanh: return op.SetNumber(std::tanh(x));
-    case MathKind::kExp: return CheckedArith('^', kExpBase, x, op.number, op.errorText);
+      if (x > kHyperbolicLimit) return Fail(errorText, "オーバーフロー");
+      return Set(number, std::sinh(x));
+    case MathKind::kTanh: return Set(number, std::tanh(x));
+    case MathKind::kExp: return CheckedArith('^', kExpBase, x, number, errorText);
     case MathKind::kLog:
-      if (x <= kLogFloor) return Fail(op, "オーバーフロー");
-      return op.SetNumber(std::log(x));
+      if (x <= kLogFloor) return Fail(errorText, "オーバーフロー");
+      return Set(number, std::log(x));
     case MathKind::kLog2:
-      if (x <= kLogFloor) return Fail(op, "オーバーフロー");
-      return CheckedArith('/', std::log(x), std::log(2.0), op.number, op.errorText);
+      if (x <= kLogFloor) return Fail(errorText, "オーバーフロー");
+      return CheckedArith('/', std::log(x), std::log(2.0), number, errorText);
     case MathKind::kLog10:
-      if (x <= kLogFloor) return Fail(op, "オーバーフロー");
-      return op.SetNumber(std::log10(x));
+      if (x <= kLogFloor) return Fail(errorText, "オーバーフロー");
+      return Set(number, std::log10(x));
     case MathKind::kSqrt:
-      if (x < 0) return Fail(op, "負の平方根を計算しようとしました");
-      return op.SetNumber(std::sqrt(x));
+      if (x < 0) return Fail(errorText, "負の平方根を計算しようとしました");
+      return Set(number, std::sqrt(x));
     case MathKind::kModf: {
       double integral = 0;
-      return op.SetNumber(std::modf(x, &integral));
+      return Set(number, std::modf(x, &integral));
     }
   }
-  return FailUnsupported(op.errorText);
+  return FailUnsupported(errorText);
+}
+
+int MathFunction(const Operation& op, MathKind kind) {
+  return MathValue(kind, op.Num(0), op.number, op.errorText);
+}
+
+bool FindMathKind(std::uint16_t code, MathKind& kind) {
+  struct Entry {
+    OpCode code;
+    MathKind kind;
+  };
+  static const Entry kEntries[] = {
+      {kAbsCode, MathKind::kAbs},     {kAcosCode, MathKind::kAcos}, {kAsinCode, MathKind::kAsin},
+      {kAtanCode, MathKind::kAtan},   {kCeilCode, MathKind::kCeil}, {kFloorCode, MathKind::kFloor},
+      {kCosCode, MathKind::kCos},     {kSinCode, MathKind::kSin},   {kTanCode, MathKind::kTan},
+      {kCoshCode, MathKind::kCosh},   {kSinhCode, MathKind::kSinh}, {kTanhCode, MathKind::kTanh},
+      {kExpCode, MathKind::kExp},     {kLogCode, MathKind::kLog},   {kLog2Code, MathKind::kLog2},
+      {kLog10Code, MathKind::kLog10}, {kSqrtCode, MathKind::kSqrt}, {kModfCode, MathKind::kModf},
+  };
+  for (const Entry& entry : kEntries) {
+    if (entry.code == code) {
+      kind = entry.kind;
+      return true;
+    }
+  }
+  return false;
 }
 
 int Hypot(const Operation& op) {

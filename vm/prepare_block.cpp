@@ -4,6 +4,7 @@
 
 #include "vm/block_code.h"
 #include "vm/block_values.h"
+#include "vm/run_code.h"
 
 namespace pixmuta::vm {
 namespace {
@@ -65,17 +66,62 @@ bool Writes(const PreparedStep& st, Written& written) {
     case StepKind::kAbs:
     case StepKind::kFloor:
     case StepKind::kMax:
-    case StepKind::kMin: written.Add(st.out); return true;
+    case StepKind::kMin:
+    case StepKind::kMath: written.Add(st.out); return true;
     default: return false;
   }
 }
 
-// Whether a code is empty or straight-line steps to an end whose value is a number.
-bool Straight(const PreparedCode& code, Written& written) {
+// A loop as the compiler lays out for and while: the condition's steps from head to the
+// #if at test, which goes on at test+1 or leaves to end; the body from test+1 to the #goto
+// back to head at end-1.
+struct CodeLoop {
+  int head;
+  int test;
+  int end;
+};
+
+struct CodeShape {
+  int loopCount = 0;
+  CodeLoop loops[kBlockLoops];
+  long maxPasses = 0;  // LaneLoop::maxPasses of every loop of the code
+};
+
+// Whether a code is empty, or straight-line steps and loops of them to an end whose value is
+// a number; its loops go to shape.
+bool Shaped(const PreparedCode& code, Written& written, CodeShape& shape) {
+  shape.loopCount = 0;
   if (code.steps[0].kind == StepKind::kEnd) return true;
   if (!code.hasEnd || code.endNumber == nullptr) return false;
+  int segment = 0;    // the first step after the last loop
+  long outside = 0;   // steps outside the loops
+  long perCheck = 0;  // steps of every loop's condition and #if
+  long perPass = 0;   // the same and every loop's body and #goto
   for (int i = 0; code.steps[i].kind != StepKind::kEnd; ++i) {
-    if (!Writes(code.steps[i], written)) return false;
+    const PreparedStep& st = code.steps[i];
+    if (st.kind != StepKind::kIfNumber) {
+      if (!Writes(st, written)) return false;
+      ++outside;
+      continue;
+    }
+    const int end = st.target[1];
+    if (st.target[0] != i + 1 || end < i + 2 || shape.loopCount >= kBlockLoops) return false;
+    const PreparedStep& back = code.steps[end - 1];
+    const int head = back.target[0];
+    if (back.kind != StepKind::kGoto || head < segment || head > i) return false;
+    for (int j = i + 1; j < end - 1; ++j) {
+      if (!Writes(code.steps[j], written)) return false;
+    }
+    outside -= i - head;
+    perCheck += i - head + 1;
+    perPass += end - head;
+    shape.loops[shape.loopCount++] = CodeLoop{head, i, end};
+    segment = end;
+    i = end - 1;
+  }
+  if (shape.loopCount > 0) {
+    shape.maxPasses = (kStepLimit - 1 - outside - perCheck) / perPass;
+    if (shape.maxPasses < 1) return false;
   }
   return true;
 }
@@ -120,12 +166,26 @@ class LaneBuilder {
     return lane;
   }
 
+  // Steps emitted from here to EndLoop go to a new loop's steps; its number, or -1.
+  int BeginLoop() {
+    if (block_.loopCount >= kBlockLoops) {
+      failed_ = true;
+      return -1;
+    }
+    inLoop_ = true;
+    block_.loops[block_.loopCount] = LaneLoop{};
+    block_.loops[block_.loopCount].first = static_cast<std::uint16_t>(block_.loopStepCount);
+    return block_.loopCount++;
+  }
+  void EndLoop() { inLoop_ = false; }
+
   void Emit(LaneOp op, int a, int b, int out, int channel = 0) {
-    if (block_.stepCount >= kBlockSteps) {
+    int& count = inLoop_ ? block_.loopStepCount : block_.stepCount;
+    if (count >= kBlockSteps) {
       failed_ = true;
       return;
     }
-    LaneStep& step = block_.steps[block_.stepCount++];
+    LaneStep& step = (inLoop_ ? block_.loopSteps : block_.steps)[count++];
     step.op = op;
     step.channel = static_cast<std::uint8_t>(channel);
     step.a = static_cast<std::uint8_t>(a);
@@ -159,6 +219,7 @@ class LaneBuilder {
   const Written& written_;
   BlockCode& block_;
   bool failed_ = false;
+  bool inLoop_ = false;
   bool defined_[kBlockLanes] = {};
   double* storePlaces_[kBlockLanes] = {};
 };
@@ -218,6 +279,11 @@ void Translate(const PreparedStep& st, int one, LaneBuilder& lanes) {
       lanes.Emit(op, a, 0, lanes.Write(st.out));
       break;
     }
+    case StepKind::kMath: {
+      const int a = lanes.Read(st.a);
+      lanes.Emit(LaneOp::kMath, a, 0, lanes.Write(st.out), st.target[0]);
+      break;
+    }
     case StepKind::kPixelRead: {
       const int a = lanes.Read(st.a);
       const int b = lanes.Read(st.b);
@@ -269,15 +335,44 @@ void Translate(const PreparedStep& st, int one, LaneBuilder& lanes) {
 void MarkInputsRead(BlockCode& block, int codeCount) {
   for (int i = 0; i < block.inputCount; ++i) {
     const int lane = block.inputs[i];
+    const auto reads = [lane](const LaneStep& step) {
+      return (ReadsFirstLane(step.op) && step.a == lane) ||
+             (ReadsSecondLane(step.op) && step.b == lane);
+    };
     bool read = false;
     for (int c = 0; c < codeCount; ++c) read = read || block.results[c] == lane;
-    for (int s = 0; s < block.stepCount && !read; ++s) {
-      const LaneStep& step = block.steps[s];
-      read = (ReadsFirstLane(step.op) && step.a == lane) ||
-             (ReadsSecondLane(step.op) && step.b == lane);
-    }
+    for (int l = 0; l < block.loopCount; ++l) read = read || block.loops[l].condition == lane;
+    for (int s = 0; s < block.stepCount && !read; ++s) read = reads(block.steps[s]);
+    for (int s = 0; s < block.loopStepCount && !read; ++s) read = reads(block.loopSteps[s]);
     block.inputRead[i] = read;
   }
+}
+
+void TranslateSteps(const PreparedCode& code, int first, int last, int one, LaneBuilder& lanes,
+                    BlockCode& block) {
+  for (int i = first; i < last; ++i) {
+    if (code.steps[i].kind == StepKind::kPixelRead) block.readsPixels = true;
+    Translate(code.steps[i], one, lanes);
+  }
+}
+
+// One lane step for the loop, its condition and body in a loop of their own.
+void TranslateLoop(const PreparedCode& code, const CodeLoop& loop, long maxPasses, int one,
+                   LaneBuilder& lanes, BlockCode& block) {
+  const int number = lanes.BeginLoop();
+  if (number < 0) return;
+  LaneLoop& laneLoop = block.loops[number];
+  TranslateSteps(code, loop.head, loop.test, one, lanes, block);
+  laneLoop.condition = static_cast<std::uint8_t>(lanes.Read(code.steps[loop.test].a));
+  laneLoop.conditionCount = static_cast<std::uint16_t>(block.loopStepCount - laneLoop.first);
+  const int defined = block.storeCount;
+  TranslateSteps(code, loop.test + 1, loop.end - 1, one, lanes, block);
+  laneLoop.bodyCount =
+      static_cast<std::uint16_t>(block.loopStepCount - laneLoop.first - laneLoop.conditionCount);
+  laneLoop.mustEnter = block.storeCount > defined;
+  laneLoop.maxPasses = maxPasses;
+  lanes.EndLoop();
+  lanes.Emit(LaneOp::kLoop, 0, 0, 0, number);
 }
 
 }  // namespace
@@ -287,6 +382,8 @@ void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const
   block.usable = false;
   block.readsPixels = false;
   block.stepCount = 0;
+  block.loopCount = 0;
+  block.loopStepCount = 0;
   block.laneCount = 0;
   block.loadCount = 0;
   block.storeCount = 0;
@@ -298,8 +395,9 @@ void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const
     return;
   }
   Written written;
+  CodeShape shapes[kBlockCodes];
   for (int c = 0; c < codeCount; ++c) {
-    if (!Straight(*codes[c], written)) return;
+    if (!Shaped(*codes[c], written, shapes[c])) return;
   }
   LaneBuilder lanes(written, block);
   for (int i = 0; i < inputCount; ++i) {
@@ -315,10 +413,16 @@ void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const
       block.results[c] = static_cast<std::uint8_t>(lanes.Constant(0.0));
       continue;
     }
-    for (int i = 0; code.steps[i].kind != StepKind::kEnd; ++i) {
-      if (code.steps[i].kind == StepKind::kPixelRead) block.readsPixels = true;
-      Translate(code.steps[i], one, lanes);
+    int from = 0;
+    for (int k = 0; k < shapes[c].loopCount; ++k) {
+      const CodeLoop& loop = shapes[c].loops[k];
+      TranslateSteps(code, from, loop.head, one, lanes, block);
+      TranslateLoop(code, loop, shapes[c].maxPasses, one, lanes, block);
+      from = loop.end;
     }
+    int last = from;
+    while (code.steps[last].kind != StepKind::kEnd) ++last;
+    TranslateSteps(code, from, last, one, lanes, block);
     // The value is taken when the code ends: a later code may write the same slot.
     const int end = lanes.Read(code.endNumber);
     const int result = lanes.Constant(0.0);

@@ -3,6 +3,7 @@
 #include "vm/code_end.h"
 #include "vm/error_text.h"
 #include "vm/instruction_table.h"
+#include "vm/math_value.h"
 #include "vm/op_codes.h"
 #include "vm/pixel_rows.h"
 #include "vm/prepared_code.h"
@@ -88,6 +89,10 @@ void PrepareOperation(Machine& machine, const ExecCode& code, const Instruction&
   } else if (kind == StepKind::kMax || kind == StepKind::kMin) {
     // Two values; any other count goes through the reference.
     if (in.operands[1] == 0 || in.operands[2] != 0) return;
+  } else if (kind == StepKind::kMath) {
+    MathKind math = MathKind::kAbs;
+    if (!FindMathKind(in.code, math)) return;
+    step.target[0] = static_cast<std::uint16_t>(math);
   }
   step.kind = kind;
   step.a = Operand(machine, code, in.operands[0]);

@@ -58,6 +58,7 @@ enum class StepKind : std::uint8_t {
   kFloor,
   kMax,
   kMin,
+  kMath,  // a one-argument function of vm/math_value.h: target[0] is its MathKind
 };
 
 struct PreparedStep {

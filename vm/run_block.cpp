@@ -10,7 +10,9 @@
 #include <cstring>
 
 #include "vm/block_code.h"
+#include "vm/error_text.h"
 #include "vm/fast_arith.h"
+#include "vm/math_value.h"
 #include "vm/plain_power.h"
 
 namespace pixmuta::vm {
@@ -70,6 +72,14 @@ const LaneRange& RangeOf(BlockCode& block, int lane, int n) {
   return r;
 }
 
+// The same, scanned again when a range followed from step to step has grown wider than
+// limit: through a loop's passes the ranges of its values widen far beyond the values.
+const LaneRange& RangeWithin(BlockCode& block, int lane, int n, double limit) {
+  LaneRange& r = block.ranges[lane];
+  if (!r.known || !Within(r, limit)) r = Scan(block.lanes[lane], n);
+  return r;
+}
+
 // Whether a lane of whole numbers in order stays so after the step: offset by a whole
 // constant, or passed through a max or min whose other operand never beats it. The result's
 // range is then still its first and last value.
@@ -98,8 +108,8 @@ bool StaysAscending(LaneOp op, const LaneRange& a, const LaneRange& b) {
 // pixel's do not.
 template <typename Op>
 bool Ranged(BlockCode& block, const LaneStep& step, int n, double limit, Op op) {
-  const LaneRange& a = RangeOf(block, step.a, n);
-  const LaneRange& b = RangeOf(block, step.b, n);
+  const LaneRange& a = RangeWithin(block, step.a, n, limit);
+  const LaneRange& b = RangeWithin(block, step.b, n, limit);
   if (!Within(a, limit) || !Within(b, limit)) return false;
   Binary(block.lanes[step.a], block.lanes[step.b], block.lanes[step.out], n, op);
   const bool ascending = StaysAscending(step.op, a, b);
@@ -110,7 +120,8 @@ bool Ranged(BlockCode& block, const LaneStep& step, int n, double limit, Op op) 
 
 bool Divide(BlockCode& block, const LaneStep& step, int n) {
   const LaneRange& a = RangeOf(block, step.a, n);
-  const LaneRange& b = RangeOf(block, step.b, n);
+  LaneRange& b = block.ranges[step.b];
+  if (!b.known || !(b.lo >= 1.0 || b.hi <= -1.0)) b = Scan(block.lanes[step.b], n);
   if (!b.known || !(b.lo >= 1.0 || b.hi <= -1.0)) return false;
   auto op = [](double p, double q) { return p / q; };
   Binary(block.lanes[step.a], block.lanes[step.b], block.lanes[step.out], n, op);
@@ -155,11 +166,11 @@ bool Powers(BlockCode& block, const LaneStep& step, int n) {
     }
     out[i] = memo.value;
   }
-  // A base in [0, 1] to a non-negative exponent stays in [0, 1].
+  // A base in [0, 1] to a non-negative exponent stays in [0, 1]; one in [-1, 1], in [-1, 1].
   const LaneRange& ra = block.ranges[step.a];
   const LaneRange& rb = block.ranges[step.b];
-  const bool unit = ra.known && rb.known && ra.lo >= 0 && ra.hi <= 1 && rb.lo >= 0;
-  block.ranges[step.out] = unit ? LaneRange{true, 0.0, 1.0} : kUnknown;
+  const bool unit = ra.known && rb.known && ra.lo >= -1 && ra.hi <= 1 && rb.lo >= 0;
+  block.ranges[step.out] = unit ? LaneRange{true, ra.lo >= 0 ? 0.0 : -1.0, 1.0} : kUnknown;
   return true;
 }
 
@@ -222,6 +233,37 @@ bool ReadPixels(BlockCode& block, const LaneStep& step, const PixelRows& rows, i
   return true;
 }
 
+// A function the reference may refuse for some arguments: every pixel's argument is tried
+// before the block goes on. sqrt, the common one, is checked for the whole lane and then
+// taken at once, which the compiler makes vector code.
+bool Math(BlockCode& block, const LaneStep& step, int n) {
+  const double* a = block.lanes[step.a];
+  double* out = block.lanes[step.out];
+  const LaneRange ra = block.ranges[step.a];
+  const auto kind = static_cast<MathKind>(step.channel);
+  if (kind == MathKind::kSqrt) {
+    std::uint64_t negative = 0;
+    for (int i = 0; i < n; ++i) negative |= a[i] < 0 ? 1 : 0;
+    if (negative != 0) return false;
+    Unary(a, out, n, [](double v) { return std::sqrt(v); });
+    // No argument is negative, whatever a range wider than the values says.
+    block.ranges[step.out] =
+        ra.known ? Exactly(std::sqrt(std::max(ra.lo, 0.0)), std::sqrt(std::max(ra.hi, 0.0)))
+                 : kUnknown;
+    return true;
+  }
+  char ignored[kErrorTextSize];
+  for (int i = 0; i < n; ++i) {
+    if (!MathValue(kind, a[i], &out[i], ignored)) return false;
+  }
+  // Of a finite argument these give values in [-2, 2]; of the others nothing is assumed.
+  const bool bounded = kind == MathKind::kSin || kind == MathKind::kCos ||
+                       kind == MathKind::kTanh || kind == MathKind::kAtan ||
+                       kind == MathKind::kModf;
+  block.ranges[step.out] = ra.known && bounded ? LaneRange{true, -2.0, 2.0} : kUnknown;
+  return true;
+}
+
 template <typename Holds>
 void Compare(BlockCode& block, const LaneStep& step, int n, Holds holds) {
   const double* a = block.lanes[step.a];
@@ -230,6 +272,8 @@ void Compare(BlockCode& block, const LaneStep& step, int n, Holds holds) {
   for (int i = 0; i < n; ++i) out[i] = Truth(holds(a[i], b[i]));
   block.ranges[step.out] = LaneRange{true, 0.0, 1.0};
 }
+
+bool Loop(BlockCode& block, const LaneStep& step, int n, const PixelRows* rows);
 
 bool RunStep(BlockCode& block, const LaneStep& step, int n, const PixelRows* rows) {
   const double* a = block.lanes[step.a];
@@ -310,8 +354,71 @@ bool RunStep(BlockCode& block, const LaneStep& step, int n, const PixelRows* row
                                    : kUnknown;
       return true;
     case LaneOp::kRead: return rows != nullptr && ReadPixels(block, step, *rows, n);
+    case LaneOp::kMath: return Math(block, step, n);
+    case LaneOp::kLoop: return Loop(block, step, n, rows);
   }
   return false;
+}
+
+bool RunSteps(BlockCode& block, int first, int count, int n, const PixelRows* rows) {
+  for (int s = first; s < first + count; ++s) {
+    if (!RunStep(block, block.loopSteps[s], n, rows)) return false;
+  }
+  return true;
+}
+
+// Pixel positions p and q of every lane exchanged.
+void Exchange(BlockCode& block, int p, int q, std::uint8_t* order) {
+  for (int lane = 0; lane < block.laneCount; ++lane)
+    std::swap(block.lanes[lane][p], block.lanes[lane][q]);
+  std::swap(order[p], order[q]);
+}
+
+// The pixels still in the loop are the first active positions; one whose condition is false
+// (0 or NaN) changes places with the last of them. Afterwards each pixel's values go back to
+// its own position, and what was learnt of the ranges while fewer pixels were in the loop is
+// forgotten.
+bool Loop(BlockCode& block, const LaneStep& step, int n, const PixelRows* rows) {
+  const LaneLoop& loop = block.loops[step.channel];
+  LaneRange before[kBlockLanes];
+  std::copy(block.ranges, block.ranges + block.laneCount, before);
+  // Pixels change places inside the loop: no lane is in column order there.
+  for (int lane = 0; lane < block.laneCount; ++lane) block.ranges[lane].ascending = false;
+  std::uint8_t order[kBlockWidth];
+  for (int p = 0; p < n; ++p) order[p] = static_cast<std::uint8_t>(p);
+  const int body = loop.first + loop.conditionCount;
+  int active = n;
+  for (long passes = 0;; ++passes) {
+    if (!RunSteps(block, loop.first, loop.conditionCount, active, rows)) return false;
+    const double* condition = block.lanes[loop.condition];
+    std::uint64_t leaving = 0;
+    for (int p = 0; p < active; ++p) leaving |= std::isnan(condition[p]) || condition[p] == 0.0;
+    for (int p = active - 1; p >= 0 && leaving != 0; --p) {
+      const double v = condition[p];
+      if (!std::isnan(v) && v != 0.0) continue;
+      --active;
+      if (p != active) Exchange(block, p, active, order);
+    }
+    if (passes == 0 && loop.mustEnter && active < n) return false;
+    if (active == 0) break;
+    if (passes == loop.maxPasses) return false;
+    if (!RunSteps(block, body, loop.bodyCount, active, rows)) return false;
+  }
+  bool moved = false;
+  for (int p = 0; p < n; ++p) moved |= order[p] != p;
+  if (moved) {
+    double values[kBlockWidth];
+    for (int lane = 0; lane < block.laneCount; ++lane) {
+      double* lanePixels = block.lanes[lane];
+      for (int p = 0; p < n; ++p) values[order[p]] = lanePixels[p];
+      std::copy(values, values + n, lanePixels);
+    }
+  }
+  for (int s = loop.first; s < body + loop.bodyCount; ++s) {
+    before[block.loopSteps[s].out] = kUnknown;
+  }
+  std::copy(before, before + block.laneCount, block.ranges);
+  return true;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "vm/error_text.h"
 #include "vm/execute_instruction.h"
 #include "vm/fast_arith.h"
+#include "vm/math_value.h"
 #include "vm/prepared_code.h"
 #include "vm/run_code.h"
 
@@ -240,6 +241,12 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
         ++s;
         break;
       }
+      case StepKind::kMath:
+        if (!MathValue(static_cast<MathKind>(st.target[0]), *st.a, st.out, errorText)) {
+          return nullptr;
+        }
+        ++s;
+        break;
     }
     // As in RunCode: a step past the array is reported before the step limit.
     if (++count >= kStepLimit) {

@@ -1,6 +1,7 @@
 // Compiles up to three expressions (one a line) and runs them as a filter runs its
 // channels, for three pixels, once through RunCode and once in the prepared form, on
-// copies of one machine; then, when they are straight-line numeric code, over rows of an
+// copies of one machine; then, when they are numeric code the block form takes (straight
+// lines and their loops) and stay under the step limit, over rows of an
 // image pixel by pixel through RunCode and a block of pixels at a time. Any difference in
 // flags, messages, results, pixel reads or the machine afterwards stops the run.
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "block_diff.h"
@@ -42,6 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!outcome.mismatch.empty()) {
     std::fprintf(stderr, "%s", outcome.mismatch.c_str());
     std::abort();
+  }
+  // A code that meets the step limit costs ten million steps a pixel each way, minutes over
+  // all the rows' pixels: the block form is compared for codes that stayed under it above
+  // (the block form at the limit is tested in tests/vm).
+  for (const std::string& failure : outcome.failures) {
+    if (failure == "実行ステップ回数が多すぎます") return 0;
   }
   const vm::test::BlockOutcome blocks = vm::test::RunBlocksBothWays(*start, diffCase.codes);
   if (!blocks.mismatch.empty()) {

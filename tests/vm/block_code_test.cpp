@@ -77,6 +77,50 @@ const BlockCase kCases[] = {
     {"-r+1", "x=r", "y=b, x+y", BlockPath::kBlocks},  // the pixel's own variables changed
     {"t=r, t+=g, t-=1, t*=2, t/=3", "u=0, u++, ++u, u--, --u, u+g", "t+u", BlockPath::kBlocks},
     {"i=0, i++, i", "j=3, j", "i+j", BlockPath::kBlocks},
+    // One-argument functions: the vignette, and arguments some function refuses at some
+    // pixels (a negative root, logarithms of 0, overflows, acos and asin beyond 1).
+    {"k=1-sqrt((2*x/width-1)^2+(2*y/height-1)^2)*0.6, r*k", "g*k", "b*k", BlockPath::kBlocks},
+    {"sqrt(r)+sqrt(x)", "sqrt(notnum)", "sqrt(negzero)+sqrt(huge)", BlockPath::kBlocks},
+    {"sqrt(x-3)", "g", "b", BlockPath::kSomePixels},
+    {"sqrt(0-huge)", "sqrt(r-300)", "b", BlockPath::kSomePixels},
+    {"sin(x)+cos(y)+atan(r)+tanh(g/9)", "ceil(r/7)+modf(g/7)+exp(b/255)+tan(x)",
+     "log(r+1)+log2(g+1)+log10(b+1)+acos(x/150-1)+asin(y/3)+cosh(r/255)+sinh(g/255)",
+     BlockPath::kBlocks},
+    {"sin(notnum)", "floor(modf(notnum))", "atan(huge)*cos(huge)", BlockPath::kBlocks},
+    {"log(x)", "g", "b", BlockPath::kSomePixels},
+    {"r", "log2(x-1)+log10(y)", "b", BlockPath::kSomePixels},
+    {"cosh(x*2)", "sinh(y*30)", "b", BlockPath::kSomePixels},
+    {"exp(x)", "acos(x/30-1)", "asin(notnum)+asin(y-1)", BlockPath::kSomePixels},
+    // Whole powers of negative bases from -1 to -1e-18 need no check; others do.
+    {"(x/150-1)^2+(0-r/255)^3", "(0-g/255)^0+(0-1)^huge+(0-0.5)^huge", "(y/3-1)^2*b",
+     BlockPath::kBlocks},
+    {"(0-r/255)^0.5", "g", "b", BlockPath::kSomePixels},
+    {"(x-35)^2", "(0-0.000000000000000000001)^2", "b", BlockPath::kSomePixels},
+    // Loops: the escape loop, loops every pixel enters and loops some pixels skip.
+    {"let(u=0, v=0, c=x/width*3-2, d=y/height*2-1, for(n=0, (u*u+v*v<4)&&(n<32), n++, "
+     "let(t=u*u-v*v+c, v=2*u*v+d, u=t)), n*7)",
+     "let(u=0, v=0, c=x/width*3-2, d=y/height*2-1, for(n=0, (u*u+v*v<4)&&(n<32), n++, "
+     "let(t=u*u-v*v+c, v=2*u*v+d, u=t)), n*7)",
+     "let(u=0, v=0, c=y/height*3-2, d=x/width*2-1, for(n=0, (u*u+v*v<4)&&(n<9), n++, "
+     "let(t=u*u-v*v+c, v=2*u*v+d, u=t)), n*7)",
+     BlockPath::kBlocks},
+    {"s=0, for(i=0, i<x%4+1, i++, s+=i*r), s", "for(j=0, j<3, j++, t=j*g), t+j",
+     "m=b+41, while((m-=40)>0, q=m), m+q", BlockPath::kBlocks},
+    {"s=0, for(i=0, i<3, i++, s+=R(min(x+i,width-1),y)), s/3", "w=0, while(w<y, w++), w*50",
+     "for(k=0, k<2, k++, 0), k", BlockPath::kBlocks},
+    {"for(i=0, i<4, i++, q=i*r)", "q+g", "for(i=0, i<x%2+1, i++, 0), i", BlockPath::kBlocks},
+    // Pixels that leave the loop early change places with others: reads in the loop at
+    // columns that were in order must not take them as in order.
+    {"s=0, for(i=0, i<x%3+1, i++, s+=R(x,y)+G(max(x-1,0),y)*i), s", "g", "b", BlockPath::kBlocks},
+    {"let(s=0, for(i=0, i<x%3, i++, s+=i), s)", "g", "b", BlockPath::kSomePixels},  // skipped
+    {"for(i=0, i<x%3, i++, t=i), t", "g", "b", BlockPath::kSomePixels},
+    {"s=0, for(i=0, i<3, i++, s+=r/(x-5-i)), s", "g", "b", BlockPath::kSomePixels},
+    {"v=1, for(i=0, i<40, i++, v*=r+1), v%256", "g", "b", BlockPath::kSomePixels},
+    {"s=0, for(i=0, i<3, i++, s+=sqrt(x-i)), s", "g", "b", BlockPath::kSomePixels},
+    {"s=0, for(i=0, i<2, i++, for(j=0, j<2, j++, s+=j)), s", "g", "b", BlockPath::kNoBlock},
+    {"s=0, for(i=0, i<2, i++, s+=if(r>9, 1, 2)), s", "g", "b", BlockPath::kNoBlock},
+    {"while((k+=1)<=3, 0), k", "g", "b", BlockPath::kNoBlock},        // k carried
+    {"for(i=0, i<3, i++, s=z), z=i", "g", "b", BlockPath::kNoBlock},  // z read before written
     {"k+=r", "g", "b", BlockPath::kNoBlock},  // carried from the pixel before
     {"g", "t", "t=b", BlockPath::kNoBlock},   // read in green, written in blue
     {"if(r>128, 255, 0)", "g", "b", BlockPath::kNoBlock},
@@ -118,6 +162,7 @@ TEST(BlockCode, GeneratedStraightLineCodesRunAsThePixelLoopDoes) {
   SeededRandom random(99);
   int usable = 0;
   int refused = 0;
+  int withLoops = 0;
   for (int n = 0; n < 6000; ++n) {
     auto start = std::make_unique<Machine>();
     StartMachine(*start, random);
@@ -139,10 +184,68 @@ TEST(BlockCode, GeneratedStraightLineCodesRunAsThePixelLoopDoes) {
     const BlockOutcome outcome = RunBlocksBothWays(*start, order);
     if (outcome.path != BlockPath::kNoBlock) ++usable;
     if (outcome.path == BlockPath::kSomePixels) ++refused;
+    if (outcome.path != BlockPath::kNoBlock && outcome.loops > 0) ++withLoops;
     ASSERT_EQ(outcome.mismatch, "") << "case " << n << ":\n" << shown;
   }
   EXPECT_GE(usable, 200);
   EXPECT_GE(refused, 30);
+  EXPECT_GE(withLoops, 20);
+}
+
+// A loop's passes stop at the step limit exactly where RunCode stops: the most passes that
+// stay under it run in the block, one more sends the block to the pixel loop, which fails
+// with the limit's message; every other block runs as a block.
+TEST(BlockCode, ALoopStopsAtTheStepLimitAsRunCodeDoes) {
+  const auto text = [](long most, long tooMany) {
+    return "m=1+(x==3)*(y==0)*" + std::to_string(most) + "+(x==66)*(y==0)*" +
+           std::to_string(tooMany) + ", for(i=0, i<m, i++, t=i), t";
+  };
+  auto start = std::make_unique<Machine>();
+  SeededRandom random(3);
+  StartMachine(*start, random);
+  SetPixelVariables(*start, 0);
+  // The steps of the code outside the loop, of its condition and of its body, from the
+  // instructions: the #if at test, the #goto back to head at back.
+  auto code = std::make_unique<ExecCode>();
+  char errorText[kErrorTextSize] = {};
+  ASSERT_EQ(lang::CompileExpression(*start, text(1111111, 2222222).c_str(), *code, errorText), 1)
+      << errorText;
+  int filled = 0;
+  int test = -1;
+  int back = -1;
+  for (int i = 0; i < kCodeCount && code->code[i].code != 0; ++i) {
+    ++filled;
+    if (code->code[i].code == kIfCode) test = i;
+    if (code->code[i].code == kGotoCode) back = i;
+  }
+  ASSERT_GE(test, 0);
+  ASSERT_GT(back, test);
+  const int head = code->code[back].operands[0];
+  const long outside = filled - (back - head + 1);
+  const long condition = test - head;
+  const long body = back - test - 1;
+  // Steps of k passes: outside + (k + 1) (condition + 1) + k (body + 1), below the limit.
+  const long most = (kStepLimit - 1 - outside - (condition + 1)) / (condition + body + 2);
+  // m is 1 more than the factors: most passes at (3, 0), one more at (66, 0).
+  ASSERT_EQ(lang::CompileExpression(*start, text(most - 1, most).c_str(), *code, errorText), 1)
+      << errorText;
+  // Those are the two sides of the limit.
+  for (int x : {3, 66}) {
+    auto machine = std::make_unique<Machine>(*start);
+    machine->numVars[IndexOf(FindNumVar(*machine, "x", errorText))].value = x;
+    machine->numVars[IndexOf(FindNumVar(*machine, "y", errorText))].value = 0;
+    RunResult result;
+    char runText[kErrorTextSize] = "";
+    EXPECT_EQ(RunCode(*machine, *code, &result, nullptr, runText), x == 3 ? 1 : 0) << x;
+    EXPECT_STREQ(runText, x == 3 ? "" : "実行ステップ回数が多すぎます") << x;
+  }
+  // One pass fewer in the block form, and the first block would be refused too; one more,
+  // and the second would give a value where RunCode fails.
+  const BlockOutcome outcome = RunBlocksBothWays(*start, {code.get()});
+  EXPECT_EQ(outcome.mismatch, "");
+  EXPECT_EQ(static_cast<int>(outcome.path), static_cast<int>(BlockPath::kSomePixels));
+  EXPECT_EQ(outcome.loops, 1);
+  EXPECT_EQ(outcome.refusedBlocks, 1);
 }
 
 // R, G and B at positions inside, at the edges, outside, fractional, negative and NaN: the

@@ -151,10 +151,12 @@ BlockOutcome RunBlocksBothWays(const Machine& start, const std::vector<const Exe
   PrepareBlock(channels, codeCount, inputs, 5, *sides.block);
   if (!sides.block->usable) return outcome;
   outcome.path = BlockPath::kBlocks;
+  outcome.loops = sides.block->loopCount;
   for (int y = 0; y < kRowsHeight; ++y) {
     for (int left = 0; left < kRowsWidth; left += kBlockWidth) {
       if (!RunOneBlock(sides, codes, left, y, outcome.mismatch)) {
         outcome.path = BlockPath::kSomePixels;
+        ++outcome.refusedBlocks;
       }
       if (!outcome.mismatch.empty()) {
         outcome.mismatch =

@@ -18,6 +18,8 @@ enum class BlockPath { kBlocks, kSomePixels, kNoBlock };
 
 struct BlockOutcome {
   BlockPath path = BlockPath::kNoBlock;
+  int loops = 0;          // loops of the block form
+  int refusedBlocks = 0;  // blocks run pixel by pixel
   // Empty when every pixel's values and the whole machine after each block agreed, and a
   // refused block changed nothing.
   std::string mismatch;

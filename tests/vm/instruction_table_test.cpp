@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vm/math_value.h"
+
 namespace pixmuta::vm {
 namespace {
 
@@ -35,6 +37,23 @@ TEST(InstructionTable, AFastVariableHandlerNamesTheOperandItChanges) {
   }
 }
 
+// The prepared executor finds the function of a kMath row by its code; abs and floor have
+// handlers of their own.
+TEST(InstructionTable, AFunctionHandlerKnowsItsFunction) {
+  int functions = 0;
+  for (const InstructionRow* row = kInstructionTable; row->code != 0; ++row) {
+    MathKind kind = MathKind::kAbs;
+    const bool found = FindMathKind(row->code, kind);
+    if (row->fastKind == StepKind::kMath) {
+      ++functions;
+      EXPECT_TRUE(found) << row->code;
+    } else if (found) {
+      EXPECT_TRUE(kind == MathKind::kAbs || kind == MathKind::kFloor) << row->code;
+    }
+  }
+  EXPECT_EQ(functions, 16);
+}
+
 TEST(InstructionTable, DescribesTheOperationsAsTheyAre) {
   struct Case {
     OpCode code;
@@ -54,6 +73,9 @@ TEST(InstructionTable, DescribesTheOperationsAsTheyAre) {
       {kDefuncCode, "defunc", 'f', 0, StepKind::kInstruction, -1},
       {kGetdateCode, "getdate", 's', 0, StepKind::kInstruction, -1},
       {kGreenPixelCode, "G", 'f', kReadsPixels, StepKind::kInstruction, -1},
+      {kSqrtCode, "sqrt", 'f', kOperandsOnly, StepKind::kMath, -1},
+      {kAcosCode, "acos", 'f', kOperandsOnly, StepKind::kMath, -1},
+      {kHypotCode, "hypot", 'f', kOperandsOnly, StepKind::kInstruction, -1},
   };
   for (const Case& c : cases) {
     const InstructionRow* row = FindInstruction(c.code);

@@ -13,6 +13,7 @@
 #include "seeded_random.h"
 #include "vm/checked_arith.h"
 #include "vm/error_text.h"
+#include "vm/plain_power.h"
 
 namespace pixmuta::vm {
 namespace {
@@ -203,6 +204,46 @@ TEST(PowerAgainstReference, RandomPairs) {
     Agrees(a, b, &failures);
   }
   EXPECT_EQ(failures, 0);
+}
+
+// The block form takes std::pow without any check for the pairs PowerPlainlyFits names:
+// CheckedArith must give exactly that for each of them, near every edge of the rule.
+TEST(PowerAgainstReference, PlainPowersNeedNoCheck) {
+  std::vector<double> bases = EdgeValues();
+  const double more[] = {1e-18, 1.0000000000000001e-18, 9.999999999999999e-19, 0.001, 1.0 / 3};
+  for (double v : more) {
+    bases.push_back(v);
+    bases.push_back(-v);
+  }
+  const std::vector<double> exponents = EdgeExponents();
+  int plain = 0;
+  int plainNegative = 0;
+  int failures = 0;
+  for (double a : bases) {
+    for (double b : exponents) {
+      if (!PowerPlainlyFits(a, b)) continue;
+      ++plain;
+      if (a < 0) ++plainNegative;
+      double result = -123.0;
+      char errorText[kErrorTextSize] = "untouched";
+      const bool ok = CheckedArith('^', a, b, &result, errorText);
+      if ((!ok || Bits(result) != Bits(std::pow(a, b))) && ++failures <= 20) {
+        ADD_FAILURE() << std::hexfloat << a << " ^ " << b << " is plain, but gives " << ok << ' '
+                      << result << ' ' << errorText;
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GE(plain, 800);
+  EXPECT_GE(plainNegative, 100);
+  // A negative base with a fraction, below -1 or nearer 0 than 1e-18 is left to the checks.
+  EXPECT_FALSE(PowerPlainlyFits(-0.5, 0.5));
+  EXPECT_FALSE(PowerPlainlyFits(-2.0, 2.0));
+  EXPECT_FALSE(PowerPlainlyFits(-1e-19, 2.0));
+  EXPECT_FALSE(PowerPlainlyFits(-0.5, -2.0));
+  EXPECT_FALSE(PowerPlainlyFits(-0.5, kNaN));
+  EXPECT_TRUE(PowerPlainlyFits(-0.5, 2.0));
+  EXPECT_TRUE(PowerPlainlyFits(-1.0, kInf));
 }
 
 }  // namespace

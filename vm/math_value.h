@@ -1,0 +1,37 @@
+#pragma once
+// The one-argument mathematical functions on a number alone, as MathFunction gives them, for
+// the prepared executor and the block form to call the very same code the interpreter runs.
+
+#include <cstdint>
+
+namespace pixmuta::vm {
+
+enum class MathKind {
+  kAbs,
+  kAcos,
+  kAsin,
+  kAtan,
+  kCeil,
+  kFloor,
+  kCos,
+  kSin,
+  kTan,
+  kCosh,
+  kSinh,
+  kTanh,
+  kExp,
+  kLog,
+  kLog2,
+  kLog10,
+  kSqrt,
+  kModf,
+};
+
+// The function of x into *number, and nonzero; or 0 with the message in errorText, leaving
+// *number alone.
+int MathValue(MathKind kind, double x, double* number, char* errorText);
+
+// The function an operation code carries, when it is one of these.
+bool FindMathKind(std::uint16_t code, MathKind& kind);
+
+}  // namespace pixmuta::vm
