@@ -25,13 +25,12 @@ OpenedImage OpenBmp(const std::filesystem::path& path) {
 }
 
 OpenedImage OpenPnm(const std::filesystem::path& path) {
-  std::optional<PnmRaster> raster = ReadPnm(path);
-  if (!raster) return Failure(kCannotOpenMessage);
+  PnmOpening opened = OpenPnmImage(path);
+  if (!opened.readable) return Failure(kCannotOpenMessage);
+  if (!opened.image) return Failure(kOutOfMemoryMessage);
   ImageLosses losses;
-  losses.reducedFromBits = PnmSampleBits(raster->maxval);
-  ImagePtr image = PnmToImage(std::move(*raster));
-  if (!image) return Failure(kOutOfMemoryMessage);
-  return OpenedImage{std::move(image), nullptr, losses};
+  losses.reducedFromBits = opened.reducedFromBits;
+  return OpenedImage{std::move(opened.image), nullptr, losses};
 }
 
 bool HasOwnExtension(const std::filesystem::path& path) {

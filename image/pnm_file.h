@@ -26,6 +26,17 @@ std::optional<PnmRaster> ReadPnm(const std::filesystem::path& path);
 // A 24-bit image from the raster (samples missing from it are 0); nullptr when memory is short.
 ImagePtr PnmToImage(PnmRaster raster);
 
+// What opening a PNM file gives: readable is false when ReadPnm would give none; otherwise
+// image is what PnmToImage gives (nullptr when memory is short) and reducedFromBits is
+// PnmSampleBits of its maxval. A binary pixmap of maxval 255 is read straight into the
+// image, every other kind through ReadPnm and PnmToImage.
+struct PnmOpening {
+  bool readable = false;
+  ImagePtr image;
+  int reducedFromBits = 0;
+};
+PnmOpening OpenPnmImage(const std::filesystem::path& path);
+
 // The bits of a sample up to maxval when more than 8 (16 for 65535, 10 for 1023), which
 // PnmToImage reduces to 8; 0 for maxval 255 or less.
 int PnmSampleBits(std::int32_t maxval);
