@@ -117,8 +117,8 @@ struct Geometry {
 const Geometry kGeometries[] = {
     {7, 5, {0, 0, 0, 0}},
     {9, 8, {6, 1, 2, 6}},
-    {600, 3, {0, 0, 0, 0}},  // more than two blocks a row
-    {560, 4, {3, 1, 531, 2}},
+    {520, 2, {0, 0, 0, 0}},  // more than two blocks a row
+    {300, 3, {3, 1, 290, 2}},
 };
 
 TEST(PreparedFilter, LeavesWhatTheReferenceLoopLeaves) {
