@@ -49,8 +49,10 @@ std::string SideDifference(const Side& reference, const Side& side,
                    side.errorText + "\"\n";
   }
   differences += valueDifference;
-  if (reference.reader.log != side.reader.log) {
-    differences += "pixel reads:\n" + reference.reader.log + "against\n" + side.reader.log;
+  if (reference.reader.log != side.reader.log || reference.reader.calls != side.reader.calls) {
+    differences += "pixel reads (" + std::to_string(reference.reader.calls) + " against " +
+                   std::to_string(side.reader.calls) + "):\n" + reference.reader.log + "against\n" +
+                   side.reader.log;
   }
   differences += MachineDifference(*reference.machine, *side.machine);
   return differences;

@@ -38,29 +38,32 @@ int Channel(std::uint32_t code) {
 
 int TablePixelReader::Read(std::uint32_t code, const void* const* args, double* result,
                            char* errorText) {
+  std::string entry;
   int count = 0;
   double position[2] = {};
   char line[64];
   std::snprintf(line, sizeof line, "%u(", static_cast<unsigned>(code));
-  log += line;
+  entry += line;
   while (count < kMaxArgs && args[count] != nullptr) {
     const std::uint64_t bits = FirstBytes(args[count]);
     if (count < 2) std::memcpy(&position[count], &bits, sizeof bits);
     std::snprintf(line, sizeof line, " %016llx", static_cast<unsigned long long>(bits));
-    log += line;
+    entry += line;
     ++count;
   }
-  log += " ) ";
+  entry += " ) ";
   const int channel = Channel(code);
   if (channel < 0 || count != 2) {
-    log += "refused\n";
+    entry += "refused\n";
+    Note(entry);
     SetError(errorText, "pixel code %u with %d arguments", static_cast<unsigned>(code), count);
     return 0;
   }
   const double x = std::trunc(position[0]);
   const double y = std::trunc(position[1]);
   if (!(x >= 0 && x < kTableWidth && y >= 0 && y < kTableHeight)) {
-    log += "outside\n";
+    entry += "outside\n";
+    Note(entry);
     SetError(errorText, "pixel outside the table");
     return 0;
   }
@@ -68,8 +71,14 @@ int TablePixelReader::Read(std::uint32_t code, const void* const* args, double* 
   const int levels[3] = {pixel.r, pixel.g, pixel.b};
   *result = levels[channel];
   std::snprintf(line, sizeof line, "%d\n", levels[channel]);
-  log += line;
+  entry += line;
+  Note(entry);
   return 1;
+}
+
+void TablePixelReader::Note(const std::string& entry) {
+  ++calls;
+  if (log.size() < kLogLimit) log += entry;
 }
 
 }  // namespace pixmuta::vm::test

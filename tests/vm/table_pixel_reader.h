@@ -24,8 +24,14 @@ class TablePixelReader : public PixelReader {
   int Read(std::uint32_t code, const void* const* args, double* result, char* errorText) override;
 
   // One line per call: the code, the first eight bytes behind each argument pointer in hex
-  // (a number's bits, or the start of a text) and what the call answered.
+  // (a number's bits, or the start of a text) and what the call answered; the first calls
+  // only, up to kLogLimit bytes, so that a loop reading until the step limit stays small.
   std::string log;
+  long calls = 0;  // every call, those past the log's limit too
+
+ private:
+  static constexpr std::size_t kLogLimit = 1 << 16;
+  void Note(const std::string& entry);
 };
 
 }  // namespace pixmuta::vm::test
