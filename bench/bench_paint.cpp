@@ -10,8 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "image/bmp_file.h"
-#include "image/image_buffer.h"
+#include "bench/bench_app.h"
 #include "resources/resource_ids.h"
 #include "ui/app.h"
 #include "ui/image_view.h"
@@ -19,66 +18,19 @@
 namespace {
 
 namespace fs = std::filesystem;
+using pixmuta::bench::Milliseconds;
+using pixmuta::bench::PumpWaiting;
+using pixmuta::bench::StartOnPatternImage;
 using pixmuta::ui::App;
 
 constexpr int kSize = 4000;
 constexpr int kRepaints = 30;
 
-void PumpWaiting() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) pixmuta::ui::DispatchAppMessage(message);
-}
-
-// A 24-bit image with a pattern, so that the stretch has real work.
-bool WriteImage(const fs::path& path) {
-  const int stride = (kSize * 3 + 3) & ~3;
-  const std::size_t rows = std::size_t(stride) * kSize;
-  pixmuta::image::ImagePtr image = pixmuta::image::NewImage(pixmuta::image::kHeadersSize + rows);
-  if (!image) return false;
-  using namespace pixmuta::image;
-  image->bytes[0] = 'B';
-  image->bytes[1] = 'M';
-  WriteU32(*image, kBfSize, std::uint32_t(kHeadersSize + rows));
-  WriteU32(*image, kBfOffBits, kHeadersSize);
-  WriteU32(*image, kBiSize, kInfoHeaderSize);
-  WriteU32(*image, kBiWidth, kSize);
-  WriteU32(*image, kBiHeight, kSize);
-  WriteU16(*image, kBiPlanes, 1);
-  WriteU16(*image, kBiBitCount, 24);
-  WriteU32(*image, kBiSizeImage, std::uint32_t(rows));
-  std::uint8_t* pixels = image->data() + kHeadersSize;
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      std::uint8_t* p = pixels + std::size_t(y) * stride + std::size_t(x) * 3;
-      p[0] = std::uint8_t(x);
-      p[1] = std::uint8_t(y);
-      p[2] = std::uint8_t(x ^ y);
-    }
-  return WriteBmp(path, *image);
-}
-
-double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER frequency) {
-  return double(to.QuadPart - from.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
-
 }  // namespace
 
 int main() {
   const fs::path path = fs::temp_directory_path() / "pixmuta-bench-paint.bmp";
-  if (!WriteImage(path)) {
-    std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
-    return 1;
-  }
-  if (!pixmuta::ui::StartApplication(GetModuleHandleW(nullptr), path.wstring().c_str(),
-                                     SW_SHOWNORMAL)) {
-    std::fprintf(stderr, "the program did not start\n");
-    return 1;
-  }
-  PumpWaiting();
-  if (!pixmuta::ui::ViewDocument() || !pixmuta::ui::ViewDocument()->current) {
-    std::fprintf(stderr, "the image did not open\n");
-    return 1;
-  }
+  if (!StartOnPatternImage(path, kSize, kSize)) return 1;
 
   const struct {
     int command;

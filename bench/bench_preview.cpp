@@ -13,8 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "image/bmp_file.h"
-#include "image/image_buffer.h"
+#include "bench/bench_app.h"
 #include "resources/resource_ids.h"
 #include "ui/app.h"
 #include "ui/filter_preview.h"
@@ -23,55 +22,20 @@
 namespace {
 
 namespace fs = std::filesystem;
+using pixmuta::bench::Milliseconds;
+using pixmuta::bench::PumpWaiting;
+using pixmuta::bench::StartOnPatternImage;
 using pixmuta::ui::App;
 
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 constexpr int kPreviews = 20;
 
-void PumpWaiting() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) pixmuta::ui::DispatchAppMessage(message);
-}
-
-bool WriteImage(const fs::path& path) {
-  using namespace pixmuta::image;
-  ImagePtr image = NewImage24(kWidth, kHeight);
-  if (!image) return false;
-  const int stride = ImageStride(*image);
-  std::uint8_t* pixels = image->data() + ReadU32(*image, kBfOffBits);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      std::uint8_t* p = pixels + std::size_t(y) * stride + std::size_t(x) * 3;
-      p[0] = std::uint8_t(x);
-      p[1] = std::uint8_t(y);
-      p[2] = std::uint8_t(x ^ y);
-    }
-  return WriteBmp(path, *image);
-}
-
-double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER frequency) {
-  return double(to.QuadPart - from.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
-
 }  // namespace
 
 int main() {
   const fs::path path = fs::temp_directory_path() / "pixmuta-bench-preview.bmp";
-  if (!WriteImage(path)) {
-    std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
-    return 1;
-  }
-  if (!pixmuta::ui::StartApplication(GetModuleHandleW(nullptr), path.wstring().c_str(),
-                                     SW_SHOWNORMAL)) {
-    std::fprintf(stderr, "the program did not start\n");
-    return 1;
-  }
-  PumpWaiting();
-  if (!pixmuta::ui::ViewDocument() || !pixmuta::ui::ViewDocument()->current) {
-    std::fprintf(stderr, "the image did not open\n");
-    return 1;
-  }
+  if (!StartOnPatternImage(path, kWidth, kHeight)) return 1;
   const HWND dialog = App().filterDialog;
   SendMessageW(App().frame, WM_COMMAND, IDM_FILTER, 0);
   SendMessageW(GetDlgItem(dialog, IDC_PREVIEW), BM_CLICK, 0, 0);
