@@ -49,22 +49,15 @@ bool RunPixels(const PreparedCodes& codes, int y, int first, int last, std::size
   return true;
 }
 
-// An input lane filled with first, first+1, ...: all of it when a step reads it, its last
-// value (the one stored back) otherwise.
-void FillCount(const vm::BlockCode& block, int input, double* lane, double first, int count) {
+// An input lane filled with first, first+step, first+2*step, ...: all of it when a step
+// reads it, its last value (the one stored back) otherwise.
+void FillInput(vm::BlockCode& block, int input, double first, double step, int count) {
+  double* lane = vm::InputLane(block, input);
   if (!block.inputRead[input]) {
-    lane[count - 1] = first + (count - 1);
+    lane[count - 1] = first + step * (count - 1);
     return;
   }
-  for (int i = 0; i < count; ++i) lane[i] = first + i;
-}
-
-void FillSame(const vm::BlockCode& block, int input, double* lane, double value, int count) {
-  if (!block.inputRead[input]) {
-    lane[count - 1] = value;
-    return;
-  }
-  for (int i = 0; i < count; ++i) lane[i] = value;
+  for (int i = 0; i < count; ++i) lane[i] = first + step * i;
 }
 
 // The channel results of count pixels written as their bytes: each channel's turned into
@@ -89,8 +82,8 @@ bool RunBlockOfPixels(PreparedCodes& codes, int y, int first, int count, std::si
                       const RowTarget& rows, const FilterPixelReader& reader) {
   vm::BlockCode& block = codes.block;
   const std::uint8_t* source = rows.source + row + 3 * std::size_t(first);
-  FillCount(block, kInputX, vm::InputLane(block, kInputX), first, count);
-  FillSame(block, kInputY, vm::InputLane(block, kInputY), y, count);
+  FillInput(block, kInputX, first, 1.0, count);
+  FillInput(block, kInputY, y, 0.0, count);
   block.inputRanges[kInputX] =
       vm::LaneRange{true, double(first), double(first + count - 1), /*ascending=*/true};
   block.inputRanges[kInputY] = vm::LaneRange{true, double(y), double(y)};

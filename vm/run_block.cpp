@@ -120,9 +120,13 @@ bool Ranged(BlockCode& block, const LaneStep& step, int n, double limit, Op op) 
 
 bool Divide(BlockCode& block, const LaneStep& step, int n) {
   const LaneRange& a = RangeOf(block, step.a, n);
+  // A divisor at least 1 away from zero: scanned again when the range followed says not.
+  const auto awayFromZero = [](const LaneRange& r) {
+    return r.known && (r.lo >= 1.0 || r.hi <= -1.0);
+  };
   LaneRange& b = block.ranges[step.b];
-  if (!b.known || !(b.lo >= 1.0 || b.hi <= -1.0)) b = Scan(block.lanes[step.b], n);
-  if (!b.known || !(b.lo >= 1.0 || b.hi <= -1.0)) return false;
+  if (!awayFromZero(b)) b = Scan(block.lanes[step.b], n);
+  if (!awayFromZero(b)) return false;
   auto op = [](double p, double q) { return p / q; };
   Binary(block.lanes[step.a], block.lanes[step.b], block.lanes[step.out], n, op);
   block.ranges[step.out] = a.known ? Corners(a, b, op) : kUnknown;
