@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,9 @@ int RunSaveFilterCommand(const ImageRequest& request, std::ostream& err) {
     return kExitFailed;
   }
 
-  const LibraryPlace library = FindLibrary(request.library);
+  const std::optional<LibraryPlace> found = FindLibraryForSave(request.library, err);
+  if (!found) return kExitFailed;
+  const LibraryPlace& library = *found;
   std::vector<std::string> names;
   if (!filter::FillFilterList(names, library.path) && !LibraryIsMissing(library)) {
     ReportUnreadableLibrary(library, err);

@@ -1,14 +1,17 @@
 #pragma once
-// Where pixmuta-cli keeps the filter library: --library FILE; else the file the
-// PIXMUTA_LIBRARY variable names; else pixmuta.ini in the current folder when there is
-// one; else the user's configuration folder's (pixmuta/pixmuta.ini under $XDG_CONFIG_HOME,
-// or ~/.config when that is not set; Pixmuta\pixmuta.ini under %APPDATA% on Windows) when
-// there is one; else pixmuta.ini in the current folder, where a first --save-filter makes
-// it.
+// Where pixmuta-cli keeps the filter library: --library FILE; else the one place the Windows
+// program finds too (filter/library_place.h): the file PIXMUTA_LIBRARY names; else
+// pixmuta.ini in the current folder when there is one; else the user's own library when
+// there is one; else the library shipped with the program, which a save copies to the
+// user's place first; else pixmuta.ini in the current folder, where a first --save-filter
+// makes it.
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
+
+#include "filter/library_place.h"
 
 namespace pixmuta::cli {
 
@@ -20,5 +23,11 @@ struct LibraryPlace {
 
 // option is --library's value (UTF-8), when given.
 LibraryPlace FindLibrary(const std::optional<std::string>& option);
+
+// The library a save goes into: FindLibrary's, but for a shipped library the user's copy of
+// it, made here when it is not there yet. None, after a message on err, when the copy
+// cannot be made.
+std::optional<LibraryPlace> FindLibraryForSave(const std::optional<std::string>& option,
+                                               std::ostream& err);
 
 }  // namespace pixmuta::cli

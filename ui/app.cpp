@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "filter/library_platform.h"
 #include "resources/resource_ids.h"
 #include "ui/filter_dialog.h"
 #include "ui/frame_window.h"
@@ -25,6 +26,7 @@ bool StartApplication(HINSTANCE instance, const wchar_t* commandLine, int show) 
   // the windows of the first are gone and their handles must not be used.
   App() = AppHandles{};
   App().instance = instance;
+  AppLibrary() = filter::FindFilterLibrary(filter::PlatformLibraryPlaces());
 
   if (!RegisterFrameClass(instance) || !RegisterImageViewClass(instance)) return false;
   HWND frame = CreateFrameWindow(instance, show);

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "filter/library_place.h"
 #include "vm/machine.h"
 
 namespace pixmuta::ui {
@@ -25,6 +26,9 @@ struct AppHandles {
 AppHandles& App();
 // The variable and macro tables, work slots, stacks and random state of the language.
 vm::Machine& AppMachine();
+// The filter library, found once at start-up: the Open and Save dialogs change the current
+// folder, and the library must not follow them.
+filter::FilterLibraryPlace& AppLibrary();
 
 // Start-up up to the message loop: registers the window classes, creates the frame with
 // its children and both modeless dialogs, and posts the opening of commandLine when it is

@@ -12,4 +12,9 @@ vm::Machine& AppMachine() {
   return machine;
 }
 
+filter::FilterLibraryPlace& AppLibrary() {
+  static filter::FilterLibraryPlace library;
+  return library;
+}
+
 }  // namespace pixmuta::ui

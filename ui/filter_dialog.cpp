@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "filter/compile_filter.h"
@@ -52,7 +53,7 @@ FilterDialogState& State() {
 
 void FillNameList(HWND dialog) {
   FilterDialogState& state = State();
-  filter::FillFilterList(state.names);
+  filter::FillFilterList(state.names, AppLibrary().path);
   const HWND list = GetDlgItem(dialog, IDC_FILTER_LIST);
   SendMessageW(list, CB_RESETCONTENT, 0, 0);
   for (std::size_t i = 0; i < state.names.size(); ++i) {
@@ -187,7 +188,8 @@ void OnNameChosen(HWND dialog) {
   const LRESULT item = SendMessageW(list, CB_GETITEMDATA, WPARAM(index), 0);
   if (item >= 0 && std::size_t(item) < state.names.size()) {
     const std::string& name = state.names[std::size_t(item)];
-    filter::LoadFilter(name.c_str(), state.buffers[0], state.buffers[1], state.buffers[2]);
+    filter::LoadFilter(name.c_str(), state.buffers[0], state.buffers[1], state.buffers[2],
+                       AppLibrary().path);
   }
   SetEditsFromBuffers(dialog);
 }
@@ -200,7 +202,13 @@ void OnSave(HWND dialog) {
   FilterDialogState& state = State();
   for (int c = 0; c < filter::kChannelCount; ++c)
     filter::CutExpression((*texts)[c].c_str(), state.buffers[c]);
-  filter::AppendFilter(name, state.buffers[0], state.buffers[1], state.buffers[2]);
+  // A shipped library is copied to the user's place first; what cannot be written is lost
+  // silently, as a failed append is.
+  std::error_code error;
+  if (filter::MakeReadyForSave(AppLibrary(), error)) {
+    filter::AppendFilter(name, state.buffers[0], state.buffers[1], state.buffers[2],
+                         AppLibrary().saveTo);
+  }
   FillNameList(dialog);
 }
 

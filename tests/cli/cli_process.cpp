@@ -106,7 +106,8 @@ CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::st
   // The environment is made before the fork: the child only switches to it. No filter
   // library of the user running the tests is found, only the ones a test makes.
   Environment changes{{"PIXMUTA_LIBRARY", std::nullopt},
-                      {"XDG_CONFIG_HOME", (directory / ".no-config").string()}};
+                      {"XDG_CONFIG_HOME", (directory / ".no-config").string()},
+                      {"XDG_DATA_DIRS", (directory / ".no-data").string()}};
   changes.insert(changes.end(), environment.begin(), environment.end());
   std::vector<std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) variables.push_back(*entry);

@@ -36,8 +36,8 @@ CliOutcome RunCliWithMemoryLimit(const std::filesystem::path& directory,
                                  std::size_t limitBytes);
 
 // Variables to set (a value) or unset (none) in the program's environment. Every run
-// unsets PIXMUTA_LIBRARY and points XDG_CONFIG_HOME at a folder that is not there, so that
-// only the filter libraries a test makes are found.
+// unsets PIXMUTA_LIBRARY and points XDG_CONFIG_HOME and XDG_DATA_DIRS at folders that are
+// not there, so that only the filter libraries a test makes are found.
 using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 CliOutcome RunCliWithEnvironment(const std::filesystem::path& directory,

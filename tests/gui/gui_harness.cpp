@@ -56,6 +56,14 @@ std::wstring ClassName(HWND window) {
   return name;
 }
 
+std::optional<std::wstring> EnvironmentVariable(const wchar_t* name) {
+  const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) return std::nullopt;
+  std::wstring value(size, L'\0');
+  value.resize(GetEnvironmentVariableW(name, value.data(), size));
+  return value;
+}
+
 bool IsFileDialog(HWND box) {
   return GetDlgItem(box, kFileNameCombo) || GetDlgItem(box, kFileNameEdit);
 }
@@ -209,9 +217,17 @@ ImagePixels PixelsOf(const image::ImageBuffer& image) {
 
 }  // namespace
 
-AppSession::AppSession(const std::wstring& commandLine) {
+AppSession::AppSession(const std::wstring& commandLine,
+                       const std::function<void(const AppSession&)>& beforeStart) {
   previousDir_ = fs::current_path();
   fs::current_path(dir_.path());
+  const std::pair<const wchar_t*, std::optional<std::wstring>> variables[] = {
+      {L"PIXMUTA_LIBRARY", std::nullopt}, {L"APPDATA", appData().wstring()}};
+  for (const auto& [name, value] : variables) {
+    previousVariables_.emplace_back(name, EnvironmentVariable(name));
+    SetEnvironmentVariableW(name, value ? value->c_str() : nullptr);
+  }
+  if (beforeStart) beforeStart(*this);
   quitReceived = false;
   WatchBoxesFromNowOn();
   // Keep the real pointer off the windows, so that only the test's own mouse messages
@@ -231,6 +247,9 @@ AppSession::~AppSession() {
   ui::App() = ui::AppHandles{};
   std::error_code error;
   fs::current_path(previousDir_, error);
+  for (const auto& [name, value] : previousVariables_) {
+    SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
+  }
 }
 
 void Pump() {

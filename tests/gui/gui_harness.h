@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "filter/test_image.h"
@@ -19,19 +21,25 @@ namespace pixmuta::gui_test {
 using filter::testing::Rgb;
 
 // The application from start-up to a frame destroyed without questions. The current folder
-// is a fresh temporary folder for the session's lifetime, so pixmuta.ini is the test's own.
+// is a fresh temporary folder for the session's lifetime, so pixmuta.ini is the test's own;
+// PIXMUTA_LIBRARY is unset and APPDATA is the folder appData() (not made), so that no
+// other filter library is found. beforeStart, when given, is called with dir() before the
+// program starts.
 class AppSession {
  public:
-  explicit AppSession(const std::wstring& commandLine = L"");
+  explicit AppSession(const std::wstring& commandLine = L"",
+                      const std::function<void(const AppSession&)>& beforeStart = nullptr);
   ~AppSession();
   AppSession(const AppSession&) = delete;
   AppSession& operator=(const AppSession&) = delete;
 
   const std::filesystem::path& dir() const { return dir_.path(); }
+  std::filesystem::path appData() const { return dir_ / "AppData"; }
 
  private:
   testing::TempDir dir_;
   std::filesystem::path previousDir_;
+  std::vector<std::pair<std::wstring, std::optional<std::wstring>>> previousVariables_;
 };
 
 // Handles every waiting message of this thread through the application's own dispatch.
