@@ -1,6 +1,7 @@
 // Where pixmuta-cli finds the filter library, and what --save-filter refuses: --library,
 // then PIXMUTA_LIBRARY, then pixmuta.ini in the current folder, then the user's
-// configuration folder; a name not found suggests the nearest ones.
+// configuration folder, then the library shipped in the data folders, whose first save
+// goes to a copy in the user's folder; a name not found suggests the nearest ones.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -97,6 +98,57 @@ TEST_F(LibraryPlace, ListingAndSavingUseTheSameLibrary) {
   const CliOutcome first = RunCliWithEnvironment(dir / "work", {"--save-filter", "New"}, {});
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(ReadFileText(dir / "work/pixmuta.ini"), "#New\nr\ng\nb\n");
+}
+
+TEST_F(LibraryPlace, AShippedLibraryIsReadAndASaveGoesToTheUsersCopyOfIt) {
+  const fs::path shipped = dir / "data/pixmuta/pixmuta.ini";
+  const fs::path user = dir / "xdg/pixmuta/pixmuta.ini";
+  Library(shipped, 6);
+  WriteFileText(shipped, ReadFileText(shipped) + "#Other\n1\n2\n3\n");
+  const Environment environment{{"XDG_DATA_DIRS", (dir / "data").string()},
+                                {"XDG_CONFIG_HOME", (dir / "xdg").string()}};
+  EXPECT_EQ(Which(environment), 6) << last.err;
+  EXPECT_EQ(RunCliWithEnvironment(dir / "work", {"--list-filters"}, environment).out,
+            "Other\nWhich\n");
+
+  // The first save copies the shipped library, then saves into the copy; --replace too.
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string user;
+  } cases[] = {
+      {{"--save-filter", "Half", "-a", "r/2"},
+       "#Which\n6\ng\nb\n#Other\n1\n2\n3\n#Half\nr/2\nr/2\nr/2\n"},
+      {{"--save-filter", "Which", "-r", "7", "--replace"},
+       "#Other\n1\n2\n3\n#Half\nr/2\nr/2\nr/2\n#Which\n7\ng\nb\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[1]);
+    const CliOutcome saved = RunCliWithEnvironment(dir / "work", c.arguments, environment);
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(ReadFileText(user), c.user);
+  }
+  EXPECT_EQ(ReadFileText(shipped), "#Which\n6\ng\nb\n#Other\n1\n2\n3\n");
+  EXPECT_FALSE(fs::exists(dir / "work/pixmuta.ini"));
+  EXPECT_EQ(Which(environment), 7) << last.err;
+  EXPECT_EQ(RunCliWithEnvironment(dir / "work", {"--list-filters"}, environment).out,
+            "Half\nOther\nWhich\n");
+}
+
+TEST_F(LibraryPlace, AShippedLibraryThatCannotBeCopiedIsNotSavedInto) {
+  const fs::path shipped = dir / "data/pixmuta/pixmuta.ini";
+  Library(shipped, 6);
+  WriteFileText(dir / "xdg", "a file where the configuration folder would be");
+  const Environment environment{{"XDG_DATA_DIRS", (dir / "data").string()},
+                                {"XDG_CONFIG_HOME", (dir / "xdg").string()}};
+  const CliOutcome saved =
+      RunCliWithEnvironment(dir / "work", {"--save-filter", "Half", "-a", "r/2"}, environment);
+  EXPECT_EQ(saved.status, 1);
+  const std::string start = "pixmuta-cli: cannot copy the filter library " + shipped.string() +
+                            " to " + (dir / "xdg/pixmuta/pixmuta.ini").string() +
+                            " to save into it: ";
+  EXPECT_EQ(saved.err.substr(0, start.size()), start);
+  EXPECT_EQ(ReadFileText(shipped), "#Which\n6\ng\nb\n");
+  EXPECT_FALSE(fs::exists(dir / "work/pixmuta.ini"));
 }
 
 TEST_F(LibraryPlace, SaveFilterRefusesWhatWouldNotWork) {
