@@ -51,8 +51,8 @@ bool CopyUnlessThere(const fs::path& from, const fs::path& to, std::error_code& 
     return false;
   }
   // The shipped file may be read-only; the copy is the user's own to save into.
-  fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write,
-                  fs::perm_options::add, ignored);
+  fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                  ignored);
   // A hard link never replaces a file that is there; where the file system has none,
   // a rename does the same but for a library made in the moment between.
   std::error_code linkError;

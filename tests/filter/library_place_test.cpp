@@ -24,12 +24,12 @@ enum Where { kNamedFile, kStartFile, kUserFile, kShippedFile, kSecondShippedFile
 
 struct PlaceCase {
   const char* what;
-  bool named;            // PIXMUTA_LIBRARY is set (to named.ini, relative)
-  bool namedExists;      // and that file is there
-  bool startExists;      // pixmuta.ini in the start-up folder
-  bool userOffered;      // the platform has a per-user place
-  bool userExists;       // and a library is there
-  bool shippedExists;    // ship/pixmuta.ini
+  bool named;              // PIXMUTA_LIBRARY is set (to named.ini, relative)
+  bool namedExists;        // and that file is there
+  bool startExists;        // pixmuta.ini in the start-up folder
+  bool userOffered;        // the platform has a per-user place
+  bool userExists;         // and a library is there
+  bool shippedExists;      // ship/pixmuta.ini
   bool startIsShipFolder;  // the program was started in the folder it was shipped in
   Where read;
   LibraryKind kind;
@@ -47,12 +47,12 @@ const PlaceCase kPlaceCases[] = {
      LibraryKind::kUser, kUserFile},
     {"the shipped one, saved to the user's place", false, false, false, true, false, true, false,
      kShippedFile, LibraryKind::kShipped, kUserFile},
-    {"the shipped one, saved to the start-up folder without a user's place", false, false,
-     false, false, false, true, false, kShippedFile, LibraryKind::kShipped, kStartFile},
+    {"the shipped one, saved to the start-up folder without a user's place", false, false, false,
+     false, false, true, false, kShippedFile, LibraryKind::kShipped, kStartFile},
     {"none: the start-up folder", false, false, false, true, false, false, false, kStartFile,
      LibraryKind::kNone, kStartFile},
-    {"started where it was shipped: the user's first", false, false, false, true, true, true,
-     true, kUserFile, LibraryKind::kUser, kUserFile},
+    {"started where it was shipped: the user's first", false, false, false, true, true, true, true,
+     kUserFile, LibraryKind::kUser, kUserFile},
     {"started where it was shipped: its library is the shipped one", false, false, false, true,
      false, true, true, kShippedFile, LibraryKind::kShipped, kUserFile},
 };
@@ -120,7 +120,8 @@ class ShippedLibrary : public ::testing::Test {
     places.user = user;
     places.shipped = {dir / "none" / "pixmuta.ini", shipped};
   }
-  static constexpr const char* kGallery = "#Invert\r\n255-r\r\n255-g\r\n255-b\r\n#Grey\r\nk\r\nk\r\nk\r\n";
+  static constexpr const char* kGallery =
+      "#Invert\r\n255-r\r\n255-g\r\n255-b\r\n#Grey\r\nk\r\nk\r\nk\r\n";
   TempDir dir;
   const fs::path shipped = dir / "ship" / "pixmuta.ini";
   const fs::path user = dir / "home" / "config" / "pixmuta" / "pixmuta.ini";
@@ -165,7 +166,8 @@ TEST_F(ShippedLibrary, AUserLibraryMadeMeanwhileIsNotReplaced) {
 }
 
 TEST_F(ShippedLibrary, AReadOnlyShippedFileGivesACopyThatTakesSaves) {
-  fs::permissions(shipped, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+  fs::permissions(shipped,
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   FilterLibraryPlace place = FindFilterLibrary(places);
   std::error_code error;
@@ -190,8 +192,8 @@ TEST_F(ShippedLibrary, ACopyThatCannotBeMadeLeavesThePlaceAsItWas) {
 
 TEST(LibraryPlaceSave, OtherPlacesAreReadyAsTheyAre) {
   TempDir dir;
-  for (LibraryKind kind : {LibraryKind::kNamed, LibraryKind::kStartFolder, LibraryKind::kUser,
-                           LibraryKind::kNone}) {
+  for (LibraryKind kind :
+       {LibraryKind::kNamed, LibraryKind::kStartFolder, LibraryKind::kUser, LibraryKind::kNone}) {
     FilterLibraryPlace place{dir / "pixmuta.ini", kind, dir / "pixmuta.ini", kind};
     std::error_code error;
     EXPECT_TRUE(MakeReadyForSave(place, error));

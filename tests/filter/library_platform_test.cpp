@@ -59,8 +59,8 @@ TEST(LibraryPlatform, TheVariableNamesTheLibraryWhenItIsSetAndNotEmpty) {
     Variables set({{"PIXMUTA_LIBRARY", "mine.ini"}});
     EXPECT_EQ(PlatformLibraryPlaces().named, fs::path("mine.ini"));
   }
-  for (const std::optional<std::string>& none : {std::optional<std::string>(),
-                                                  std::optional<std::string>("")}) {
+  for (const std::optional<std::string>& none :
+       {std::optional<std::string>(), std::optional<std::string>("")}) {
     Variables unset({{"PIXMUTA_LIBRARY", none}});
     EXPECT_FALSE(PlatformLibraryPlaces().named);
   }

@@ -56,7 +56,7 @@ done
 docdir=./usr/share/doc/pixmuta-cli
 {
   for dir in ./usr/ ./usr/bin/ ./usr/share/ ./usr/share/doc/ "$docdir/" "$docdir/examples/" \
-    "$docdir/gallery/" ./usr/share/man/ ./usr/share/man/man1/; do
+    "$docdir/gallery/" ./usr/share/man/ ./usr/share/man/man1/ ./usr/share/pixmuta/; do
     echo "drwxr-xr-x root/root $dir"
   done
   echo "-rwxr-xr-x root/root ./usr/bin/pixmuta-cli"
@@ -64,6 +64,7 @@ docdir=./usr/share/doc/pixmuta-cli
   echo "-rw-r--r-- root/root $docdir/filters.md"
   echo "-rw-r--r-- root/root $docdir/many-machines.md"
   echo "-rw-r--r-- root/root $docdir/examples/pixmuta.ini"
+  echo "-rw-r--r-- root/root ./usr/share/pixmuta/pixmuta.ini"
   for png in "$top"/docs/gallery/*.png; do
     echo "-rw-r--r-- root/root $docdir/gallery/$(basename "$png")"
   done
@@ -109,6 +110,21 @@ cp "$root/$docdir/examples/pixmuta.ini" "$work/run/"
   fail "the installed program lists other filters"
 [ "$(grep -c . "$work/filters")" -eq "$(grep -c '^#' "$top/samples/pixmuta.ini")" ] ||
   fail "the library's filters are not all listed"
+# From a folder without a library, and a user without one, the installed program reads the
+# library it was installed with, and the first save goes to the user's copy of it.
+mkdir "$work/empty"
+shipped_env=(env -u PIXMUTA_LIBRARY -u XDG_CONFIG_HOME HOME="$work/home"
+  XDG_DATA_DIRS="$work/none")
+(cd "$work/empty" && "${shipped_env[@]}" "$cli" --list-filters) | cmp -s - "$work/filters" ||
+  fail "the installed program does not read the library it was installed with"
+(cd "$work/empty" && "${shipped_env[@]}" "$cli" --save-filter Mine -a 255-r) ||
+  fail "the installed program cannot save beside the library it was installed with"
+copied=$(grep -c '^#' "$work/home/.config/pixmuta/pixmuta.ini")
+[ "$copied" -eq "$(($(grep -c . "$work/filters") + 1))" ] ||
+  fail "the first save did not copy the installed library to the user's folder"
+cmp -s "$top/samples/pixmuta.ini" "$root/usr/share/pixmuta/pixmuta.ini" ||
+  fail "a save wrote the installed library"
+
 n=0
 while IFS= read -r name; do
   n=$((n + 1))

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs tools/package on a Windows build folder that is built already and checks the zip: its
-# exact listing, the programs in it, and a guide whose links and pictures all resolve.
+# exact listing, the programs in it, a guide whose links and pictures all resolve, and a
+# filter library beside the programs that pixmuta-cli.exe reads and copies before a save.
 #   package_test.sh BUILD_DIR WORK_DIR [CMAKE]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -56,4 +57,31 @@ for target in $(grep -o 'href="[^#"][^"]*"' "$html" | sed 's/^href="//; s/"$//' 
   case $target in http*) continue ;; esac
   [ -e "$dir/$target" ] || fail "the link $target leads outside the zip"
 done
+# The library beside the programs is the shipped one: found from any folder when there is no
+# other, never written; the first save goes to a copy under %APPDATA% that keeps its names.
+# Wine takes APPDATA from the prefix whatever the Unix environment says, so it is set in the
+# session that starts the program (cmd's), as a Windows user sets it.
+wine_run=$top/tools/wine-run
+windows_path() { local path=$1; printf 'Z:%s' "${path//\//\\}"; }
+cli() { # folder, arguments...
+  local folder=$1; shift
+  (cd "$folder" && "$wine_run" cmd /c \
+    "set APPDATA=$(windows_path "$work/appdata")&& $(windows_path "$dir/pixmuta-cli.exe") $*")
+}
+mkdir -p "$work/elsewhere" "$work/appdata"
+names=$(grep -c '^#' "$top/samples/pixmuta.ini")
+[ "$(cli "$work/elsewhere" --list-filters | wc -l)" -eq "$names" ] ||
+  fail "pixmuta-cli.exe does not list the shipped library's filters"
+cli "$work/elsewhere" --save-filter Mine -a 255-r >/dev/null ||
+  fail "pixmuta-cli.exe cannot save a filter beside a shipped library"
+user=$work/appdata/Pixmuta/pixmuta.ini
+[ -f "$user" ] || fail "the first save did not go to %APPDATA%\\Pixmuta\\pixmuta.ini"
+cmp -s "$top/samples/pixmuta.ini" "$dir/pixmuta.ini" || fail "a save wrote the shipped library"
+[ ! -e "$work/elsewhere/pixmuta.ini" ] || fail "a save made a library in the current folder"
+for folder in "$work/elsewhere" "$dir"; do
+  listed=$(cli "$folder" --list-filters | tr -d '\r')
+  [ "$(grep -c . <<<"$listed")" -eq $((names + 1)) ] && grep -q -x Mine <<<"$listed" ||
+    fail "started in $folder, pixmuta-cli.exe does not list the saved filter with the others"
+done
+
 echo "package_test: $zip holds $(wc -l <"$work/listed") entries, all as they should be"
