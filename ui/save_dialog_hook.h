@@ -1,0 +1,12 @@
+#pragma once
+// The Save as dialog's hook: when the user chooses another type, the name in the dialog
+// takes that type's extension, and so does a name typed without one.
+
+#include <windows.h>
+
+namespace pixmuta::ui {
+
+// The lpfnHook of an Explorer-style save dialog whose list is SaveDialogTypes().
+UINT_PTR CALLBACK SaveDialogHook(HWND hook, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace pixmuta::ui
