@@ -130,15 +130,26 @@ TEST_F(SaveAsFromAFile, TheNameFollowsTheTypeChosenAndIsWrittenInIt) {
 
 TEST_F(SaveAsFromAFile, ATypedNameTakesTheTypeChosenAfterIt) {
   OpenCopy("plain.jpg", "photo.jpg");
-  BoxAnswers answers;
-  answers.PushAction([](HWND dialog) {
-    SendMessageW(NameField(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"other"));
-    ChooseType(dialog, 1);
-    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-  });
-  Command(IDM_SAVE_AS);
-  Pump();
-  EXPECT_EQ(std::string("\x89PNG", 4), FileBytes(session_.dir() / "other.png").substr(0, 4));
+  const struct {
+    const wchar_t* typed;
+    const wchar_t* shown;  // once PNG is chosen
+  } cases[] = {{L"first", L"first.png"}, {L"second.jpg", L"second.png"}};
+  for (const auto& c : cases) {
+    std::wstring shown;
+    BoxAnswers answers;
+    answers.PushAction([&c, &shown](HWND dialog) {
+      SendMessageW(NameField(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.typed));
+      ChooseType(dialog, 1);
+      shown = WindowText(NameField(dialog));
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    Command(IDM_SAVE_AS);
+    Pump();
+    EXPECT_EQ(c.shown, shown);
+  }
+  for (const char* written : {"first.png", "second.png"})
+    EXPECT_EQ(std::string("\x89PNG", 4), FileBytes(session_.dir() / written).substr(0, 4));
+  EXPECT_FALSE(fs::exists(session_.dir() / "second.jpg"));
 }
 
 TEST_F(SaveAsFromAFile, ANameOfAFormatNotWrittenIsRefusedAndNothingIsWritten) {
