@@ -59,6 +59,15 @@ OPENFILENAMEW FileDialog(const std::wstring& filter, DWORD flags) {
   return dialog;
 }
 
+// A path given on the command line may be relative to the start-up folder; given so, the
+// save dialog would show its name in the folder it showed last, not in the file's own.
+std::filesystem::path AbsolutePath(const wchar_t* path) {
+  if (!*path) return {};
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? std::filesystem::path(path) : absolute;
+}
+
 // The image's size, as the document keeps it, in the geometry.
 void TakeImageSize(ViewState& view) {
   view.geometry.hasImage = HasImage(view);
@@ -156,7 +165,7 @@ bool SaveAs(HWND window) {
   const std::wstring filter = DialogFilter(SaveDialogTypes());
   // The name offered carries the extension of the type offered, never the open file's own
   // when the program cannot write that.
-  const OfferedSave offered = OfferedSaveName(std::filesystem::path(view.path));
+  const OfferedSave offered = OfferedSaveName(AbsolutePath(view.path));
   wchar_t name[kPathSize] = {};
   if (offered.name.native().size() < kPathSize) {
     offered.name.native().copy(name, kPathSize - 1);

@@ -152,6 +152,30 @@ TEST_F(SaveAsFromAFile, ATypedNameTakesTheTypeChosenAfterIt) {
   EXPECT_FALSE(fs::exists(session_.dir() / "second.jpg"));
 }
 
+TEST_F(SaveAsFromAFile, AFileOpenedByARelativeNameIsOfferedInItsOwnFolder) {
+  // The dialog last showed another folder.
+  fs::create_directory(session_.dir() / "elsewhere");
+  WriteTestBmp(session_.dir() / "start.bmp", 3, 2, PositionColour);
+  OpenByPath(session_.dir() / "start.bmp");
+  {
+    BoxAnswers answers;
+    answers.PushFileName(WinePath(session_.dir() / "elsewhere" / "first.bmp"));
+    Command(IDM_SAVE_AS);
+    Pump();
+  }
+  ASSERT_TRUE(fs::exists(session_.dir() / "elsewhere" / "first.bmp"));
+  // As a name on the command line opens it: relative to the start-up folder.
+  ASSERT_TRUE(SetCurrentDirectoryW(session_.dir().c_str()));
+  fs::copy_file(Fixture("plain.jpg"), session_.dir() / "photo.jpg");
+  OpenByPath(L"photo.jpg");
+  ASSERT_TRUE(HasOpenImage());
+  BoxAnswers answers;
+  const DialogSeen seen = SaveAsChoosing({}, true, answers);
+  EXPECT_EQ(L"photo.bmp", seen.name);
+  EXPECT_EQ("BM", FileBytes(session_.dir() / "photo.bmp").substr(0, 2));
+  EXPECT_FALSE(fs::exists(session_.dir() / "elsewhere" / "photo.bmp"));
+}
+
 TEST_F(SaveAsFromAFile, ANameOfAFormatNotWrittenIsRefusedAndNothingIsWritten) {
   OpenCopy("plain.jpg", "photo.jpg");
   RunViewFilter("255-r", "g", "b");
