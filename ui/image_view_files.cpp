@@ -178,6 +178,8 @@ bool SaveAs(HWND window) {
   dialog.lpfnHook = SaveDialogHook;
   if (!GetSaveFileNameW(&dialog)) return false;
 
+  // The hook has refused such names already, with the dialog open; this holds whatever the
+  // dialog did.
   const SaveChoice choice = ChooseSave(std::filesystem::path(name), dialog.nFilterIndex);
   if (choice.refused) {
     ShowErrorBox(App().frame, image::kSaveFormatRefusedMessage);

@@ -176,19 +176,44 @@ TEST_F(SaveAsFromAFile, AFileOpenedByARelativeNameIsOfferedInItsOwnFolder) {
   EXPECT_FALSE(fs::exists(session_.dir() / "elsewhere" / "photo.bmp"));
 }
 
-TEST_F(SaveAsFromAFile, ANameOfAFormatNotWrittenIsRefusedAndNothingIsWritten) {
+// The file dialog over which a message box is open, and the name to type in it once the
+// box is closed.
+HWND dialogUnderBox = nullptr;
+bool dialogStayed = false;
+
+void CALLBACK RetypeInTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  dialogStayed = IsWindow(dialogUnderBox);
+  if (!dialogStayed) return;
+  SendMessageW(NameField(dialogUnderBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"retyped"));
+  PostMessageW(dialogUnderBox, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(SaveAsFromAFile, ANameOfAFormatNotWrittenIsRefusedWithTheDialogOpen) {
   OpenCopy("plain.jpg", "photo.jpg");
   RunViewFilter("255-r", "g", "b");
   ASSERT_TRUE(IsModified());
+  const ImagePixels shown = CurrentImagePixels();
   struct Case {
     const char* name;
     bool exists;  // the dialog asks first whether to replace it
   } cases[] = {{"x.jpg", false}, {"photo.jpg", true}, {"x.PNG.gif", false}, {"notes.txt", false}};
   for (const Case& c : cases) {
+    const fs::path retyped = session_.dir() / "retyped.bmp";
+    fs::remove(retyped);
+    dialogStayed = false;
     BoxAnswers answers;
-    answers.PushFileName(WinePath(session_.dir() / c.name));
+    answers.PushAction([&c, this](HWND dialog) {
+      dialogUnderBox = dialog;
+      SendMessageW(NameField(dialog), WM_SETTEXT, 0,
+                   reinterpret_cast<LPARAM>(WinePath(session_.dir() / c.name).c_str()));
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
     if (c.exists) answers.Push(IDYES);
-    answers.Push(IDOK);
+    answers.PushAction([](HWND box) {
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      SetTimer(nullptr, 0, 200, RetypeInTheDialog);
+    });
     Command(IDM_SAVE_AS);
     Pump();
     ASSERT_EQ(c.exists ? 3u : 2u, answers.seen().size()) << c.name;
@@ -197,10 +222,12 @@ TEST_F(SaveAsFromAFile, ANameOfAFormatNotWrittenIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(Wide("この形式では保存できません"), box.text) << c.name;
     EXPECT_EQ(BoxIcon::kWarning, box.icon) << c.name;
     EXPECT_EQ(c.exists, fs::exists(session_.dir() / c.name)) << c.name;
-    EXPECT_TRUE(IsModified()) << c.name;
+    // The user could type another name in the same dialog, and that one was written.
+    EXPECT_TRUE(dialogStayed) << c.name;
+    EXPECT_EQ(shown.pixels, ReadImagePixels(retyped).pixels) << c.name;
   }
   ExpectFileUntouched();
-  // Nothing was written under another name either.
+  // Nothing was written under the names refused, nor under another name made of them.
   std::vector<std::wstring> files;
   for (const fs::directory_entry& entry : fs::directory_iterator(session_.dir())) {
     const std::wstring name = entry.path().filename().wstring();
