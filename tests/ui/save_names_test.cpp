@@ -16,7 +16,7 @@ TEST(OfferedSaveName, TheOpenFilesStemWithTheExtensionOfTheTypeOffered) {
       {"pics/photo.jpg", "pics/photo.bmp", 1},  // a format the program does not write
       {"pics/photo.bmp", "pics/photo.bmp", 1},
       {"pics/photo.png", "pics/photo.png", 2},  // its own format, offered as such
-      {"pics/photo.PNG", "pics/photo.png", 2},
+      {"pics/photo.PNG", "pics/photo.PNG", 2},
       {"pics/scan.ppm", "pics/scan.bmp", 1},
       {"pics/a.b.webp", "pics/a.b.bmp", 1},
       {"v1.2/photo", "v1.2/photo.bmp", 1},
@@ -39,7 +39,9 @@ TEST(NameForSaveEntry, TheNameTakesTheExtensionOfTheTypeChosen) {
       {"photo.png", 1, "photo.bmp"},
       {"photo.jpg", 2, "photo.png"},
       {"photo.JPEG", 1, "photo.bmp"},
-      {"photo.Bmp", 1, "photo.bmp"},
+      {"photo.Bmp", 1, "photo.Bmp"},  // already of the type: as typed
+      {"photo.PNG", 1, "photo.bmp"},
+      {"photo.PNG", 2, "photo.PNG"},
       {"photo", 2, "photo.png"},
       {"photo.", 2, "photo.png"},
       {"my.holiday", 2, "my.holiday.png"},  // not an extension of an image: kept

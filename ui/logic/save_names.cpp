@@ -7,10 +7,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const SaveType& TypeOf(unsigned entry) {
-  const std::vector<SaveType>& types = SaveTypes();
-  return entry >= 1 && entry <= types.size() ? types[entry - 1] : types.front();
-}
+// The entry as the list has it: one out of the list is the first.
+unsigned EntryIn(unsigned entry) { return entry >= 1 && entry <= SaveTypes().size() ? entry : 1; }
+
+const SaveType& TypeOf(unsigned entry) { return SaveTypes()[EntryIn(entry) - 1]; }
 
 // The name's extension in lower case without the dot; empty when it has none. A trailing
 // dot is an extension of its own (one Windows would strip), so it gives ".".
@@ -49,13 +49,16 @@ std::string SaveExtensionOf(unsigned entry) { return TypeOf(entry).extensions.fr
 
 OfferedSave OfferedSaveName(const fs::path& path) {
   OfferedSave offered;
-  offered.entry = std::max(1u, SaveEntryOfName(path));
-  if (!path.empty()) offered.name = WithExtension(path, offered.entry);
+  const unsigned own = SaveEntryOfName(path);
+  offered.entry = std::max(1u, own);
+  // A name already of its type keeps its spelling (".PNG").
+  if (!path.empty()) offered.name = own ? path : WithExtension(path, offered.entry);
   return offered;
 }
 
 fs::path NameForSaveEntry(const fs::path& name, unsigned entry) {
   if (name.empty() || !name.has_filename()) return name;
+  if (SaveEntryOfName(name) == EntryIn(entry)) return name;  // keeps its spelling
   const std::string extension = ExtensionOf(name);
   if (IsImageExtension(extension)) return WithExtension(name, entry);
   // A trailing dot is dropped, as Windows would drop it.
