@@ -20,14 +20,18 @@
 #include "ui/image_view.h"
 #include "ui/image_view_state.h"
 #include "ui/logic/file_types.h"
+#include "ui/logic/save_names.h"
 #include "ui/message_box.h"
+#include "ui/save_dialog_hook.h"
 #include "ui/win_text.h"
 
 namespace pixmuta::ui {
 namespace {
 
-constexpr DWORD kOpenFlags = OFN_HIDEREADONLY | OFN_CREATEPROMPT;     // 0x2004
-constexpr DWORD kSaveFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;  // 6
+constexpr DWORD kOpenFlags = OFN_HIDEREADONLY | OFN_CREATEPROMPT;  // 0x2004
+// Hide-read-only and overwrite-prompt (6), with the hook that makes the name follow the type.
+constexpr DWORD kSaveFlags =
+    OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLESIZING;
 
 // A filter string of the common dialogs: each entry's label and patterns ended by a NUL,
 // then one more NUL.
@@ -53,6 +57,15 @@ OPENFILENAMEW FileDialog(const std::wstring& filter, DWORD flags) {
   dialog.lpstrDefExt = L"bmp";
   dialog.Flags = flags;
   return dialog;
+}
+
+// A path given on the command line may be relative to the start-up folder; given so, the
+// save dialog would show its name in the folder it showed last, not in the file's own.
+std::filesystem::path AbsolutePath(const wchar_t* path) {
+  if (!*path) return {};
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? std::filesystem::path(path) : absolute;
 }
 
 // The image's size, as the document keeps it, in the geometry.
@@ -150,14 +163,39 @@ bool SaveAs(HWND window) {
   filter::DocumentState& document = view.document;
   if (!HasImage(view) || document.running) return false;
   const std::wstring filter = DialogFilter(SaveDialogTypes());
+  // The name offered carries the extension of the type offered, never the open file's own
+  // when the program cannot write that.
+  const OfferedSave offered = OfferedSaveName(AbsolutePath(view.path));
+  wchar_t name[kPathSize] = {};
+  if (offered.name.native().size() < kPathSize) {
+    offered.name.native().copy(name, kPathSize - 1);
+  }
+  const std::wstring extension = WideFromSjis(SaveExtensionOf(offered.entry).c_str());
   OPENFILENAMEW dialog = FileDialog(filter, kSaveFlags);
+  dialog.lpstrFile = name;
+  dialog.nFilterIndex = offered.entry;
+  dialog.lpstrDefExt = extension.c_str();
+  dialog.lpfnHook = SaveDialogHook;
   if (!GetSaveFileNameW(&dialog)) return false;
+
+  // The hook has refused such names already, with the dialog open; this holds whatever the
+  // dialog did.
+  const SaveChoice choice = ChooseSave(std::filesystem::path(name), dialog.nFilterIndex);
+  if (choice.refused) {
+    ShowErrorBox(App().frame, image::kSaveFormatRefusedMessage);
+    return false;
+  }
   // An image made in memory takes its first name here, and the title shows it.
   const bool named = !document.path.empty();
-  document.path = std::filesystem::path(view.path);
-  const bool png = SaveFormatFor(document.path, dialog.nFilterIndex) == SaveFormat::kPng;
-  if (!(png ? image::WritePngFile(document.path, *document.current)
-            : image::WriteBmp(document.path, *document.current))) {
+  const std::wstring& chosen = choice.path.native();
+  if (chosen.size() < kPathSize) {
+    chosen.copy(view.path, kPathSize - 1);
+    view.path[chosen.size()] = L'\0';
+  }
+  document.path = choice.path;
+  const bool png = choice.format == SaveFormat::kPng;
+  if (chosen.size() >= kPathSize || !(png ? image::WritePngFile(document.path, *document.current)
+                                          : image::WriteBmp(document.path, *document.current))) {
     ShowErrorBox(App().frame, image::kSaveFailedMessage);
     return false;
   }

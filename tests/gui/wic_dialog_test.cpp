@@ -236,9 +236,14 @@ TEST_F(SaveAsPng, TheExtensionTypedChoosesTheFormat) {
     Pump();
     ExpectPngOfTheImage(session_.dir() / "typed.png");
   }
-  // No extension with the BMP entry: the default extension, and a BMP.
+  // No extension with the BMP entry: the default extension, and a BMP. The dialog now
+  // offers PNG, the type of the file last saved, so BMP is chosen first.
   BoxAnswers answers;
-  answers.PushFileName(WinePath(session_.dir() / "plain"));
+  answers.PushAction([this](HWND dialog) {
+    ChooseType(dialog, 0);
+    TypeName(dialog, WinePath(session_.dir() / "plain").wstring());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
   Command(IDM_SAVE_AS);
   Pump();
   const fs::path bmp = session_.dir() / "plain.bmp";

@@ -65,21 +65,26 @@ TEST(SaveDialogTypes, BmpFirstThenPng) {
   EXPECT_EQ("*.png", entries[1].patterns);
 }
 
-TEST(SaveFormatFor, TheExtensionDecidesElseTheEntry) {
-  struct Case {
-    const char* name;
-    unsigned entry;
-    SaveFormat format;
-  } cases[] = {
-      {"a.png", 1, SaveFormat::kPng},     {"a.PNG", 1, SaveFormat::kPng},
-      {"a.bmp", 2, SaveFormat::kBmp},     {"a.Bmp", 2, SaveFormat::kBmp},
-      {"a.txt", 2, SaveFormat::kPng},     {"a.txt", 1, SaveFormat::kBmp},
-      {"noext", 2, SaveFormat::kPng},     {"noext", 0, SaveFormat::kBmp},
-      {"a.png.bmp", 2, SaveFormat::kBmp},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.format, SaveFormatFor(c.name, c.entry)) << c.name << " " << c.entry;
+TEST(SaveTypes, EachRowIsOneEntryOfTheSaveList) {
+  const std::vector<FileTypeEntry> entries = SaveDialogTypes();
+  ASSERT_EQ(SaveTypes().size(), entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const SaveType& type = SaveTypes()[i];
+    ASSERT_FALSE(type.extensions.empty()) << type.name;
+    EXPECT_EQ(0u, entries[i].label.find(type.name)) << entries[i].label;
+    EXPECT_EQ("*." + type.extensions.front(),
+              entries[i].patterns.substr(0, 2 + type.extensions.front().size()));
+    for (const std::string& extension : type.extensions)
+      EXPECT_TRUE(IsImageExtension(extension)) << extension;
   }
+}
+
+TEST(IsImageExtension, KnowsTheOpenedAndWrittenFormatsOnly) {
+  for (const char* known :
+       {"bmp", "ppm", "pgm", "png", "jpg", "jpeg", "jfif", "gif", "tiff", "webp"})
+    EXPECT_TRUE(IsImageExtension(known)) << known;
+  for (const char* other : {"", ".", "txt", "JPG", "holiday", "bm"})
+    EXPECT_FALSE(IsImageExtension(other)) << other;
 }
 
 }  // namespace

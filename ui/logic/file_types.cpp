@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "image/file_name.h"
-
 namespace pixmuta::ui {
 namespace {
 
@@ -88,14 +86,25 @@ std::vector<FileTypeEntry> OpenDialogTypes(const std::vector<std::vector<std::st
   return entries;
 }
 
-std::vector<FileTypeEntry> SaveDialogTypes() {
-  return {FileTypeEntry{"画像ﾌｧｲﾙ (bmp)", "*.bmp"}, FileTypeEntry{"PNG ﾌｧｲﾙ (png)", "*.png"}};
+const std::vector<SaveType>& SaveTypes() {
+  static const std::vector<SaveType> types = {
+      {SaveFormat::kBmp, "画像ﾌｧｲﾙ", {"bmp"}},
+      {SaveFormat::kPng, "PNG ﾌｧｲﾙ", {"png"}},
+  };
+  return types;
 }
 
-SaveFormat SaveFormatFor(const std::filesystem::path& path, unsigned entry) {
-  if (image::HasExtension(path, ".png")) return SaveFormat::kPng;
-  if (image::HasExtension(path, ".bmp")) return SaveFormat::kBmp;
-  return entry == 2 ? SaveFormat::kPng : SaveFormat::kBmp;
+std::vector<FileTypeEntry> SaveDialogTypes() {
+  std::vector<FileTypeEntry> entries;
+  for (const SaveType& type : SaveTypes()) entries.push_back(EntryOf(type.name, type.extensions));
+  return entries;
+}
+
+bool IsImageExtension(const std::string& extension) {
+  if (extension == "bmp" || extension == "ppm" || extension == "pgm") return true;
+  const auto has = [&extension](const auto& row) { return Contains(row.extensions, extension); };
+  return std::any_of(DecodedFamilies().begin(), DecodedFamilies().end(), has) ||
+         std::any_of(SaveTypes().begin(), SaveTypes().end(), has);
 }
 
 }  // namespace pixmuta::ui

@@ -1,7 +1,6 @@
 #pragma once
-// The type lists of the Open and Save as dialogs, and the format a saved name is written in.
+// The type lists of the Open and Save as dialogs, and the formats the program writes.
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,14 +20,26 @@ struct FileTypeEntry {
 // nothing: .bmp files are the system's own.
 std::vector<FileTypeEntry> OpenDialogTypes(const std::vector<std::vector<std::string>>& decoders);
 
-// The Save as dialog's list: "画像ﾌｧｲﾙ (bmp)", then "PNG ﾌｧｲﾙ (png)".
-std::vector<FileTypeEntry> SaveDialogTypes();
-
 enum class SaveFormat { kBmp, kPng };
 
-// The format of a name chosen in the Save as dialog: the one its extension names (.bmp or
-// .png, in either case), otherwise the one of the entry chosen (1-based, as the dialog
-// counts; 2 is PNG, any other BMP).
-SaveFormat SaveFormatFor(const std::filesystem::path& path, unsigned entry);
+// A format the Save as dialog offers: its entry's name and its extensions (lower case,
+// without the dot; the first is the one a name is given).
+struct SaveType {
+  SaveFormat format;
+  const char* name;
+  std::vector<std::string> extensions;
+};
+
+// Every format the program writes, in the order of the Save as dialog's list; the first is
+// the default. A new format is one more row here (and its writer).
+const std::vector<SaveType>& SaveTypes();
+
+// The Save as dialog's list, one entry per row of SaveTypes: "画像ﾌｧｲﾙ (bmp)", then
+// "PNG ﾌｧｲﾙ (png)".
+std::vector<FileTypeEntry> SaveDialogTypes();
+
+// Whether a file extension (lower case, without the dot) names a format the program knows:
+// one it opens or one it writes.
+bool IsImageExtension(const std::string& extension);
 
 }  // namespace pixmuta::ui
