@@ -27,8 +27,10 @@ std::uint64_t DecoderWorkingSet(const ClaimedImage& claim, std::uint64_t imageBy
     case ClaimedImage::Format::kBmp:
     case ClaimedImage::Format::kPnm: return 0;  // the file's bytes, counted already
 #ifdef _WIN32
-    case ClaimedImage::Format::kPng:
-    case ClaimedImage::Format::kJpeg: return rgba;  // the Windows Imaging Component's frame
+    // The Windows Imaging Component's frame at 32 bits; a JPEG's EXIF orientation then
+    // turns the image into a second one.
+    case ClaimedImage::Format::kPng: return rgba;
+    case ClaimedImage::Format::kJpeg: return std::max(rgba, imageBytes);
 #else
     case ClaimedImage::Format::kPng:
       // An interlaced image comes whole, as RGBA rows; a plain one a row at a time.

@@ -180,9 +180,14 @@ TEST_F(BatchMemoryCli, TheEstimateCoversWhatAFileTakes) {
 TEST_F(BatchMemoryCli, ASmallBudgetRunsTheJobsOneAtATimeAndWritesTheSame) {
   fs::create_directory(dir / "in");
   std::vector<std::string> inputs;
-  for (int i = 0; i < 4; ++i) {
+#if defined(PIXMUTA_CLI_SANITIZED)
+  constexpr std::uint32_t kWidth = 400, kHeight = 300;  // the peak is not weighed there
+#else
+  constexpr std::uint32_t kWidth = 4000, kHeight = 3000;
+#endif
+  for (std::uint32_t i = 0; i < 4; ++i) {
     inputs.push_back("in/stripes" + std::to_string(i) + ".png");
-    WriteFileText(dir / inputs.back(), StripedPng(4000 + 8 * i, 3000));
+    WriteFileText(dir / inputs.back(), StripedPng(kWidth + 8 * i, kHeight));
   }
   WriteFileText(dir / "in/broken.bmp", "BM but nothing more\n");
   inputs.push_back("in/broken.bmp");
