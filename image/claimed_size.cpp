@@ -119,17 +119,27 @@ Claim JpegClaim(std::FILE* file, std::uint64_t fileBytes) {
   std::uint8_t frameMarker = 0;
   std::size_t frameComponents = 0;
   for (int segment = 0; segment < kMostJpegSegments; ++segment) {
+    // The next marker as the decoder finds it: bytes before an 0xFF are passed over (with a
+    // warning it lets pass), and so are fill bytes after it and a stuffed 0xFF 0x00.
     std::uint8_t marker = 0;
-    if (ReadBytes(file, &marker, 1) != 1 || marker != 0xFF) return std::nullopt;
-    while (marker == 0xFF) {  // fill bytes before the marker's code
-      if (ReadBytes(file, &marker, 1) != 1) return std::nullopt;
+    while (marker == 0) {
+      while (marker != 0xFF) {
+        if (ReadBytes(file, &marker, 1) != 1) return std::nullopt;
+      }
+      while (marker == 0xFF) {
+        if (ReadBytes(file, &marker, 1) != 1) return std::nullopt;
+      }
     }
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // stand alone
     if (marker == 0xD9) return std::nullopt;                             // the end, no scan
     std::uint8_t lengthBytes[2];
     if (ReadBytes(file, lengthBytes, 2) != 2) return std::nullopt;
     const std::size_t length = BigEndian16(lengthBytes);
-    if (length < 2) return std::nullopt;
+    const bool header = IsStartOfFrame(marker) || marker == 0xDA;
+    if (length < 2) {
+      if (header) return std::nullopt;  // the decoder refuses such a header
+      continue;                         // and skips nothing of another segment
+    }
     if (IsStartOfFrame(marker) || (marker == 0xDA && claim)) {
       std::vector<std::uint8_t> body(length - 2);
       if (ReadBytes(file, body.data(), body.size()) != body.size()) return std::nullopt;

@@ -112,6 +112,14 @@ TEST(ClaimedSize, TheHeaderTellsTheSidesAndTheDecodersWholePictureNeeds) {
        Coefficients(Claim(Format::kJpeg, 100, 50), k420Samples, true)},
       {"jpeg grey, fill bytes", kSoi + "\xFF\xFF" + Frame(0xC1, 9, 9, {0x11}) + Scan(1),
        Coefficients(Claim(Format::kJpeg, 9, 9), 16 * 16, false)},
+      // The decoder passes over stray bytes before a marker, and so does the claim.
+      {"jpeg with bytes between segments",
+       kSoi + kApp0 + "xx" + Frame(0xC0, 100, 50, k420) + std::string("\x00\xFF", 2) + Scan(3),
+       Coefficients(Claim(Format::kJpeg, 100, 50), k420Samples, false)},
+      // A segment's length below 2 skips nothing, and 0xFF 0x00 is no marker.
+      {"jpeg with a segment of length 0 and a stuffed zero",
+       kSoi + std::string("\xFF\xE0\x00\x00\xFF\x00", 6) + Frame(0xC0, 100, 50, k420) + Scan(3),
+       Coefficients(Claim(Format::kJpeg, 100, 50), k420Samples, false)},
       {"jpeg arithmetic progressive", kSoi + Frame(0xCA, 8, 8, {0x11, 0x11}) + Scan(2),
        Coefficients(Claim(Format::kJpeg, 8, 8), 2 * 64, true)},
       {"jpeg after big segments",
@@ -159,9 +167,8 @@ TEST(ClaimedSize, AHeaderThatTellsNoSizeClaimsNothing) {
       {"jpeg whose height comes later", kSoi + Frame(0xC0, 100, 0, k420) + Scan(3), std::nullopt},
       {"jpeg that ends without a frame", kSoi + kApp0 + "\xFF\xD9", std::nullopt},
       {"jpeg with a scan before its frame", kSoi + Scan(1) + frame, std::nullopt},
-      {"jpeg with bytes between segments", kSoi + kApp0 + "xx" + frame + Scan(3), std::nullopt},
       {"jpeg with two frames", kSoi + frame + frame + Scan(3), std::nullopt},
-      {"jpeg segment of length 1", kSoi + "\xFF\xE0" + Be16(1) + frame + Scan(3), std::nullopt},
+      {"jpeg frame of length 1", kSoi + "\xFF\xC0" + Be16(1) + frame + Scan(3), std::nullopt},
   };
   TempDir dir;
   for (const Case& c : cases) {
