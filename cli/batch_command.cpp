@@ -6,9 +6,12 @@
 #include <mutex>
 #include <new>
 #include <system_error>
-#include <thread>
 #include <vector>
 
+#include "cli/available_memory.h"
+#include "cli/batch_budget.h"
+#include "cli/batch_job_memory.h"
+#include "cli/batch_jobs.h"
 #include "cli/batch_plan.h"
 #include "cli/batch_progress.h"
 #include "cli/cli_text.h"
@@ -64,7 +67,6 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
   FileSystemPlaces places;
   const std::vector<BatchFile> files =
       PlanBatch(request.files, *request.outputDir, FormatExtension(format), places);
-  std::atomic<std::size_t> next{0};
   std::atomic<bool> anyFailed{false};
   std::mutex reportLock;
   BatchProgress progress(err, !request.quiet && StandardErrorIsTerminal(), files.size());
@@ -112,31 +114,31 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     } catch (const std::bad_alloc&) {
     }
   };
-  auto job = [&] {
-    NoProgress windows;
-    std::unique_ptr<vm::Machine> machine;
-    for (std::size_t i = next++; i < files.size(); i = next++) {
-      try {
-        if (!machine) machine = std::make_unique<vm::Machine>(*compiled.machine);
-        filterOne(files[i], *machine, windows);
-      } catch (const std::bad_alloc&) {
-        outOfMemory(files[i]);
-      }
-      const std::lock_guard<std::mutex> lock(reportLock);
-      progress.FileDone();
+  // Before a file is opened, what it will take is reserved from the batch's one budget, so
+  // that jobs of large images wait for each other instead of all running out of memory.
+  MemoryBudget budget(request.memory > 0 ? request.memory : DefaultBatchBudget());
+  auto need = [&](std::size_t i) -> std::uint64_t {
+    if (!files[i].refusal.empty()) return 0;
+    try {
+      return InputMemoryNeed(files[i].input);
+    } catch (const std::bad_alloc&) {
+      return 0;  // the file itself will say so
     }
   };
-
-  std::vector<std::thread> workers;
-  for (int j = 1; j < jobs; ++j) {
+  std::vector<std::unique_ptr<vm::Machine>> machines(std::size_t(std::max(jobs, 1)));
+  auto work = [&](std::size_t i, int worker) {
+    std::unique_ptr<vm::Machine>& machine = machines[std::size_t(worker)];
     try {
-      workers.emplace_back(job);
-    } catch (const std::system_error&) {
-      break;  // fewer threads: the others take the files
+      if (!machine) machine = std::make_unique<vm::Machine>(*compiled.machine);
+      NoProgress windows;
+      filterOne(files[i], *machine, windows);
+    } catch (const std::bad_alloc&) {
+      outOfMemory(files[i]);
     }
-  }
-  job();
-  for (std::thread& worker : workers) worker.join();
+    const std::lock_guard<std::mutex> lock(reportLock);
+    progress.FileDone();
+  };
+  RunBatchJobs(files.size(), jobs, budget, need, work);
   progress.Finish();
   return anyFailed.load() ? kExitFailed : kExitSuccess;
 }

@@ -25,6 +25,7 @@ const std::vector<OptionRow> kOptions = {
     {OptionId::kOutputDir, "--output-dir", "output-dir", '\0', true},
     {OptionId::kJobs, "--jobs", "jobs", '\0', true},
     {OptionId::kThreads, "--threads", "threads", '\0', true},
+    {OptionId::kMemory, "--memory", "memory", '\0', true},
     {OptionId::kStrict, "--strict", "strict", '\0', false},
     {OptionId::kLibrary, "--library", "library", '\0', true},
     {OptionId::kReplace, "--replace", "replace", '\0', false},

@@ -25,6 +25,7 @@ enum class OptionId {
   kOutputDir,
   kJobs,
   kThreads,
+  kMemory,
   kStrict,
   kLibrary,
   kReplace,

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "cli/available_memory.h"
 #include "filter/thread_count.h"
 
 namespace pixmuta::cli {
@@ -29,6 +30,7 @@ enum Option : unsigned {
   kReplace = 1u << 17,
   kLevels = 1u << 18,
   kNotAnImageOption = 1u << 19,  // --eval, --listing, --help, --version
+  kMemory = 1u << 20,
 };
 
 constexpr int kMaxJobs = filter::kMaxThreads;  // each job is a thread
@@ -54,6 +56,7 @@ constexpr struct {
     {OptionId::kOutputDir, kOutputDir},
     {OptionId::kJobs, kJobs},
     {OptionId::kThreads, kThreads},
+    {OptionId::kMemory, kMemory},
     {OptionId::kStrict, kStrict},
     {OptionId::kLibrary, kLibrary},
     {OptionId::kReplace, kReplace},
@@ -85,7 +88,7 @@ constexpr TaskRule kTaskRules[] = {
      2, 2, "INPUT OUTPUT"},
     {ImageTask::kBatch,
      kExpressionOptions | kFilterName | kLibrary | kSelect | kQuiet | kStrict | kFormat |
-         kOutputDir | kJobs | kThreads,
+         kOutputDir | kJobs | kThreads | kMemory,
      1, SIZE_MAX, "one INPUT or more"},
     {ImageTask::kHistogram, kHistogram | kCumulative | kLevels | kSelect, 1, 1, "INPUT"},
     {ImageTask::kListFilters, kListFilters | kLibrary, 0, 0, "no file"},
@@ -177,6 +180,18 @@ bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostr
         }
         break;
       }
+      case kMemory: {
+        const std::optional<std::uint64_t> size = ParseMemorySize(value);
+        if (!size) {
+          ReportBadInput(err,
+                         "--memory needs a size in bytes, or with K, M or G after it "
+                         "(such as 512M or 4G), not '" +
+                             value + "'");
+          return false;
+        }
+        request.memory = *size;
+        break;
+      }
       case kSelect: {
         image::SelectionRect selection;
         if (!ParseSelection(value, selection)) {
@@ -207,6 +222,10 @@ bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostr
                                           : ImageTask::kFilter;
   if ((seen & kJobs) && request.task == ImageTask::kFilter) {
     ReportBadInput(err, "--jobs belongs with --output-dir");
+    return false;
+  }
+  if ((seen & kMemory) && request.task == ImageTask::kFilter) {
+    ReportBadInput(err, "--memory belongs with --output-dir");
     return false;
   }
   for (const TaskRule& rule : kTaskRules) {

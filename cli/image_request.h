@@ -2,12 +2,13 @@
 // The image forms of pixmuta-cli:
 //   pixmuta-cli [-a EXPR] [-r EXPR] [-g EXPR] [-b EXPR] [--filter NAME] [--select X1,Y1,X2,Y2]
 //               [--quiet] [--strict] [--format bmp|ppm|pgm|png] [--threads N] INPUT OUTPUT
-//   pixmuta-cli [the same options] [--jobs N] --output-dir DIR INPUT...
+//   pixmuta-cli [the same options] [--jobs N] [--memory SIZE] --output-dir DIR INPUT...
 //   pixmuta-cli --histogram [--cumulative] [--levels] [--select X1,Y1,X2,Y2] INPUT
 //   pixmuta-cli --list-filters
 //   pixmuta-cli --save-filter NAME [-a EXPR] [-r EXPR] [-g EXPR] [-b EXPR]
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -37,6 +38,7 @@ struct ImageRequest {
   std::optional<std::string> outputDir;  // --output-dir (UTF-8): a batch
   int jobs = 0;                          // --jobs; 0 when not given
   int threads = 0;                       // --threads; 0 when not given
+  std::uint64_t memory = 0;              // --memory in bytes; 0 when not given
   std::vector<std::string> files;        // INPUT and OUTPUT, or the batch's INPUTs (UTF-8)
 };
 

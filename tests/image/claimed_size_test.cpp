@@ -1,0 +1,184 @@
+// What an image file's header claims, read before the image: its sides, and for PNG and
+// JPEG what the decoder must hold of the whole picture.
+#include "image/claimed_size.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace pixmuta::image {
+namespace {
+
+using ::pixmuta::testing::TempDir;
+using ::pixmuta::testing::WriteFileText;
+
+std::string Le16(unsigned v) { return {char(v & 0xFF), char(v >> 8 & 0xFF)}; }
+std::string Le32(std::uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+std::string Be16(unsigned v) { return {char(v >> 8 & 0xFF), char(v & 0xFF)}; }
+std::string Be32(std::uint32_t v) { return Be16(v >> 16) + Be16(v & 0xFFFF); }
+
+// A BMP's two headers with the given information-header size and sides (nothing after).
+std::string BmpHeader(std::uint32_t headerSize, std::int32_t width, std::int32_t height) {
+  std::string sides = headerSize == 12 ? Le16(unsigned(width)) + Le16(unsigned(height))
+                                       : Le32(std::uint32_t(width)) + Le32(std::uint32_t(height));
+  return "BM" + Le32(1000) + Le32(0) + Le32(54) + Le32(headerSize) + sides + Le16(1) + Le16(24) +
+         std::string(24, '\0');
+}
+
+std::string PngHeader(std::uint32_t width, std::uint32_t height, int interlace) {
+  return std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + "IHDR" + Be32(width) + Be32(height) +
+         std::string{char(8), char(2), 0, 0, char(interlace)} + Be32(0);
+}
+
+// A segment: its marker, length and data.
+std::string Segment(unsigned marker, const std::string& data) {
+  return std::string{char(0xFF), char(marker)} + Be16(unsigned(data.size() + 2)) + data;
+}
+
+// A frame header of the given sides whose components have the sampling factors given (one
+// byte each, horizontal in the high half).
+std::string Frame(unsigned marker, unsigned width, unsigned height,
+                  const std::vector<unsigned>& sampling) {
+  std::string data = std::string{char(8)} + Be16(height) + Be16(width) + char(sampling.size());
+  for (std::size_t c = 0; c < sampling.size(); ++c) {
+    data += std::string{char(c + 1), char(sampling[c]), 0};
+  }
+  return Segment(marker, data);
+}
+
+std::string Scan(unsigned components) {
+  std::string data{char(components)};
+  for (unsigned c = 0; c < components; ++c) data += std::string{char(c + 1), 0};
+  return Segment(0xDA, data + std::string{0, 63, 0}) + std::string(10, '\x12');
+}
+
+const std::string kSoi("\xFF\xD8", 2);
+const std::string kApp0 = Segment(0xE0, std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14));
+
+struct Case {
+  const char* what;
+  std::string bytes;
+  std::optional<ClaimedImage> expected;
+};
+
+ClaimedImage Claim(ClaimedImage::Format format, std::uint64_t width, std::uint64_t height) {
+  ClaimedImage claim;
+  claim.format = format;
+  claim.width = width;
+  claim.height = height;
+  return claim;
+}
+
+ClaimedImage Interlaced(ClaimedImage claim) {
+  claim.interlaced = true;
+  return claim;
+}
+
+ClaimedImage Coefficients(ClaimedImage claim, std::uint64_t samples, bool whole) {
+  claim.componentSamples = samples;
+  claim.wholeCoefficients = whole;
+  return claim;
+}
+
+using Format = ClaimedImage::Format;
+// 100 x 50 in 16 x 16 MCUs (luma 2 x 2, chroma 1 x 1): 7 x 4 MCUs, luma 112 x 64 samples,
+// each chroma 56 x 32.
+constexpr std::uint64_t k420Samples = 112 * 64 + 2 * 56 * 32;
+const std::vector<unsigned> k420 = {0x22, 0x11, 0x11};
+
+TEST(ClaimedSize, TheHeaderTellsTheSidesAndTheDecodersWholePictureNeeds) {
+  const Case cases[] = {
+      {"bmp", BmpHeader(40, 300, 200), Claim(Format::kBmp, 300, 200)},
+      {"bmp top-down", BmpHeader(40, 300, -200), Claim(Format::kBmp, 300, 200)},
+      {"bmp core header", BmpHeader(12, 640, 480), Claim(Format::kBmp, 640, 480)},
+      {"bmp v5 header", BmpHeader(124, 7, 9) + std::string(84, '\0'), Claim(Format::kBmp, 7, 9)},
+      {"ppm", "P6\n23000 17\n255\n", Claim(Format::kPnm, 23000, 17)},
+      {"pgm with comments", "P2\n# made by hand\n4 # four\n3\n255\n1 2 3",
+       Claim(Format::kPnm, 4, 3)},
+      {"ppm with a long comment", "P3\n#" + std::string(5000, 'x') + "\n2 2 255 ",
+       Claim(Format::kPnm, 2, 2)},
+      {"png", PngHeader(23000, 23000, 0), Claim(Format::kPng, 23000, 23000)},
+      {"png interlaced", PngHeader(640, 480, 1), Interlaced(Claim(Format::kPng, 640, 480))},
+      {"jpeg baseline", kSoi + kApp0 + Frame(0xC0, 100, 50, k420) + Scan(3),
+       Coefficients(Claim(Format::kJpeg, 100, 50), k420Samples, false)},
+      {"jpeg progressive", kSoi + kApp0 + Frame(0xC2, 100, 50, k420) + Scan(1),
+       Coefficients(Claim(Format::kJpeg, 100, 50), k420Samples, true)},
+      {"jpeg a component a scan", kSoi + Frame(0xC0, 100, 50, k420) + Scan(1),
+       Coefficients(Claim(Format::kJpeg, 100, 50), k420Samples, true)},
+      {"jpeg grey, fill bytes", kSoi + "\xFF\xFF" + Frame(0xC1, 9, 9, {0x11}) + Scan(1),
+       Coefficients(Claim(Format::kJpeg, 9, 9), 16 * 16, false)},
+      // The decoder passes over stray bytes before a marker, and so does the claim.
+      {"jpeg with bytes between segments",
+       kSoi + kApp0 + "xx" + Frame(0xC0, 100, 50, k420) + std::string("\x00\xFF", 2) + Scan(3),
+       Coefficients(Claim(Format::kJpeg, 100, 50), k420Samples, false)},
+      // A segment's length below 2 skips nothing, and 0xFF 0x00 is no marker.
+      {"jpeg with a segment of length 0 and a stuffed zero",
+       kSoi + std::string("\xFF\xE0\x00\x00\xFF\x00", 6) + Frame(0xC0, 100, 50, k420) + Scan(3),
+       Coefficients(Claim(Format::kJpeg, 100, 50), k420Samples, false)},
+      {"jpeg arithmetic progressive", kSoi + Frame(0xCA, 8, 8, {0x11, 0x11}) + Scan(2),
+       Coefficients(Claim(Format::kJpeg, 8, 8), 2 * 64, true)},
+      {"jpeg after big segments",
+       kSoi + Segment(0xE1, std::string(65000, 'e')) + Segment(0xFE, std::string(65000, 'c')) +
+           Frame(0xC0, 26000, 26000, {0x11, 0x11, 0x11}) + Scan(3),
+       Coefficients(Claim(Format::kJpeg, 26000, 26000), 3 * 26000ull * 26000ull, false)},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileText(dir / "file", c.bytes);
+    const std::optional<ClaimedImage> claim = ReadClaimedImage(dir / "file");
+    ASSERT_TRUE(claim.has_value());
+    EXPECT_EQ(claim->format, c.expected->format);
+    EXPECT_EQ(claim->width, c.expected->width);
+    EXPECT_EQ(claim->height, c.expected->height);
+    EXPECT_EQ(claim->fileBytes, c.bytes.size());
+    EXPECT_EQ(claim->interlaced, c.expected->interlaced);
+    EXPECT_EQ(claim->wholeCoefficients, c.expected->wholeCoefficients);
+    EXPECT_EQ(claim->componentSamples, c.expected->componentSamples);
+  }
+}
+
+TEST(ClaimedSize, AHeaderThatTellsNoSizeClaimsNothing) {
+  const std::string frame = Frame(0xC0, 100, 50, k420);
+  const Case cases[] = {
+      {"empty", "", std::nullopt},
+      {"text", "hello, world\n", std::nullopt},
+      {"bmp cut short", BmpHeader(40, 300, 200).substr(0, 20), std::nullopt},
+      {"bmp of no width", BmpHeader(40, 0, 200), std::nullopt},
+      {"bmp of no height", BmpHeader(40, 5, 0), std::nullopt},
+      {"bmp of negative width", BmpHeader(40, -5, 10), std::nullopt},
+      {"ppm cut short", "P6\n23000", std::nullopt},
+      {"ppm of bad text", "P6\nwide 2\n255\n", std::nullopt},
+      {"ppm header longer than any", "P6\n#" + std::string(100000, 'x') + "\n2 2 255\n",
+       std::nullopt},
+      {"pbm", "P4\n8 8\n", std::nullopt},
+      {"png cut short", PngHeader(10, 10, 0).substr(0, 20), std::nullopt},
+      {"png of no width", PngHeader(0, 10, 0), std::nullopt},
+      {"png whose first chunk is not IHDR",
+       std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + "IDAT" + std::string(17, '\0'),
+       std::nullopt},
+      {"jpeg cut in its frame", kSoi + frame.substr(0, 8), std::nullopt},
+      {"jpeg cut before its scan", kSoi + frame, std::nullopt},
+      {"jpeg whose height comes later", kSoi + Frame(0xC0, 100, 0, k420) + Scan(3), std::nullopt},
+      {"jpeg that ends without a frame", kSoi + kApp0 + "\xFF\xD9", std::nullopt},
+      {"jpeg with a scan before its frame", kSoi + Scan(1) + frame, std::nullopt},
+      {"jpeg with two frames", kSoi + frame + frame + Scan(3), std::nullopt},
+      {"jpeg frame of length 1", kSoi + "\xFF\xC0" + Be16(1) + frame + Scan(3), std::nullopt},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileText(dir / "file", c.bytes);
+    EXPECT_FALSE(ReadClaimedImage(dir / "file").has_value());
+  }
+  EXPECT_FALSE(ReadClaimedImage(dir / "missing").has_value());
+  EXPECT_FALSE(ReadClaimedImage(dir.path()).has_value());  // a folder
+}
+
+}  // namespace
+}  // namespace pixmuta::image
