@@ -31,6 +31,31 @@ FileHandle OpenForReading(const std::filesystem::path& path) {
   return OpenFile(path, "rb");
 }
 
+FileHandle OpenRegularFile(const std::filesystem::path& path, const char* mode) {
+#ifdef _WIN32
+  FileHandle file = OpenFile(path, mode);
+  struct _stat64 status;
+  if (!file || _fstat64(_fileno(file.get()), &status) != 0 ||
+      (status.st_mode & _S_IFMT) != _S_IFREG) {
+    return nullptr;
+  }
+  return file;
+#else
+  const int flags = mode[0] == 'a' ? O_WRONLY | O_APPEND | O_CREAT : O_RDONLY;
+  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  std::FILE* file = fdopen(fd, mode);
+  if (file == nullptr) close(fd);
+  return FileHandle(file);
+#endif
+}
+
 FileHandle OpenForWriting(const std::filesystem::path& path) { return OpenFile(path, "wb"); }
 
 FileHandle CreateNewFile(const std::filesystem::path& path, bool& taken) {

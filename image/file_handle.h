@@ -18,6 +18,10 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 FileHandle OpenFile(const std::filesystem::path& path, const char* mode);
 // A regular file opened for binary reading; nullptr otherwise.
 FileHandle OpenForReading(const std::filesystem::path& path);
+// A regular file opened with mode "r", "rb", "a" or "ab" (created when missing), as fopen
+// would; nullptr when it is anything else, such as a FIFO or a device. The open itself
+// never waits: a FIFO that no other process has open is refused at once.
+FileHandle OpenRegularFile(const std::filesystem::path& path, const char* mode);
 // Created or truncated for binary writing; nullptr on failure.
 FileHandle OpenForWriting(const std::filesystem::path& path);
 // Created for binary writing only if nothing of that name exists (one step, so no other
