@@ -10,6 +10,8 @@
 
 #ifdef _WIN32
 #include <io.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -58,10 +60,38 @@ FileHandle OpenRegularFile(const std::filesystem::path& path, const char* mode) 
 
 FileHandle OpenForWriting(const std::filesystem::path& path) { return OpenFile(path, "wb"); }
 
+#ifdef _WIN32
+namespace {
+
+// As _wopen(_O_WRONLY | _O_CREAT | _O_EXCL), errno set alike, but shared for removing: a
+// program told to stop can remove the file while a save still has it open.
+int CreateNewRemovable(const std::filesystem::path& path) {
+  const HANDLE handle =
+      CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    switch (GetLastError()) {
+      case ERROR_FILE_EXISTS:
+      case ERROR_ALREADY_EXISTS: errno = EEXIST; break;
+      case ERROR_ACCESS_DENIED: errno = EACCES; break;
+      case ERROR_WRITE_PROTECT: errno = EROFS; break;
+      case ERROR_PATH_NOT_FOUND:
+      case ERROR_FILE_NOT_FOUND: errno = ENOENT; break;
+      default: errno = EIO; break;
+    }
+    return -1;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+  if (fd < 0) CloseHandle(handle);
+  return fd;
+}
+
+}  // namespace
+#endif
+
 FileHandle CreateNewFile(const std::filesystem::path& path, bool& taken) {
 #ifdef _WIN32
-  const int fd =
-      _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  const int fd = CreateNewRemovable(path);
 #else
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 #endif
