@@ -12,6 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Reason(const fs::path& path) {
+  if (image::NamesADevice(path)) return "it is a device, not a regular file";
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   switch (status.type()) {
@@ -34,13 +35,15 @@ std::string Reason(const fs::path& path) {
 
 bool LibraryIsMissing(const LibraryPlace& library) {
   std::error_code error;
-  return fs::status(library.path, error).type() == fs::file_type::not_found;
+  return fs::status(library.path, error).type() == fs::file_type::not_found &&
+         !image::NamesADevice(library.path);
 }
 
 bool LibraryIsNoRegularFile(const LibraryPlace& library) {
   std::error_code error;
   const fs::file_type type = fs::status(library.path, error).type();
-  return type != fs::file_type::not_found && type != fs::file_type::regular;
+  return (type != fs::file_type::not_found && type != fs::file_type::regular) ||
+         image::NamesADevice(library.path);
 }
 
 std::string LibraryInMessage(const LibraryPlace& library) {
@@ -65,7 +68,7 @@ bool ReportLockProblem(const LibraryPlace& library, image::LockResult result, bo
         << ", for " << filter::kLibraryLockWait.count() / 1000 << " seconds\n";
   } else {
     err << "pixmuta-cli: cannot save into the filter library " << LibraryInMessage(library)
-        << ": its lock file " << lockFile << " cannot be made beside it\n";
+        << ": its lock file " << lockFile << " cannot be made or locked\n";
   }
   return true;
 }

@@ -58,6 +58,26 @@ FileHandle OpenRegularFile(const std::filesystem::path& path, const char* mode) 
 #endif
 }
 
+bool NamesADevice(const std::filesystem::path& path) {
+#ifdef _WIN32
+  // The console (CON) opens only for reading or writing, and a file or folder as it is.
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  for (const DWORD access : {DWORD(0), DWORD(GENERIC_READ)}) {
+    handle =
+        CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) break;
+  }
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const DWORD type = GetFileType(handle);
+  CloseHandle(handle);
+  return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
+#else
+  (void)path;
+  return false;
+#endif
+}
+
 FileHandle OpenForWriting(const std::filesystem::path& path) { return OpenFile(path, "wb"); }
 
 #ifdef _WIN32

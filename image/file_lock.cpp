@@ -24,6 +24,8 @@ using std::chrono::milliseconds;
 // soon after and one held long costs little.
 constexpr milliseconds kLongestPause{25};
 
+enum class TryResult { kLocked, kBusy, kFailed };
+
 #ifdef _WIN32
 
 HANDLE OpenLockFile(const std::filesystem::path& path, bool create) {
@@ -31,15 +33,22 @@ HANDLE OpenLockFile(const std::filesystem::path& path, bool create) {
       CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                   create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return file == INVALID_HANDLE_VALUE ? nullptr : file;
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  // NUL.lock, CON.lock and their like are devices, which take no lock.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  return file;
 }
 
 // One byte at the start; a lock may lie past the end of the (empty) file.
-bool TryLock(HANDLE file, LockKind kind) {
+TryResult TryLock(HANDLE file, LockKind kind) {
   OVERLAPPED place = {};
   DWORD flags = LOCKFILE_FAIL_IMMEDIATELY;
   if (kind == LockKind::kExclusive) flags |= LOCKFILE_EXCLUSIVE_LOCK;
-  return LockFileEx(file, flags, 0, 1, 0, &place) != 0;
+  if (LockFileEx(file, flags, 0, 1, 0, &place) != 0) return TryResult::kLocked;
+  return GetLastError() == ERROR_LOCK_VIOLATION ? TryResult::kBusy : TryResult::kFailed;
 }
 
 void CloseLockFile(HANDLE file) {
@@ -51,18 +60,21 @@ void CloseLockFile(HANDLE file) {
 #else
 
 int OpenLockFile(const std::filesystem::path& path, bool create) {
-  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+  // Never waiting in the open, should the lock file be a FIFO.
+  const int flags = O_CLOEXEC | O_NONBLOCK;
+  int fd = open(path.c_str(), O_RDWR | flags | (create ? O_CREAT : 0), 0666);
   // A lock file made by another user may be read-only to this one; flock needs no writing.
-  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path.c_str(), O_RDONLY | flags);
   return fd;
 }
 
-bool TryLock(int fd, LockKind kind) {
+TryResult TryLock(int fd, LockKind kind) {
   const int operation = (kind == LockKind::kExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
   while (flock(fd, operation) != 0) {
-    if (errno != EINTR) return false;
+    if (errno == EWOULDBLOCK) return TryResult::kBusy;
+    if (errno != EINTR) return TryResult::kFailed;
   }
-  return true;
+  return TryResult::kLocked;
 }
 
 void CloseLockFile(int fd) { close(fd); }
@@ -92,7 +104,11 @@ LockResult FileLock::Take(const std::filesystem::path& lockFile, LockKind kind, 
   if (file == kNone) return LockResult::kNoLockFile;
   const auto deadline = std::chrono::steady_clock::now() + wait;
   milliseconds pause{1};
-  while (!TryLock(file, kind)) {
+  for (TryResult tried; (tried = TryLock(file, kind)) != TryResult::kLocked;) {
+    if (tried == TryResult::kFailed) {
+      CloseLockFile(file);
+      return LockResult::kNoLockFile;
+    }
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) {
       CloseLockFile(file);
