@@ -23,7 +23,6 @@ fs::path SharedFolder() {
 }
 
 TEST(PendingFilesDeathTest, AStopRemovesEveryPendingFileAndNoOther) {
-  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
   const fs::path folder = SharedFolder();
   const fs::path open = folder / "open.saving";
   const fs::path closed = folder / "closed.saving";
