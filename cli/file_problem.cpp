@@ -8,6 +8,7 @@
 #include "cli/cli_text.h"
 #include "cli/image_input.h"
 #include "image/file_handle.h"
+#include "image/pending_files.h"
 
 namespace pixmuta::cli {
 
@@ -52,7 +53,8 @@ std::string OutputProblem(const std::string& argument) {
   const fs::path probe = folder / ".pixmuta-cli-write-check";
   bool taken = false;
   errno = 0;
-  if (image::FileHandle file = image::CreateNewFile(probe, taken)) {
+  image::PendingFile pending;
+  if (image::FileHandle file = pending.Create(probe, taken)) {
     file.reset();
     fs::remove(probe, error);
     return "";

@@ -9,6 +9,7 @@
 #include "cli/name_suggestions.h"
 #include "cli/text_encoding.h"
 #include "filter/filter_library.h"
+#include "filter/library_lock.h"
 
 namespace pixmuta::cli {
 namespace {
@@ -20,6 +21,11 @@ int LoadNamedFilter(const std::string& utf8Name, const LibraryPlace& library,
                     ExpressionTexts& texts, std::ostream& err) {
   std::string name;
   if (!ShiftJisArgument(utf8Name, "the filter name", name, err)) return kExitBadInput;
+  // The list and the filter are read as one save left them.
+  image::FileLock lock;
+  if (ReportLockProblem(library, filter::LockLibraryForReading(library.path, lock), false, err)) {
+    return kExitFailed;
+  }
   std::vector<std::string> names;
   if (!filter::FillFilterList(names, library.path)) {
     ReportUnreadableLibrary(library, err);

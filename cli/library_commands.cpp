@@ -18,6 +18,7 @@
 #include "filter/compile_filter.h"
 #include "filter/filter_library.h"
 #include "filter/filter_machine.h"
+#include "filter/library_lock.h"
 
 namespace pixmuta::cli {
 namespace {
@@ -32,6 +33,10 @@ bool HasLineBreak(const std::string& text) {
 
 int RunListFiltersCommand(const ImageRequest& request, std::ostream& out, std::ostream& err) {
   const LibraryPlace library = FindLibrary(request.library);
+  image::FileLock lock;
+  if (ReportLockProblem(library, filter::LockLibraryForReading(library.path, lock), false, err)) {
+    return kExitFailed;
+  }
   std::vector<std::string> names;
   // A missing library is an empty one; one that is there but cannot be read is not.
   if (!filter::FillFilterList(names, library.path) && !LibraryIsMissing(library)) {
@@ -94,6 +99,16 @@ int RunSaveFilterCommand(const ImageRequest& request, std::ostream& err) {
   const std::optional<LibraryPlace> found = FindLibraryForSave(request.library, err);
   if (!found) return kExitFailed;
   const LibraryPlace& library = *found;
+  // Refused before its lock file is made beside it.
+  if (LibraryIsNoRegularFile(library)) {
+    ReportUnreadableLibrary(library, err);
+    return kExitFailed;
+  }
+  // From the look for the name to the last line written, no other save comes between.
+  image::FileLock lock;
+  if (ReportLockProblem(library, filter::LockLibraryForSaving(library.path, lock), true, err)) {
+    return kExitFailed;
+  }
   std::vector<std::string> names;
   if (!filter::FillFilterList(names, library.path) && !LibraryIsMissing(library)) {
     ReportUnreadableLibrary(library, err);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "filter/filter_library.h"
 #include "image/file_handle.h"
 #include "image/replace_file.h"
 
@@ -12,7 +13,7 @@ bool RemoveFilter(const std::filesystem::path& library, const std::string& name)
   image::FileHandle in = image::OpenForReading(library);
   if (!in) return false;
   const std::int64_t length = image::FileLength(in.get());
-  if (length < 0) return false;
+  if (length < 0 || length > filter::kLargestLibrary) return false;
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
   if (image::ReadBytes(in.get(), bytes.data(), bytes.size()) != bytes.size()) return false;
   in.reset();

@@ -11,6 +11,7 @@
 #include "cli/eval_command.h"
 #include "cli/exit_status.h"
 #include "cli/image_command.h"
+#include "cli/stop_signals.h"
 #include "cli/usage.h"
 #include "image/image_codecs.h"
 
@@ -64,6 +65,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pixmuta::cli::RemoveUnfinishedSavesOnStop();
   // Every step that holds an image checks its allocations itself; anything else that runs
   // out of memory ends here, before its output has taken the place of a file.
   try {

@@ -3,6 +3,7 @@
 // the red, green and blue expression lines, Shift-JIS byte for byte. Only ever appended to;
 // the first FilterDef of a name is the one that loads.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@
 namespace pixmuta::filter {
 
 inline const std::filesystem::path kFilterLibraryFile = "pixmuta.ini";
+// The largest library read, in bytes (64 MiB): some 200,000 filters of ordinary length.
+// A larger one, and anything that is not a regular file (a FIFO, a device), is refused as
+// a file that cannot be read, so that no read goes on without end.
+constexpr std::int64_t kLargestLibrary = 64 * 1024 * 1024;
 // Lines are read in pieces of at most 299 bytes; expression buffers hold one and a NUL.
 constexpr int kLinePieceSize = 300;
 
@@ -23,8 +28,8 @@ bool FillFilterList(std::vector<std::string>& list,
 // is not found, which leaves the buffers as they were.
 bool LoadFilter(const char* name, char* red, char* green, char* blue,
                 const std::filesystem::path& file = kFilterLibraryFile);
-// Appends one FilterDef, creating the file if needed. false when it cannot be opened or
-// the lines could not be written.
+// Appends one FilterDef, creating the file if needed. false when it cannot be opened (or is
+// not a regular file) or the lines could not be written.
 bool AppendFilter(const char* name, const char* red, const char* green, const char* blue,
                   const std::filesystem::path& file = kFilterLibraryFile);
 

@@ -18,6 +18,14 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 FileHandle OpenFile(const std::filesystem::path& path, const char* mode);
 // A regular file opened for binary reading; nullptr otherwise.
 FileHandle OpenForReading(const std::filesystem::path& path);
+// A regular file opened with mode "r", "rb", "a" or "ab" (created when missing), as fopen
+// would; nullptr when it is anything else, such as a FIFO or a device. The open itself
+// never waits: a FIFO that no other process has open is refused at once.
+FileHandle OpenRegularFile(const std::filesystem::path& path, const char* mode);
+// Whether path names a device or a pipe where one would look for a file: on Windows,
+// names such as NUL and CON (with any extension, in any folder) do, and std::filesystem
+// does not tell. Elsewhere std::filesystem::status tells, and this is false.
+bool NamesADevice(const std::filesystem::path& path);
 // Created or truncated for binary writing; nullptr on failure.
 FileHandle OpenForWriting(const std::filesystem::path& path);
 // Created for binary writing only if nothing of that name exists (one step, so no other

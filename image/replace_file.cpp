@@ -4,6 +4,7 @@
 
 #include "image/file_handle.h"
 #include "image/move_file_over.h"
+#include "image/pending_files.h"
 #include "image/unique_name.h"
 
 namespace pixmuta::image {
@@ -27,13 +28,14 @@ bool TargetAcceptsSave(const fs::path& path, fs::file_status& status) {
   return (status.permissions() & kAnyWrite) != fs::perms::none;
 }
 
-// A file of this save's own beside path, created here and now.
-FileHandle CreateTemporaryBeside(const fs::path& path, fs::path& temporary) {
+// A file of this save's own beside path, created here and now, and pending until it has
+// been moved or removed.
+FileHandle CreateTemporaryBeside(const fs::path& path, fs::path& temporary, PendingFile& pending) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     temporary = path;
     temporary += "." + UniqueNamePart() + ".saving";
     bool taken = false;
-    FileHandle file = CreateNewFile(temporary, taken);
+    FileHandle file = pending.Create(temporary, taken);
     if (file || !taken) return file;
   }
   return nullptr;
@@ -52,7 +54,8 @@ bool WriteFileReplacing(const fs::path& path, const std::uint8_t* bytes, std::si
   if (!TargetAcceptsSave(path, target)) return false;
 
   fs::path temporary;
-  FileHandle file = CreateTemporaryBeside(path, temporary);
+  PendingFile pending;
+  FileHandle file = CreateTemporaryBeside(path, temporary, pending);
   if (!file) return false;
   std::error_code error;
   if (!WriteAll(std::move(file), bytes, count)) {

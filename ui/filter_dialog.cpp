@@ -10,6 +10,7 @@
 #include "filter/compile_filter.h"
 #include "filter/filter_library.h"
 #include "filter/filter_machine.h"
+#include "filter/library_lock.h"
 #include "resources/resource_ids.h"
 #include "ui/app.h"
 #include "ui/dialog_placement.h"
@@ -53,7 +54,12 @@ FilterDialogState& State() {
 
 void FillNameList(HWND dialog) {
   FilterDialogState& state = State();
-  filter::FillFilterList(state.names, AppLibrary().path);
+  {
+    // Never between another program's look for a name and its last line.
+    image::FileLock lock;
+    filter::LockLibraryForReading(AppLibrary().path, lock);
+    filter::FillFilterList(state.names, AppLibrary().path);
+  }
   const HWND list = GetDlgItem(dialog, IDC_FILTER_LIST);
   SendMessageW(list, CB_RESETCONTENT, 0, 0);
   for (std::size_t i = 0; i < state.names.size(); ++i) {
@@ -188,6 +194,8 @@ void OnNameChosen(HWND dialog) {
   const LRESULT item = SendMessageW(list, CB_GETITEMDATA, WPARAM(index), 0);
   if (item >= 0 && std::size_t(item) < state.names.size()) {
     const std::string& name = state.names[std::size_t(item)];
+    image::FileLock lock;
+    filter::LockLibraryForReading(AppLibrary().path, lock);
     filter::LoadFilter(name.c_str(), state.buffers[0], state.buffers[1], state.buffers[2],
                        AppLibrary().path);
   }
@@ -202,12 +210,25 @@ void OnSave(HWND dialog) {
   FilterDialogState& state = State();
   for (int c = 0; c < filter::kChannelCount; ++c)
     filter::CutExpression((*texts)[c].c_str(), state.buffers[c]);
-  // A shipped library is copied to the user's place first; what cannot be written is lost
-  // silently, as a failed append is.
+  // A shipped library is copied to the user's place first. pixmuta-cli may be saving into
+  // the same library: the filter goes in while no other save is under way. A filter that is
+  // not saved is told rather than lost without a word.
   std::error_code error;
+  image::FileLock lock;
+  image::LockResult locked = image::LockResult::kNoLockFile;
+  bool saved = false;
   if (filter::MakeReadyForSave(AppLibrary(), error)) {
-    filter::AppendFilter(name, state.buffers[0], state.buffers[1], state.buffers[2],
-                         AppLibrary().saveTo);
+    locked = filter::LockLibraryForSaving(AppLibrary().saveTo, lock);
+    saved = locked == image::LockResult::kHeld &&
+            filter::AppendFilter(name, state.buffers[0], state.buffers[1], state.buffers[2],
+                                 AppLibrary().saveTo);
+  }
+  lock.Release();
+  if (!saved) {
+    ShowErrorBox(
+        dialog, locked == image::LockResult::kTimedOut
+                    ? "フィルターを保存できませんでした：ほかのプログラムがライブラリを使っています"
+                    : "フィルターを保存できませんでした");
   }
   FillNameList(dialog);
 }

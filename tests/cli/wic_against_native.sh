@@ -4,6 +4,8 @@
 # Windows build must read back as them, broken files must fail in both, and the Windows
 # build must expand a wildcard as a Windows user expects (and leave a quoted one alone, and
 # an option's value), and read its options as the native build does.
+# Saves into one filter library at once must each be in it once, and a device is refused as
+# a library, as natively.
 # It must also tell the same notes of what reading lost and the same reasons for a refused
 # standard input, and find the filter library under %APPDATA%.
 # Usage: wic_against_native.sh PIXMUTA-CLI.EXE NATIVE-PIXMUTA-CLI FIXTURE-FOLDER
@@ -171,6 +173,33 @@ app_data() {
 }
 check "pixmuta-cli.exe finds the library under %APPDATA%, and ./pixmuta.ini before it" app_data
 check "pixmuta-cli.exe reads NUL as empty and writes to it" null_device
+# 6 new names, 2 --replace and one new name 4 times, all at once: every save that succeeds
+# is in the library once, and one name is saved once.
+concurrent_saves() {
+  mkdir -p saves && printf '#old0\r\nr\r\ng\r\nb\r\n#old1\r\nr\r\ng\r\nb\r\n' >saves/pixmuta.ini || return 1
+  local pids=() names=() n count twice=0
+  for n in 0 1 2 3 4 5; do (cd saves && win --save-filter "new$n" -r "$n") & pids+=($!) names+=("new$n"); done
+  for n in 0 1; do (cd saves && win --save-filter "old$n" --replace -r 9) & pids+=($!) names+=("old$n"); done
+  for n in 0 1 2 3; do (cd saves && win --save-filter twice 2>/dev/null) & pids+=($!) names+=(twice); done
+  for n in "${!pids[@]}"; do
+    if wait "${pids[$n]}"; then
+      count=$(tr -d '\r' <saves/pixmuta.ini | grep -cx "#${names[$n]}")
+      [ "$count" -eq 1 ] || { echo "${names[$n]} is in the library $count times"; return 1; }
+      [ "${names[$n]}" = twice ] && twice=$((twice + 1))
+    elif [ "${names[$n]}" != twice ]; then
+      echo "the save of ${names[$n]} failed"; return 1
+    fi
+  done
+  [ "$twice" -eq 1 ] && [ "$(grep -c '^#' saves/pixmuta.ini)" -eq 9 ]
+}
+check "saves into one library at once are each in it once" concurrent_saves
+device_library() {
+  ! win --library NUL --list-filters 2>device.txt &&
+    grep -q 'cannot read the filter library NUL: it is a device, not a regular file' device.txt &&
+    ! "$native" --library /dev/null --list-filters 2>native-device.txt &&
+    grep -q 'it is a device, not a regular file' native-device.txt
+}
+check "a device is refused as a library, as natively" device_library
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -8,6 +8,10 @@
 
 #include "support/temp_dir.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace pixmuta::filter {
 namespace {
 
@@ -215,6 +219,45 @@ TEST_F(FilterLibraryTest, MissingFile) {
   EXPECT_FALSE(e.Load("x", file));
   EXPECT_STREQ(e.red, "old");
   EXPECT_FALSE(AppendFilter("x", "r", "g", "b", dir / "no-such-dir" / "pixmuta.ini"));
+}
+
+// None of these ends, or none holds filters: each is refused at once, and nothing is
+// appended to it.
+TEST_F(FilterLibraryTest, WhatIsNoRegularFileIsRefused) {
+  std::vector<std::filesystem::path> others = {dir.path()};
+#ifdef _WIN32
+  others.push_back("NUL");
+#else
+  const std::filesystem::path fifo = dir / "fifo.ini";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  others.insert(others.end(), {fifo, "/dev/zero", "/dev/urandom", "/dev/null"});
+#endif
+  for (const std::filesystem::path& other : others) {
+    SCOPED_TRACE(other.string());
+    std::vector<std::string> list{"stale"};
+    EXPECT_FALSE(FillFilterList(list, other));
+    EXPECT_TRUE(list.empty());
+    Expressions e;
+    EXPECT_FALSE(e.Load("x", other));
+    EXPECT_STREQ(e.red, "old");
+    EXPECT_FALSE(AppendFilter("x", "r", "g", "b", other));
+  }
+}
+
+TEST_F(FilterLibraryTest, ALibraryPastTheLimitIsRefused) {
+  // A name line, then zeros up to the length (a sparse file, made at once).
+  WriteFileText(file, Lines({"#big", "r", "g", "b"}));
+  std::filesystem::resize_file(file, std::uintmax_t(kLargestLibrary));
+  std::vector<std::string> list;
+  EXPECT_TRUE(FillFilterList(list, file));
+  EXPECT_EQ(list, std::vector<std::string>{"big"});
+
+  std::filesystem::resize_file(file, std::uintmax_t(kLargestLibrary) + 1);
+  EXPECT_FALSE(FillFilterList(list, file));
+  EXPECT_TRUE(list.empty());
+  Expressions e;
+  EXPECT_FALSE(e.Load("big", file));
+  EXPECT_STREQ(e.red, "old");
 }
 
 TEST_F(FilterLibraryTest, DefaultFileIsInTheCurrentDirectory) {

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include "filter/library_lock.h"
 #include "filter_dialog_helpers.h"
 #include "support/temp_dir.h"
 
@@ -205,6 +208,50 @@ TEST(FilterDialogLibrary, TextShiftJisCannotSpellIsRefused) {
   ASSERT_EQ(more.seen().size(), 2u);
   EXPECT_EQ(more.seen()[1].text, Wide("式3：Shift-JIS で表せない文字が含まれています"));
   EXPECT_FALSE(fs::exists(session.dir() / "pixmuta.ini"));
+}
+
+// Another program (pixmuta-cli) in the middle of a save holds the library's lock: Save
+// writes the filter once that program has let go, not in the middle of its save.
+TEST(FilterDialogLibrary, SaveWaitsWhileAnotherProgramSaves) {
+  AppSession session;
+  const fs::path library = session.dir() / "pixmuta.ini";
+  testing::WriteFileText(library, "#cli\r\nr\r\ng\r\nb\r\n");
+  image::FileLock other;
+  ASSERT_EQ(filter::LockLibraryForSaving(library, other), image::LockResult::kHeld);
+  std::atomic<bool> released{false};
+  std::string whileHeld;
+  std::thread letGo([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    whileHeld = testing::ReadFileText(library);
+    released = true;
+    other.Release();
+  });
+  ShowFilterDialog();
+  TypeExpressions({L"1", L"2", L"3"});
+  SaveAs(L"待つ");
+  const bool afterRelease = released.load();
+  letGo.join();
+  EXPECT_TRUE(afterRelease);
+  EXPECT_EQ(whileHeld, "#cli\r\nr\r\ng\r\nb\r\n");
+  EXPECT_EQ(Library(session), "#cli\r\nr\r\ng\r\nb\r\n#待つ\r\n1\r\n2\r\n3\r\n");
+  EXPECT_EQ(ListEntries(), (std::vector<std::wstring>{L"cli", L"待つ"}));
+}
+
+TEST(FilterDialogLibrary, AFilterThatCannotBeSavedIsTold) {
+  AppSession session;
+  fs::create_directory(session.dir() / "pixmuta.ini");  // no file can be written there
+  ShowFilterDialog();
+  BoxAnswers answers;
+  answers.PushAction(TypeName(L"消えない"));
+  answers.Push(IDOK);
+  Click(IDC_SAVE);
+  ASSERT_TRUE(PumpUntil([&] { return answers.pending() == 0; }));
+  Pump();
+  ASSERT_EQ(answers.seen().size(), 2u);
+  EXPECT_EQ(answers.seen()[1].caption, Wide("エラー"));
+  EXPECT_EQ(answers.seen()[1].text, Wide("フィルターを保存できませんでした"));
+  EXPECT_EQ(answers.seen()[1].icon, BoxIcon::kWarning);
+  EXPECT_TRUE(ListEntries().empty());
 }
 
 }  // namespace
