@@ -50,9 +50,7 @@ void PumpFor(int ms) {
   }
 }
 
-std::wstring SlowRed() {
-  return L"for(i=0,1,i++,\"" + std::wstring(200, L'a') + L"\"-\"a\")";
-}
+std::wstring SlowRed() { return L"for(i=0,1,i++,\"" + std::wstring(200, L'a') + L"\"-\"a\")"; }
 
 void SetTexts(const std::wstring& red) {
   const HWND dialog = App().filterDialog;
