@@ -28,7 +28,7 @@ bool RunPixels(const PreparedCodes& codes, int y, int first, int last, std::size
                const std::atomic<bool>& running, std::uint8_t* failedChannels) {
   const std::uint8_t* source = rows.source;
   std::uint8_t* target = rows.target;
-  char errorText[vm::kErrorTextSize];
+  char errorTexts[kChannelCount][vm::kErrorTextSize];
   for (int x = first; x <= last; ++x) {
     if (!running.load()) return false;
     const std::size_t p = row + 3 * std::size_t(x);
@@ -37,13 +37,22 @@ bool RunPixels(const PreparedCodes& codes, int y, int first, int last, std::size
     *vars.r = source[p + 2];
     *vars.g = source[p + 1];
     *vars.b = source[p];
+    std::uint8_t bytes[kChannelCount];
+    std::uint8_t failed = 0;
     for (int c = kRedChannel; c <= kBlueChannel; ++c) {
       double value = 0.0;
-      errorText[0] = '\0';
-      const int ok = vm::RunPreparedNumber(codes.channels[c], &reader, value, errorText);
-      target[p + 2 - c] = ok ? Byte(value) : 0;
-      if (!ok && failedChannels != nullptr) *failedChannels |= std::uint8_t(1 << c);
-      if (!ok && vars.failures != nullptr) vars.failures->Record(x, y, c, errorText);
+      errorTexts[c][0] = '\0';
+      const int ok = vm::RunPreparedNumber(codes.channels[c], &reader, value, errorTexts[c]);
+      // An evaluation that Stop ended leaves its pixel unwritten, as the pixels after it.
+      if (!ok && !running.load()) return false;
+      bytes[c] = ok ? Byte(value) : 0;
+      if (!ok) failed |= std::uint8_t(1 << c);
+    }
+    for (int c = kRedChannel; c <= kBlueChannel; ++c) {
+      target[p + 2 - c] = bytes[c];
+      if ((failed & (1 << c)) == 0) continue;
+      if (failedChannels != nullptr) *failedChannels |= std::uint8_t(1 << c);
+      if (vars.failures != nullptr) vars.failures->Record(x, y, c, errorTexts[c]);
     }
   }
   return true;

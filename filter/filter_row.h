@@ -36,11 +36,12 @@ struct PreparedCodes {
 // machine and codes must stay where they are while prepared is used.
 void PrepareCodes(const FilterCodes& codes, vm::Machine& machine, PreparedCodes& prepared);
 
-// Columns left .. right of row y. false when running was found cleared before a pixel,
-// which is then left unwritten with the rest of the row. Straight-line numeric codes run a
-// block of pixels at a time, and a block where some pixel leaves the block form's paths
-// runs pixel by pixel; either way the image and the machine end as the pixel loop leaves
-// them. running is looked at before each block, or each pixel when they run one by one.
+// Columns left .. right of row y. false when running was found cleared before a pixel, or
+// when it ended an evaluation of the pixel (the machine of the codes carries it, see
+// vm/stop_request.h): the pixel is then left unwritten with the rest of the row. Straight-line
+// numeric codes run a block of pixels at a time, and a block where some pixel leaves the block
+// form's paths runs pixel by pixel; either way the image and the machine end as the pixel loop
+// leaves them. running is looked at before each block, or each pixel when they run one by one.
 // failedChannels, when given, gains bit c for each channel c whose evaluation failed in some
 // pixel (a block that runs whole has no failures).
 bool FilterRow(PreparedCodes& codes, int y, const image::PixelRange& range, const RowTarget& rows,

@@ -16,6 +16,7 @@
 #include "filter/selection_bounds.h"
 #include "filter/thread_count.h"
 #include "image/messages.h"
+#include "vm/stop_request.h"
 
 namespace pixmuta::filter {
 namespace {
@@ -78,23 +79,29 @@ void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& m
   *vars.top = range.top;
   *vars.bottom = range.bottom;
 
-  const int rowCount = range.bottom - range.top + 1;
-  const int workers = std::min(ResolveThreadCount(threads), rowCount);
-  ParallelOutcome outcome = ParallelOutcome::kNotStarted;
-  if (workers > 1) {
-    const StorageSet perPixel = PerPixelStorage(machine, vars);
-    const IndependenceAnalysis analysis = AnalyseIndependence(codes, perPixel);
-    if (analysis.independentWhereNoneFails) {
-      outcome =
-          RunRowsInParallel(codes, document, machine, vars, range, analysis.written | perPixel,
-                            analysis.failureSafeChannels, workers, windows);
+  bool finished = false;
+  {
+    // Stop ends an evaluation under way, on this thread and on those the rows are shared
+    // with, whose machines are copies of this one.
+    const vm::RunningFlagScope stoppable(machine, document.running);
+    const int rowCount = range.bottom - range.top + 1;
+    const int workers = std::min(ResolveThreadCount(threads), rowCount);
+    ParallelOutcome outcome = ParallelOutcome::kNotStarted;
+    if (workers > 1) {
+      const StorageSet perPixel = PerPixelStorage(machine, vars);
+      const IndependenceAnalysis analysis = AnalyseIndependence(codes, perPixel);
+      if (analysis.independentWhereNoneFails) {
+        outcome =
+            RunRowsInParallel(codes, document, machine, vars, range, analysis.written | perPixel,
+                              analysis.failureSafeChannels, workers, windows);
+      }
     }
+    finished = outcome == ParallelOutcome::kFinished ||
+               (outcome == ParallelOutcome::kNotStarted &&
+                RunRowsInOrder(codes, document, machine, vars, range, windows));
   }
-  if (outcome == ParallelOutcome::kStopped) return;
-  if (outcome == ParallelOutcome::kNotStarted &&
-      !RunRowsInOrder(codes, document, machine, vars, range, windows)) {
-    return;
-  }
+  // The machine is the user-interface thread's again once running is cleared.
+  if (!finished) return;
 
   windows.RepaintImageView();
   windows.RepaintHistogram();

@@ -11,6 +11,7 @@
 #include "filter/run_variables.h"
 #include "filter/selection_bounds.h"
 #include "filter/thread_count.h"
+#include "vm/stop_request.h"
 
 namespace pixmuta::filter {
 namespace {
@@ -113,6 +114,8 @@ bool ComputePreview(PreviewJob& job, PreviewPixels& out, const std::atomic<bool>
   const int stride = image::ImageStride(source);
   const image::PixelRange range = SelectedRange(job.selection, width, height);
 
+  // Cancelling ends an evaluation under way, here and on the workers' copies.
+  const vm::RunningFlagScope stoppable(job.machine, running);
   RunVariables vars;
   ResolveForRun(job.machine, vars, width, height, range);
   const bool independent =

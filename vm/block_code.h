@@ -16,6 +16,8 @@
 // of lanes; the order is put back when the last has left. Step counts cannot differ: a
 // straight-line code of at most 100 steps never reaches the step limit, and a block whose
 // loop would take a pixel near it stops, so the prepared executor meets the limit itself.
+// A loop looks at the machine's stop request (vm/stop_request.h) before every pass, and a
+// block stopped so has changed nothing either.
 
 #include <cstdint>
 
@@ -116,7 +118,8 @@ struct LaneLoop {
 };
 
 struct BlockCode {
-  bool usable = false;  // every code is straight-line code the block form runs
+  bool usable = false;               // every code is straight-line code the block form runs
+  const Machine* machine = nullptr;  // the machine the codes are prepared for
   bool readsPixels = false;
   int stepCount = 0;
   LaneStep steps[kBlockSteps];
@@ -173,8 +176,8 @@ inline double* InputLane(BlockCode& block, int i) { return block.lanes[block.inp
 // For count pixels (1 .. kBlockWidth) whose inputs are in their lanes: true when every
 // pixel ran as the block form covers, the machine then holding what the codes leave after
 // the last pixel and ResultLane holding each code's results; false, with nothing changed but
-// the block's own lanes, otherwise. rows: the reader's rows, or null when there are none
-// (a block that reads pixels then gives false).
+// the block's own lanes, otherwise, and when the machine's run was stopped. rows: the reader's
+// rows, or null when there are none (a block that reads pixels then gives false).
 bool RunBlock(BlockCode& block, int count, const PixelRows* rows);
 
 // What RunPreparedNumber gives code c of each pixel in number, or 0 for a code that leaves

@@ -22,4 +22,9 @@ int FailNoCodeEnd(char* errorText) {
   return 0;
 }
 
+int FailStopped(char* errorText) {
+  SetError(errorText, "実行を中止しました");
+  return 0;
+}
+
 }  // namespace pixmuta::vm

@@ -20,4 +20,8 @@ int FailUnsupported(char* errorText);
 // where its value or its end should be, and gives 0.
 int FailNoCodeEnd(char* errorText);
 
+// Writes "実行を中止しました", the failure of an evaluation whose run was stopped
+// (vm/stop_request.h), and gives 0.
+int FailStopped(char* errorText);
+
 }  // namespace pixmuta::vm

@@ -5,6 +5,7 @@
 // tests make fresh ones.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "vm/exec_code.h"
@@ -58,6 +59,11 @@ struct Machine {
 
   // What define and defunc ask of the language; null until the language installs it.
   const LanguageHooks* language = nullptr;
+
+  // The running flag of the run this machine evaluates for, or null. When it is cleared,
+  // an evaluation under way ends with a failure (vm/stop_request.h). A run sets it for
+  // its own time and takes it away at its end.
+  const std::atomic<bool>* running = nullptr;
 };
 
 }  // namespace pixmuta::vm

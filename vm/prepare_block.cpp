@@ -380,6 +380,7 @@ void TranslateLoop(const PreparedCode& code, const CodeLoop& loop, long maxPasse
 void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const* inputs,
                   int inputCount, BlockCode& block) {
   block.usable = false;
+  block.machine = codeCount > 0 ? codes[0]->machine : nullptr;
   block.readsPixels = false;
   block.stepCount = 0;
   block.loopCount = 0;

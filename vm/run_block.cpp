@@ -14,6 +14,7 @@
 #include "vm/fast_arith.h"
 #include "vm/math_value.h"
 #include "vm/plain_power.h"
+#include "vm/stop_request.h"
 
 namespace pixmuta::vm {
 namespace {
@@ -393,6 +394,7 @@ bool Loop(BlockCode& block, const LaneStep& step, int n, const PixelRows* rows) 
   const int body = loop.first + loop.conditionCount;
   int active = n;
   for (long passes = 0;; ++passes) {
+    if (block.machine != nullptr && StopRequested(*block.machine)) return false;
     if (!RunSteps(block, loop.first, loop.conditionCount, active, rows)) return false;
     const double* condition = block.lanes[loop.condition];
     std::uint64_t leaving = 0;

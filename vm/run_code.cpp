@@ -3,6 +3,7 @@
 #include "vm/code_end.h"
 #include "vm/error_text.h"
 #include "vm/execute_instruction.h"
+#include "vm/stop_request.h"
 
 namespace pixmuta::vm {
 
@@ -26,6 +27,7 @@ int RunCode(Machine& machine, const ExecCode& code, RunResult* result, PixelRead
       // Only a filled last instruction can step past the array.
       return FailNoCodeEnd(errorText);
     }
+    if (steps % kStopCheckSteps == 0 && StopRequested(machine)) return FailStopped(errorText);
   }
   if (steps >= kStepLimit) {
     SetError(errorText, "実行ステップ回数が多すぎます");

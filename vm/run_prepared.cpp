@@ -1,5 +1,6 @@
 // The dispatch loop over a PreparedCode.
 
+#include <algorithm>
 #include <cmath>
 
 #include "vm/checked_arith.h"
@@ -10,6 +11,7 @@
 #include "vm/math_value.h"
 #include "vm/prepared_code.h"
 #include "vm/run_code.h"
+#include "vm/stop_request.h"
 
 namespace pixmuta::vm {
 
@@ -33,6 +35,22 @@ inline bool Divide(double a, double b, double* out, char* errorText) {
 
 inline double Truth(bool holds) { return holds ? 1.0 : 0.0; }
 
+// The look at the step limit and the stop request once `done` steps have run, s being the
+// step to run next: the steps to run until the next look, or 0 with the message of the
+// failure. Kept out of the loop, which it would slow down.
+[[gnu::noinline]] long LookAtLimits(const PreparedStep& s, const Machine& machine, long done,
+                                    char* errorText) {
+  // As in RunCode: a step past the array is reported before the step limit and the stop
+  // request.
+  if (s.kind == StepKind::kPastEnd) return FailNoCodeEnd(errorText);
+  if (done >= kStepLimit) {
+    SetError(errorText, "実行ステップ回数が多すぎます");
+    return 0;
+  }
+  if (StopRequested(machine)) return FailStopped(errorText);
+  return std::min(kStopCheckSteps, kStepLimit - done);
+}
+
 // Runs the steps from instruction 0 to an empty one, which it gives, or nullptr with the
 // message of the failure.
 inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* reader,
@@ -42,7 +60,8 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
   const PreparedStep* const steps = prepared.steps;
   const PreparedStep* s = steps;
   const PixelRows* const rows = reader != nullptr ? reader->Rows() : nullptr;
-  long count = 0;
+  long done = kStopCheckSteps;  // the steps run at the next look at the limits
+  long left = done;             // steps until then
   for (;;) {
     const PreparedStep& st = *s;
     switch (st.kind) {
@@ -248,14 +267,10 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
         ++s;
         break;
     }
-    // As in RunCode: a step past the array is reported before the step limit.
-    if (++count >= kStepLimit) {
-      if (s->kind == StepKind::kPastEnd) {
-        FailNoCodeEnd(errorText);
-      } else {
-        SetError(errorText, "実行ステップ回数が多すぎます");
-      }
-      return nullptr;
+    if (--left == 0) {
+      left = LookAtLimits(*s, machine, done, errorText);
+      if (left == 0) return nullptr;
+      done += left;
     }
   }
 }

@@ -1,9 +1,10 @@
 // The filter dialog's Run and Stop over a real image: compile errors, the run over a
-// selection with its status texts, Stop during a long run, hiding the dialog during a run
-// and the 299-byte cut of the expressions.
+// selection with its status texts, Stop during a long run and in the middle of one long
+// evaluation, hiding the dialog during a run and the 299-byte cut of the expressions.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -155,6 +156,37 @@ TEST_F(FilterDialogLongRun, StopRestoresEveryPixelAndEmptiesTheStatus) {
   ASSERT_TRUE(PumpUntil([&] { return CurrentImagePixels().pixels == before_.pixels; }));
   PumpUntil([] { return false; }, 100);
   EXPECT_EQ(CurrentImagePixels().pixels, before_.pixels);
+  EXPECT_EQ(StatusText(), L"");
+  ASSERT_FALSE(status.texts().empty());
+  EXPECT_EQ(status.texts().back(), L"");
+  EXPECT_FALSE(Modified());
+}
+
+// Each pass of the red loop removes 200 bytes one at a time: one evaluation runs for many
+// seconds (about 20 under Wine) before the step limit would end it.
+const Expressions kLongEvaluation = {
+    L"for(i=0, 1, i++, \"" + std::wstring(200, L'a') + L"\"-\"a\")", L"g", L"b"};
+
+TEST(FilterDialogRun, StopAnswersAtOnceInTheMiddleOfALongEvaluation) {
+  AppSession session;
+  OpenTestImage(session, 8, 8, Colourful);
+  const ImagePixels before = CurrentImagePixels();
+  ShowFilterDialog();
+  TypeExpressions(kLongEvaluation);
+  BoxAnswers answers;  // none expected
+  Click(IDOK);
+  PumpUntil([] { return false; }, 300);  // the worker is well inside the first evaluations
+  ASSERT_TRUE(Running());
+
+  StatusRecorder status;
+  const auto pressed = std::chrono::steady_clock::now();
+  Click(IDC_STOP);
+  const auto answered = std::chrono::steady_clock::now();
+  // A generous bound: the evaluation under way would hold the window for seconds.
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(answered - pressed).count(),
+            2000);
+  EXPECT_FALSE(Running());
+  ASSERT_TRUE(PumpUntil([&] { return CurrentImagePixels().pixels == before.pixels; }));
   EXPECT_EQ(StatusText(), L"");
   ASSERT_FALSE(status.texts().empty());
   EXPECT_EQ(status.texts().back(), L"");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ bool InSelection(int x, int y) { return x >= 10 && x <= 30 && y >= 5 && y <= 20;
 
 // A filter whose every pixel takes far longer than any test waits.
 const Expressions kEndless = {L"for(i=0, i<100000000, i++, 0)", L"g", L"b"};
+
+// One evaluation of its red loop runs for many seconds before the step limit would end it.
+const Expressions kLongEvaluation = {
+    L"for(i=0, 1, i++, \"" + std::wstring(200, L'a') + L"\"-\"a\")", L"g", L"b"};
 
 Rgb Inverted(Rgb c) {
   return Rgb{std::uint8_t(255 - c.red), std::uint8_t(255 - c.green), std::uint8_t(255 - c.blue)};
@@ -151,6 +156,19 @@ TEST_F(FilterPreview, ASecondChangeCancelsTheComputationUnderWay) {
   const unsigned last = ui::ShownPreview();
   PumpUntil([] { return false; }, 500);
   EXPECT_EQ(ui::ShownPreview(), last);
+  ExpectPainted([&](int x, int y) { return InSelection(x, y) ? Rgb{0, 0, 255} : image.at(x, y); });
+}
+
+TEST_F(FilterPreview, TypingCancelsALongEvaluationAtOnce) {
+  TurnPreview(true);
+  TypeExpressions(kLongEvaluation);
+  PumpUntil([] { return false; }, 500);  // the pause has passed; the evaluations are under way
+  EXPECT_EQ(ui::ShownPreview(), 0u);
+  const auto typed = std::chrono::steady_clock::now();
+  ASSERT_TRUE(TypeAndWaitForPreview({L"0", L"0", L"255"}));
+  // The pause, the new computation and the paint, not the seconds of the old evaluation.
+  const auto took = std::chrono::steady_clock::now() - typed;
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 3000);
   ExpectPainted([&](int x, int y) { return InSelection(x, y) ? Rgb{0, 0, 255} : image.at(x, y); });
 }
 

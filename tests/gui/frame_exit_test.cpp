@@ -1,17 +1,19 @@
 // Leaving the program: Exit with its question, the close box, and both with a modified
-// image (the save question comes first and Exit's own question is then not asked); the
-// about box.
+// image (the save question comes first and Exit's own question is then not asked); both in
+// the middle of a long evaluation; the about box.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "gui_harness.h"
 #include "resources/resource_ids.h"
 #include "ui/app.h"
+#include "ui/filter_preview.h"
 #include "ui/image_view.h"
 #include "ui/ui_messages.h"
 #include "view_helpers.h"
@@ -193,6 +195,61 @@ TEST(Exit, DuringARunLeavesNoStatusTextBehindForTheNextStart) {
   RunViewFilter("r", "g", "b");
   EXPECT_TRUE(PumpUntil([] { return StatusText() == Wide("変換しました"); }, 3000));
 }
+
+struct LongEvaluationCase {
+  const char* name;
+  bool preview;   // the evaluation is the preview's, not a run's
+  bool closeBox;  // the close box instead of Exit
+};
+
+class LeavingDuringALongEvaluation : public ::testing::TestWithParam<LongEvaluationCase> {};
+
+// One evaluation of the red loop runs for many seconds before the step limit would end it;
+// the program ends at once all the same.
+TEST_P(LeavingDuringALongEvaluation, EndsTheProgramAtOnce) {
+  const LongEvaluationCase& c = GetParam();
+  AppSession session;
+  const std::filesystem::path source = session.dir() / "small.bmp";
+  WriteTestBmp(source, 16, 16, PositionColour);
+  OpenByPath(source);
+  ASSERT_TRUE(HasOpenImage());
+  const HWND dialog = ui::App().filterDialog;
+  Command(IDM_FILTER);
+  Pump();
+  const std::wstring red = L"for(i=0, 1, i++, \"" + std::wstring(200, L'a') + L"\"-\"a\")";
+  SetDlgItemTextW(dialog, IDC_RED_EDIT, red.c_str());
+  if (c.preview) {
+    SendMessageW(GetDlgItem(dialog, IDC_PREVIEW), BM_CLICK, 0, 0);
+    SendMessageW(dialog, WM_TIMER, ui::kPreviewTimer, 0);  // the pause has passed
+  } else {
+    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(ui::ViewDocument()->running);
+  }
+  PumpUntil([] { return false; }, 300);  // well inside the first evaluations
+  EXPECT_EQ(ui::ShownPreview(), 0u);
+
+  BoxAnswers answers;
+  if (!c.closeBox) answers.Push(IDOK);
+  const auto asked = std::chrono::steady_clock::now();
+  if (c.closeBox) {
+    CloseBox();
+  } else {
+    Command(IDM_EXIT);
+  }
+  EXPECT_TRUE(PumpUntil(FrameGone, 3000));
+  // A generous bound: the handlers run inside the pumping, so it is timed on its own.
+  const auto took = std::chrono::steady_clock::now() - asked;
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 3000);
+  EXPECT_EQ(ui::ViewDocument(), nullptr);
+  EXPECT_EQ(answers.seen().size(), c.closeBox ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LeavingDuringALongEvaluation,
+    ::testing::Values(LongEvaluationCase{"ExitDuringARun", false, false},
+                      LongEvaluationCase{"CloseBoxDuringARun", false, true},
+                      LongEvaluationCase{"CloseBoxDuringAPreview", true, true}),
+    [](const ::testing::TestParamInfo<LongEvaluationCase>& info) { return info.param.name; });
 
 std::wstring ChildTexts(HWND dialog) {
   std::wstring texts;
