@@ -7,7 +7,8 @@
 namespace pixmuta::vm {
 
 inline double TakeExtreme(double m, double value, bool largest) {
-  return (largest ? value > m : value < m) || value != value ? value : m;
+  const double kept = (largest ? value > m : value < m) ? value : m;
+  return value != value ? value : kept;
 }
 
 }  // namespace pixmuta::vm
