@@ -1,6 +1,9 @@
 #include "cli/name_suggestions.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "cli/edit_distance.h"
 
 namespace pixmuta::cli {
 namespace {
@@ -20,22 +23,18 @@ std::string Folded(const std::string& text) {
   return folded;
 }
 
-// Edits from a to b: insertions, deletions, substitutions and swaps of neighbours.
-std::size_t Distance(const std::string& a, const std::string& b) {
-  const std::size_t n = a.size(), m = b.size();
-  std::vector<std::vector<std::size_t>> d(n + 1, std::vector<std::size_t>(m + 1));
-  for (std::size_t i = 0; i <= n; ++i) d[i][0] = i;
-  for (std::size_t j = 0; j <= m; ++j) d[0][j] = j;
-  for (std::size_t i = 1; i <= n; ++i) {
-    for (std::size_t j = 1; j <= m; ++j) {
-      const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-      }
-    }
+// Keeps the three nearest names, nearest first and, at one distance, in the order first
+// seen; each name once.
+void Keep(std::vector<std::pair<std::size_t, std::string>>& nearest, std::size_t distance,
+          const std::string& name) {
+  for (const auto& entry : nearest) {
+    if (entry.second == name) return;
   }
-  return d[n][m];
+  if (nearest.size() == 3 && distance >= nearest.back().first) return;
+  auto place = nearest.begin();
+  while (place != nearest.end() && place->first <= distance) ++place;
+  nearest.emplace(place, distance, name);
+  if (nearest.size() > 3) nearest.pop_back();
 }
 
 }  // namespace
@@ -44,19 +43,20 @@ std::vector<std::string> NearestNames(const std::string& wanted,
                                       const std::vector<std::string>& names) {
   const std::string folded = Folded(wanted);
   const std::size_t allowed = std::max<std::size_t>(1, wanted.size() / 4);
+  EditDistance distanceFrom(folded);
   std::vector<std::pair<std::size_t, std::string>> near;
   for (const std::string& name : names) {
     if (name == wanted) continue;
-    const std::size_t distance = Distance(folded, Folded(name));
-    if (distance > allowed) continue;
-    const bool seen = std::any_of(near.begin(), near.end(),
-                                  [&](const auto& entry) { return entry.second == name; });
-    if (!seen) near.emplace_back(distance, name);
+    // Every added or dropped byte is an edit: a name too long or too short is never near.
+    const std::size_t length = name.size();
+    if ((length > wanted.size() ? length - wanted.size() : wanted.size() - length) > allowed) {
+      continue;
+    }
+    const std::size_t distance = distanceFrom.To(Folded(name), allowed);
+    if (distance <= allowed) Keep(near, distance, name);
   }
-  std::stable_sort(near.begin(), near.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> nearest;
-  for (std::size_t i = 0; i < near.size() && i < 3; ++i) nearest.push_back(near[i].second);
+  for (const auto& entry : near) nearest.push_back(entry.second);
   return nearest;
 }
 

@@ -80,7 +80,7 @@ int ExpandMacros(const vm::Machine& machine, TokenSeq& tokens, vm::ExecCode& cod
 
 int ExpandMacros(const vm::Machine& machine, TokenSeq& tokens, vm::ExecCode& code, char* errorText,
                  TokenPlace& place) {
-  for (;;) {
+  for (int expanded = 0;; ++expanded) {
     int firstLeft = -1;
     const int position = FindExpandableCall(tokens, firstLeft);
     if (position < 0) {
@@ -91,6 +91,10 @@ int ExpandMacros(const vm::Machine& machine, TokenSeq& tokens, vm::ExecCode& cod
     }
     const int closing = FindClosingParenthesis(tokens, position + 2);
     place = {position, closing};
+    if (expanded == kMaxMacroExpansions) {
+      vm::SetError(errorText, "マクロ関数の展開回数が多すぎます");
+      return 0;
+    }
     if (!ExpandCall(machine, tokens, position, code, errorText)) return 0;
     place = {};
   }

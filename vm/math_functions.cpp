@@ -4,13 +4,14 @@
 #include "vm/builtins.h"
 #include "vm/checked_arith.h"
 #include "vm/error_text.h"
+#include "vm/extreme_value.h"
 #include "vm/integer_conversion.h"
 #include "vm/op_codes.h"
 
 namespace pixmuta::vm {
 namespace {
 
-// cosh and sinh refuse arguments above ln(1e19) + ln(2).
+// cosh and sinh refuse arguments beyond ±(ln(1e19) + ln(2)), where they pass ±1e19.
 const double kHyperbolicLimit = std::log(1e19) + std::log(2.0);
 // Logarithms refuse arguments of this or less.
 constexpr double kLogFloor = 1e-19;
@@ -45,10 +46,10 @@ int MathValue(MathKind kind, double x, double* number, char* errorText) {
     case MathKind::kSin: return Set(number, std::sin(x));
     case MathKind::kTan: return CheckedArith('/', std::sin(x), std::cos(x), number, errorText);
     case MathKind::kCosh:
-      if (x > kHyperbolicLimit) return Fail(errorText, "オーバーフロー");
+      if (std::fabs(x) > kHyperbolicLimit) return Fail(errorText, "オーバーフロー");
       return Set(number, std::cosh(x));
     case MathKind::kSinh:
-      if (x > kHyperbolicLimit) return Fail(errorText, "オーバーフロー");
+      if (std::fabs(x) > kHyperbolicLimit) return Fail(errorText, "オーバーフロー");
       return Set(number, std::sinh(x));
     case MathKind::kTanh: return Set(number, std::tanh(x));
     case MathKind::kExp: return CheckedArith('^', kExpBase, x, number, errorText);
@@ -110,10 +111,7 @@ int Hypot(const Operation& op) {
 
 int Extreme(const Operation& op, bool largest) {
   double m = op.Num(0);
-  for (int i = 1; i < kOperandCount && op.Ref(i) != 0; ++i) {
-    const double value = op.Num(i);
-    if (largest ? value > m : value < m) m = value;
-  }
+  for (int i = 1; i < kOperandCount && op.Ref(i) != 0; ++i) m = TakeExtreme(m, op.Num(i), largest);
   return op.SetNumber(m);
 }
 

@@ -11,6 +11,7 @@
 
 #include "vm/block_code.h"
 #include "vm/error_text.h"
+#include "vm/extreme_value.h"
 #include "vm/fast_arith.h"
 #include "vm/math_value.h"
 #include "vm/plain_power.h"
@@ -347,13 +348,13 @@ bool RunStep(BlockCode& block, const LaneStep& step, int n, const PixelRows* row
       range = ra.known ? LaneRange{true, std::floor(ra.lo), std::floor(ra.hi)} : kUnknown;
       return true;
     case LaneOp::kMax:
-      Binary(a, b, out, n, [](double p, double q) { return q > p ? q : p; });
+      Binary(a, b, out, n, [](double p, double q) { return TakeExtreme(p, q, true); });
       range = ra.known && rb.known ? LaneRange{true, std::max(ra.lo, rb.lo), std::max(ra.hi, rb.hi),
                                                StaysAscending(step.op, ra, rb)}
                                    : kUnknown;
       return true;
     case LaneOp::kMin:
-      Binary(a, b, out, n, [](double p, double q) { return q < p ? q : p; });
+      Binary(a, b, out, n, [](double p, double q) { return TakeExtreme(p, q, false); });
       range = ra.known && rb.known ? LaneRange{true, std::min(ra.lo, rb.lo), std::min(ra.hi, rb.hi),
                                                StaysAscending(step.op, ra, rb)}
                                    : kUnknown;

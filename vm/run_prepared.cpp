@@ -7,6 +7,7 @@
 #include "vm/code_end.h"
 #include "vm/error_text.h"
 #include "vm/execute_instruction.h"
+#include "vm/extreme_value.h"
 #include "vm/fast_arith.h"
 #include "vm/math_value.h"
 #include "vm/prepared_code.h"
@@ -244,22 +245,14 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
         *st.out = std::floor(*st.a);
         ++s;
         break;
-      case StepKind::kMax: {
-        double m = *st.a;
-        const double v = *st.b;
-        if (v > m) m = v;
-        *st.out = m;
+      case StepKind::kMax:
+        *st.out = TakeExtreme(*st.a, *st.b, true);
         ++s;
         break;
-      }
-      case StepKind::kMin: {
-        double m = *st.a;
-        const double v = *st.b;
-        if (v < m) m = v;
-        *st.out = m;
+      case StepKind::kMin:
+        *st.out = TakeExtreme(*st.a, *st.b, false);
         ++s;
         break;
-      }
       case StepKind::kMath:
         if (!MathValue(static_cast<MathKind>(st.target[0]), *st.a, st.out, errorText)) {
           return nullptr;

@@ -1,9 +1,11 @@
 // String operators and functions. Lengths, positions and searches count bytes.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "vm/builtins.h"
+#include "vm/checked_arith.h"
 #include "vm/error_text.h"
 #include "vm/integer_conversion.h"
 #include "vm/string_arith.h"
@@ -117,7 +119,12 @@ int Atof(const Operation& op) {
   if (length == 0) return op.SetNumber(0.0);
   std::memcpy(number, s, length);
   number[length] = '\0';
-  return op.SetNumber(std::strtod(number, nullptr));
+  const double value = std::strtod(number, nullptr);
+  if (std::fabs(value) > kRangeLimit) {
+    SetError(op.errorText, "%s", "オーバーフロー");
+    return 0;
+  }
+  return op.SetNumber(value);
 }
 
 int Fcvt(const Operation& op) { return FormatFixed(op.Num(0), op.text, op.errorText); }

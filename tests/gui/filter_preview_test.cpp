@@ -314,6 +314,47 @@ TEST(FilterPreviewView, ComputesWhatComesIntoViewAfterAScrollOrAZoom) {
   EXPECT_EQ(Painted(1, 1), Inverted(Position(ui::ToImage(1, at200, 200, false), 0)));
 }
 
+// Macros that each call the one before three times: nn12 needs 177,147 replacements, far
+// beyond what a compile makes. The preview and Run, both compiling on this thread, refuse
+// the call at once and leave the window working.
+TEST_F(FilterPreview, ACallOfTooDeeplyNestedMacrosIsRefusedAtOnce) {
+  std::wstring defines[2];
+  for (int k = 1; k <= 12; ++k) {
+    const std::wstring name = L"nn" + std::to_wstring(k);
+    const std::wstring before = L"nn" + std::to_wstring(k - 1);
+    const std::wstring body = k == 1 ? L"$1" : before + L"(" + before + L"(" + before + L"($1)))";
+    std::wstring& text = defines[k <= 6 ? 0 : 1];
+    text += (text.empty() ? L"" : L",") + (L"defunc(\"" + name + L"\",\"" + body + L"\")");
+  }
+  {
+    BoxAnswers none;
+    TypeExpressions({defines[0], defines[1], L"b"});
+    Click(IDOK);
+    ASSERT_TRUE(WaitForRunEnd());
+  }
+  const HWND red = GetDlgItem(FilterDialog(), IDC_RED_EDIT);
+  const std::string message = "式1：マクロ関数の展開回数が多すぎます";
+  BoxAnswers answers;
+  TurnPreview(true);
+  TypeExpressions({L"r+nn12(g)", L"g", L"b"});
+  ASSERT_TRUE(PumpUntil([&] { return StatusText() == Wide(message.c_str()); })) << StatusText();
+  DWORD first = 0, end = 0;
+  SendMessageW(red, EM_GETSEL, WPARAM(&first), LPARAM(&end));
+  EXPECT_EQ(int(first), 2);  // the call nn12(g)
+  EXPECT_EQ(int(end), 9);
+
+  answers.Push(IDOK);
+  Click(IDOK);
+  ASSERT_TRUE(PumpUntil([&] { return answers.pending() == 0; }));
+  Pump();
+  ASSERT_EQ(answers.seen().size(), 1u);
+  EXPECT_EQ(answers.seen()[0].text, Wide(message.c_str()));
+  EXPECT_FALSE(Running());
+
+  // The next filter previews as ever.
+  ASSERT_TRUE(TypeAndWaitForPreview({L"255-r", L"255-g", L"255-b"}));
+}
+
 struct ErrorCase {
   int channel;
   const wchar_t* text;

@@ -106,6 +106,59 @@ TEST_F(MacroExpansionTest, FailsWithItsMessages) {
   }
 }
 
+// Macros that each call the one before several times need exponentially many
+// replacements while the sequence stays short; the expansion stops at its budget.
+TEST_F(MacroExpansionTest, StopsAChainOfCallsAtItsBudget) {
+  // d1 takes one replacement; d(k+1) calls dk ten times, nested: 1, 11, 111, 1111.
+  const int costs[] = {1, 11, 111, 1111};
+  Define("d1", "$1");
+  for (int k = 2; k <= 4; ++k) {
+    std::string body = "$1";
+    for (int i = 0; i < 10; ++i) body = "d" + std::to_string(k - 1) + "(" + body + ")";
+    Define(("d" + std::to_string(k)).c_str(), body.c_str());
+  }
+  // Calls adding up to exactly the budget.
+  std::string exact;
+  int left = kMaxMacroExpansions;
+  for (int k = 3; k >= 0; --k) {
+    for (; left >= costs[k]; left -= costs[k]) exact += "+d" + std::to_string(k + 1) + "(x)";
+  }
+  ASSERT_EQ(left, 0);
+  std::string sums;  // each call leaves its x behind its +
+  for (std::size_t i = 0; i < exact.size(); ++i) {
+    if (exact[i] == '+') sums += "*F";
+  }
+  EXPECT_EQ(Expand(exact), sums);
+
+  code = std::make_unique<vm::ExecCode>();
+  EXPECT_EQ(Expand(exact + "+d1(x)"), "マクロ関数の展開回数が多すぎます");
+
+  // Three calls of the one before, fourteen levels deep: 1,594,323 replacements.
+  Define("t1", "$1");
+  for (int k = 2; k <= 14; ++k) {
+    const std::string before = "t" + std::to_string(k - 1);
+    Define(("t" + std::to_string(k)).c_str(),
+           (before + "(" + before + "(" + before + "($1)))").c_str());
+  }
+  code = std::make_unique<vm::ExecCode>();
+  EXPECT_EQ(Expand("t14(7)"), "マクロ関数の展開回数が多すぎます");
+}
+
+TEST_F(MacroExpansionTest, TellsTheCallThatWentOverTheBudget) {
+  Define("e1", "$1");
+  for (int k = 2; k <= 12; ++k) {
+    const std::string before = "e" + std::to_string(k - 1);
+    Define(("e" + std::to_string(k)).c_str(),
+           (before + "(" + before + "(" + before + "($1)))").c_str());
+  }
+  ErrorPlace place;
+  ASSERT_EQ(CompileExpression(*machine, "1+e12(y)", *code, errorText, place), 0);
+  EXPECT_STREQ(errorText, "マクロ関数の展開回数が多すぎます");
+  // Every token in place stands for the call e12(y): offsets 2 to 8 of the text.
+  EXPECT_EQ(place.offset, 2);
+  EXPECT_EQ(place.length, 6);
+}
+
 TEST(SplitArguments, CutsAnArgumentListAtItsTopLevelCommas) {
   struct Case {
     const char* kinds;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "allocation_counter.h"
 #include "compile_fixture.h"
@@ -31,6 +32,18 @@ TEST_F(CompileTest, CompilingAndRunningAllocateNothing) {
   ASSERT_EQ(CompileExpression(*machine, "sq(x) + (\"a\" * 2", *code, errorText, place), 0);
   EXPECT_EQ(pixmuta::test::AllocationCount() - beforeFailure, 0);
   EXPECT_GE(place.offset, 0);
+  // Nor does a long expansion, up to its budget and past it.
+  ASSERT_NE(DefineMacro(*machine, "c1", "$1", errorText), 0) << errorText;
+  for (int k = 2; k <= 10; ++k) {
+    const std::string before = "c" + std::to_string(k - 1);
+    const std::string body = before + "(" + before + "(" + before + "($1)))";
+    ASSERT_NE(DefineMacro(*machine, ("c" + std::to_string(k)).c_str(), body.c_str(), errorText), 0)
+        << errorText;
+  }
+  const long beforeChain = pixmuta::test::AllocationCount();
+  EXPECT_EQ(CompileExpression(*machine, "c9(x)", *code, errorText), 1) << errorText;
+  EXPECT_EQ(CompileExpression(*machine, "c10(x)", *code, errorText, place), 0);
+  EXPECT_EQ(pixmuta::test::AllocationCount() - beforeChain, 0);
   // The allocation counter itself works.
   const long before = pixmuta::test::AllocationCount();
   auto probe = std::make_unique<int>(1);

@@ -143,10 +143,13 @@ TEST_F(NumericOpsTest, MathFunctionsKeepTheirBounds) {
       {kTanCode, {0}, 0},
       {kCoshCode, {0}, 1},
       {kCoshCode, {45}, 0, "オーバーフロー"},
-      {kCoshCode, {-45}, std::cosh(-45.0)},  // no lower bound
+      {kCoshCode, {-45}, 0, "オーバーフロー"},  // cosh(-45) is above 1e19 as well
       {kCoshCode, {44.44}, std::cosh(44.44)},
+      {kCoshCode, {-44.44}, std::cosh(44.44)},
+      {kCoshCode, {kNaN}, kNaN},
       {kSinhCode, {45}, 0, "オーバーフロー"},
-      {kSinhCode, {-45}, std::sinh(-45.0)},
+      {kSinhCode, {-45}, 0, "オーバーフロー"},
+      {kSinhCode, {-44.44}, std::sinh(-44.44)},
       {kTanhCode, {100}, 1},
       {kExpCode, {1}, 2.7182818},
       {kExpCode, {-1}, std::pow(2.7182818, -1)},
@@ -173,6 +176,13 @@ TEST_F(NumericOpsTest, MathFunctionsKeepTheirBounds) {
       {kMaxCode, {1, 2, 3, 4, 5}, 5},
       {kMinCode, {4}, 4},
       {kMinCode, {4, -2, 9, -3, 0}, -3},
+      // Not a number, wherever it stands, gives not a number.
+      {kMaxCode, {kNaN, 1}, kNaN},
+      {kMaxCode, {1, kNaN}, kNaN},
+      {kMaxCode, {1, 2, kNaN, 3}, kNaN},
+      {kMinCode, {kNaN, 1}, kNaN},
+      {kMinCode, {1, kNaN}, kNaN},
+      {kMinCode, {4, -2, 9, -3, kNaN}, kNaN},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -248,14 +258,10 @@ TEST_F(NumericOpsTest, AssignmentsIncrementsAndDecrementsWriteTheVariable) {
     SCOPED_TRACE(testing::Message() << "code " << c.code << " start " << c.start);
     machine->numVars[3].value = c.start;
     machine->wf[1] = -777;
-    std::vector<Arg> args;
-    if (c.prefix) {
-      args = {None(), Arg::Ref(x)};
-    } else if (c.code == kPostIncCode || c.code == kPostDecCode) {
-      args = {Arg::Ref(x), None()};
-    } else {
-      args = {Arg::Ref(x), c.right};
-    }
+    const bool postfix = c.code == kPostIncCode || c.code == kPostDecCode;
+    const std::vector<Arg> args{c.prefix ? None() : Arg::Ref(x), c.prefix  ? Arg::Ref(x)
+                                                                 : postfix ? None()
+                                                                           : Arg(c.right)};
     const int ok = Execute(c.code, args, Wf(1));
     EXPECT_EQ(ok, c.message == nullptr);
     if (c.message != nullptr) {

@@ -117,6 +117,38 @@ TEST_F(StringFunctionsTest, NumberResults) {
   }
 }
 
+// atof gives a number within ±1e19, like every operation, or fails.
+TEST_F(StringFunctionsTest, AtofRefusesNumbersBeyondTheRange) {
+  const std::string longDigits = "1" + std::string(180, '0');
+  const struct {
+    std::string text;
+    double expected;
+    const char* message;
+  } cases[] = {
+      {"1e19", 1e19, nullptr},
+      {"-1e19", -1e19, nullptr},
+      {"1e-999", 0, nullptr},
+      {"1.0000001e19", 0, "オーバーフロー"},
+      {"-2e19", 0, "オーバーフロー"},
+      {"1e999", 0, "オーバーフロー"},  // infinity
+      {" -1e999x", 0, "オーバーフロー"},
+      {longDigits, 0, "オーバーフロー"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    machine->wf[1] = -777;
+    const int ok = Execute(kAtofCode, {c.text.c_str()}, Wf(1));
+    if (c.message != nullptr) {
+      EXPECT_FALSE(ok);
+      EXPECT_STREQ(errorText, c.message);
+      EXPECT_EQ(machine->wf[1], -777);
+    } else {
+      EXPECT_TRUE(ok) << errorText;
+      EXPECT_EQ(machine->wf[1], c.expected);
+    }
+  }
+}
+
 TEST_F(StringFunctionsTest, StringAssignmentsWriteTheVariableAndTheResult) {
   const ValueRef s = test::StrVarRef(2);
   std::strcpy(machine->strVars[2].value, "abc");
