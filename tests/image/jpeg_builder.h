@@ -11,7 +11,7 @@ namespace pixmuta::image::testing {
 struct JpegPlan {
   int width = 8;
   int height = 8;
-  int components = 1;       // 1 grey, 3 colour or 4 CMYK
+  int components = 1;        // 1 grey, 3 colour or 4 CMYK
   bool progressive = false;  // one DC scan of all components, then AC scans of the first
   int acScans = 0;           // progressive: AC scans of the first component, each empty
   bool endMarker = true;     // the end-of-image marker after the last scan

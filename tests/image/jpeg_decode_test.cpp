@@ -133,7 +133,8 @@ TEST(JpegDecode, TheScansMayGoOverNoMoreBlocksThanTheCodedBytesPay) {
     std::vector<std::uint8_t> jpeg;
   } cases[] = {
       {"200 empty scans", BuildJpeg(Progressive(4000, 1, 200))},
-      {"200 empty scans after 1.2 MB of comments", Padded(BuildJpeg(Progressive(4000, 1, 200)), 20)},
+      {"200 empty scans after 1.2 MB of comments",
+       Padded(BuildJpeg(Progressive(4000, 1, 200)), 20)},
       {"CMYK, 300 empty scans", BuildJpeg(Progressive(2000, 4, 300))},
   };
   for (const auto& c : cases) {
