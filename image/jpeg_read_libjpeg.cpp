@@ -55,11 +55,11 @@ void OnMessage(j_common_ptr info, int level) {
   }
 }
 
-[[noreturn]] void Refuse(j_common_ptr info, const std::string& why) {
-  auto* error = reinterpret_cast<ErrorManager*>(info->err);
-  std::snprintf(error->message, sizeof error->message, "%s", why.c_str());
-  error->outOfMemory = false;
-  std::longjmp(error->jump, 1);
+// Ends the decoding with the message already in the error manager. (Nothing with a
+// destructor may be alive here: longjmp passes over it.)
+[[noreturn]] void Refuse(j_common_ptr info) {
+  reinterpret_cast<ErrorManager*>(info->err)->outOfMemory = false;
+  std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
 // libjpeg's progress monitor, which it calls between rows of blocks: it counts the scans
@@ -84,14 +84,17 @@ void LimitScans(j_common_ptr info) {
   auto* work = reinterpret_cast<ScanWork*>(decompress->progress);
   if (decompress->input_scan_number == work->scan) return;
   work->scan = decompress->input_scan_number;
+  char* message = reinterpret_cast<ErrorManager*>(info->err)->message;
   if (work->scan > kMostJpegScans) {
-    Refuse(info, "more than " + std::to_string(kMostJpegScans) + " scans");
+    std::snprintf(message, JMSG_LENGTH_MAX, "more than %d scans", kMostJpegScans);
+    Refuse(info);
   }
   work->blocks += BlocksOfScan(*decompress);
   if (work->blocks > work->allowedBlocks) {
-    Refuse(info, "the file is too short for " + std::to_string(work->scan) + " scans of a " +
-                     std::to_string(decompress->image_width) + " x " +
-                     std::to_string(decompress->image_height) + " image");
+    std::snprintf(message, JMSG_LENGTH_MAX, "the file is too short for %d scans of a %u x %u image",
+                  work->scan, static_cast<unsigned>(decompress->image_width),
+                  static_cast<unsigned>(decompress->image_height));
+    Refuse(info);
   }
 }
 
