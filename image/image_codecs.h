@@ -1,8 +1,8 @@
 #pragma once
 // Images as the bytes of whole files, as pixmuta.exe and pixmuta-cli read and write them: PNG
-// and JPEG through libpng and libjpeg-turbo natively and through the Windows Imaging Component
-// in the Windows build (a build with neither says so for every such image); BMP, PPM and PGM
-// written by the system's own writers.
+// through libpng natively and through the Windows Imaging Component in the Windows build (a
+// build with neither says so for every such image), JPEG through libjpeg-turbo in both; BMP,
+// PPM and PGM written by the system's own writers.
 
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +51,7 @@ bool EncodeImageTaking(ImageBuffer& image, WriteFormat format, std::vector<std::
 // The library that reads and writes PNG: "libpng 1.6.39", "Windows Imaging Component", or a
 // text saying that PNG is left out of this build.
 std::string PngLibraryText();
-// The library that reads JPEG: "libjpeg-turbo 2.1.5", or the Windows Imaging Component.
+// The library that reads JPEG: "libjpeg-turbo 2.1.5" in both builds.
 std::string JpegLibraryText();
 
 }  // namespace pixmuta::image

@@ -1,6 +1,5 @@
 #pragma once
-// JPEG images: through Debian's libjpeg-turbo natively, through the Windows Imaging Component
-// in the Windows build.
+// JPEG images: through Debian's libjpeg-turbo, in the native and the Windows build alike.
 
 #include <cstddef>
 #include <cstdint>

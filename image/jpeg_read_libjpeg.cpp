@@ -1,5 +1,5 @@
-// The native build's JPEG decoder, through the system's libjpeg-turbo.
-#ifndef _WIN32
+// The JPEG decoder of both builds: Debian's libjpeg-turbo (the system's natively, a static
+// copy of the same source in the Windows build).
 
 #include <csetjmp>
 #include <cstdint>
@@ -13,25 +13,18 @@
 #include <jerror.h>
 
 #include "image/exif_orientation.h"
+#include "image/jpeg_bounds.h"
 #include "image/jpeg_codec.h"
 
 namespace pixmuta::image {
 namespace {
 
 // Huffman coding spends at least one bit on every 8 x 8 block of a picture's full-sized
-// component, so a file holds at most about 1536 bytes of 24-bit pixels per byte of itself
-// (a progressive grey image); a header that claims more than the bound below is refused
-// before any pixel is allocated. (Arithmetic coding packs a nearly uniform picture far
-// tighter; such a rare file is refused as well.)
+// component, so a file holds at most about 1536 bytes of 24-bit pixels per coded byte of
+// itself (a progressive grey image); a header that claims more than the bound below is
+// refused before any pixel is allocated. (Arithmetic coding packs a nearly uniform picture
+// far tighter; such a rare file is refused as well.)
 constexpr std::uint64_t kMostExpansion = 2048;
-constexpr std::uint64_t kHeaderAllowance = 1024;
-// What libjpeg may hold: a few rows of blocks for a sequential file, the whole picture's
-// coefficients (two bytes a sample of each component) for a progressive one; at most about
-// 2.7 times the 24-bit image (CMYK), so three times it and a little more.
-constexpr std::uint64_t kMemoryBesideImage = 16u << 20;
-constexpr std::uint64_t kMemoryPerImageByte = 3;
-// A progressive file goes over the whole picture once a scan; real files have about ten.
-constexpr int kMostScans = 1000;
 
 struct ErrorManager {
   jpeg_error_mgr library;  // first, so that libjpeg's pointer to it is a pointer to this
@@ -62,20 +55,53 @@ void OnMessage(j_common_ptr info, int level) {
   }
 }
 
+// Ends the decoding with the message already in the error manager. (Nothing with a
+// destructor may be alive here: longjmp passes over it.)
+[[noreturn]] void Refuse(j_common_ptr info) {
+  reinterpret_cast<ErrorManager*>(info->err)->outOfMemory = false;
+  std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+// libjpeg's progress monitor, which it calls between rows of blocks: it counts the scans
+// and the blocks they go over.
+struct ScanWork {
+  jpeg_progress_mgr progress;  // first, so that libjpeg's pointer to it is a pointer to this
+  std::uint64_t allowedBlocks = 0;
+  std::uint64_t blocks = 0;
+  int scan = 0;
+};
+
+std::uint64_t BlocksOfScan(const jpeg_decompress_struct& info) {
+  if (info.comps_in_scan == 1) {
+    const jpeg_component_info& component = *info.cur_comp_info[0];
+    return std::uint64_t(component.width_in_blocks) * component.height_in_blocks;
+  }
+  return std::uint64_t(info.MCUs_per_row) * info.MCU_rows_in_scan * info.blocks_in_MCU;
+}
+
 void LimitScans(j_common_ptr info) {
   const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-  if (decompress->input_scan_number > kMostScans) {
-    auto* error = reinterpret_cast<ErrorManager*>(info->err);
-    std::snprintf(error->message, sizeof error->message, "more than %d scans", kMostScans);
-    error->outOfMemory = false;
-    std::longjmp(error->jump, 1);
+  auto* work = reinterpret_cast<ScanWork*>(decompress->progress);
+  if (decompress->input_scan_number == work->scan) return;
+  work->scan = decompress->input_scan_number;
+  char* message = reinterpret_cast<ErrorManager*>(info->err)->message;
+  if (work->scan > kMostJpegScans) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "more than %d scans", kMostJpegScans);
+    Refuse(info);
+  }
+  work->blocks += BlocksOfScan(*decompress);
+  if (work->blocks > work->allowedBlocks) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "the file is too short for %d scans of a %u x %u image",
+                  work->scan, static_cast<unsigned>(decompress->image_width),
+                  static_cast<unsigned>(decompress->image_height));
+    Refuse(info);
   }
 }
 
 struct Decompressor {
   jpeg_decompress_struct info{};
   ErrorManager error{};
-  jpeg_progress_mgr progress{};
+  ScanWork work{};
   ~Decompressor() { jpeg_destroy_decompress(&info); }
 };
 
@@ -83,8 +109,8 @@ std::uint64_t Image24Bytes(std::uint64_t width, std::uint64_t height) {
   return (3 * width + 3) / 4 * 4 * height + kHeadersSize;
 }
 
-bool FileCanHold(std::size_t fileSize, std::uint64_t width, std::uint64_t height) {
-  return 3 * width * height <= (std::uint64_t(fileSize) + kHeaderAllowance) * kMostExpansion;
+bool FileCanHold(std::uint64_t codedBytes, std::uint64_t width, std::uint64_t height) {
+  return 3 * width * height <= (codedBytes + kJpegHeaderAllowance) * kMostExpansion;
 }
 
 std::uint8_t Scaled(unsigned a, unsigned b) { return std::uint8_t((a * b + 127) / 255); }
@@ -128,8 +154,10 @@ bool ReadImage(Decompressor& d, const std::vector<std::uint8_t>& bytes, ImagePtr
     return false;
   }
   jpeg_create_decompress(&d.info);
-  d.progress.progress_monitor = LimitScans;
-  d.info.progress = &d.progress;
+  const std::uint64_t codedBytes = JpegCodedBytes(bytes.data(), bytes.size());
+  d.work.progress.progress_monitor = LimitScans;
+  d.work.allowedBlocks = (codedBytes + kJpegHeaderAllowance) * kMostScanBlocksPerByte;
+  d.info.progress = &d.work.progress;
   jpeg_mem_src(&d.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&d.info, TRUE);
 
@@ -138,15 +166,14 @@ bool ReadImage(Decompressor& d, const std::vector<std::uint8_t>& bytes, ImagePtr
     problem = "the image is too large";
     return false;
   }
-  if (!FileCanHold(bytes.size(), width, height)) {
+  if (!FileCanHold(codedBytes, width, height)) {
     problem = "the file is too short for a " + std::to_string(width) + " x " +
               std::to_string(height) + " image";
     return false;
   }
   const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
   d.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-  d.info.mem->max_memory_to_use =
-      static_cast<long>(kMemoryBesideImage + kMemoryPerImageByte * Image24Bytes(width, height));
+  d.info.mem->max_memory_to_use = static_cast<long>(kMostJpegLibraryMemory);
 
   jpeg_start_decompress(&d.info);
   if (d.info.output_width != width || d.info.output_height != height ||
@@ -205,5 +232,3 @@ DecodedImage DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
 }
 
 }  // namespace pixmuta::image
-
-#endif

@@ -4,6 +4,7 @@
 
 #include "image/bmp_file.h"
 #include "image/file_name.h"
+#include "image/jpeg_file.h"
 #include "image/messages.h"
 #include "image/pnm_file.h"
 #include "image/wic_decode.h"
@@ -43,6 +44,8 @@ OpenedImage OpenImageFile(const std::filesystem::path& path) {
   if (IsBmpFile(path)) return OpenBmp(path);
   if (IsPnmFile(path)) return OpenPnm(path);
   if (HasOwnExtension(path)) return Failure(kCannotOpenMessage);
+  OpenedImage jpeg;
+  if (OpenJpegFile(path, jpeg)) return jpeg;
 #ifdef _WIN32
   WicDecoded decoded = DecodeWicFile(path);
   return OpenedImage{std::move(decoded.image), decoded.message, decoded.losses};

@@ -1,8 +1,8 @@
 #pragma once
 // The whole Open sequence of an image file, as the program and pixmuta-cli both use it:
-// BMP probe and reader, else PPM/PGM probe and reader, then 24 bits; on Windows any other
-// file through the Windows Imaging Component (PNG, JPEG, GIF, TIFF ...), unless its name
-// ends in .bmp, .ppm or .pgm.
+// BMP probe and reader, else PPM/PGM probe and reader, then 24 bits; unless its name ends in
+// .bmp, .ppm or .pgm, a JPEG through libjpeg-turbo, and on Windows any other file through
+// the Windows Imaging Component (PNG, GIF, TIFF ...).
 
 #include <filesystem>
 

@@ -283,6 +283,28 @@ TEST(Jpeg, AStreamOfMoreStrayBytesThanAnyJpegHoldsIsRefusedAtOnce) {
   EXPECT_FALSE(fs::exists(dir / "out.png"));
 }
 
+TEST(Jpeg, StandardInputThatRunsOnPastItsScanIsReadNoFurtherThanTheHeaderCanNeed) {
+  // A 64 x 48 header and the start of its scan, then endless zeros: the stream is read as
+  // far as one scan of 64 x 48 can take, and refused as the same bytes in a file are.
+  const std::string jpeg = MakeJpeg(RampJpeg(64, 48, 3));
+  const std::size_t scan = FindSegment(jpeg, 0xDA);
+  ASSERT_NE(scan, std::string::npos);
+  const std::size_t data =
+      scan + 2 + (std::size_t(std::uint8_t(jpeg[scan + 2])) << 8 | std::uint8_t(jpeg[scan + 3]));
+  const std::string header = jpeg.substr(0, data + 16);
+  const TempDir dir;
+  const Converted file = Convert(dir, header + std::string(1u << 16, '\0'), false);
+  ASSERT_EQ(file.outcome.status, 1);
+  const Converted piped = Convert(dir, header, true, kFlood);
+  EXPECT_EQ(piped.outcome.status, 1);
+  const std::string prefix = "pixmuta-cli: in.jpg: ";
+  ASSERT_EQ(file.outcome.err.rfind(prefix, 0), 0u) << file.outcome.err;
+  EXPECT_EQ(piped.outcome.err,
+            "pixmuta-cli: standard input: " + file.outcome.err.substr(prefix.size()));
+  EXPECT_LT(piped.outcome.peakKilobytes, kPeakKilobytesAllowed);
+  EXPECT_FALSE(fs::exists(dir / "out.png"));
+}
+
 // ---- Damaged and hostile files -----------------------------------------------------
 
 // message is "pixmuta-cli: " and the reader's words; the file's name comes between.

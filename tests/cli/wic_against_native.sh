@@ -8,6 +8,8 @@
 # a library, as natively.
 # It must also tell the same notes of what reading lost and the same reasons for a refused
 # standard input, and find the filter library under %APPDATA%.
+# Both builds read JPEG with the same libjpeg-turbo: cut and bit-flipped copies of the sample
+# photograph must come out the same, or be refused with the same message, in both.
 # Usage: wic_against_native.sh PIXMUTA-CLI.EXE NATIVE-PIXMUTA-CLI FIXTURE-FOLDER
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -60,6 +62,44 @@ done
 [ "$failed" -eq 0 ] || sed 's/^/  /' "$work/win.log"
 check "a broken PNG fails in both" fails_in_both "$files/broken.png" "the PNG cannot be read"
 check "a broken JPEG fails in both" fails_in_both "$files/broken.jpg" "the JPEG cannot be read"
+
+# Damaged JPEG files: both builds decode JPEG with the same libjpeg-turbo, so each copy of the
+# photograph, cut short with an end marker after the cut or with a bit flipped, must be read
+# as the same pixels or refused with the same message by both.
+photo=$here/../../samples/photo.jpg
+flip() { # file, offset, mask: the byte at offset xor mask
+  local byte
+  byte=$(od -An -tu1 -j "$2" -N1 "$1" | tr -d ' ')
+  printf "\\$(printf %03o $((byte ^ $3)))" | dd of="$1" bs=1 seek="$2" conv=notrunc 2>/dev/null
+}
+mkdir -p damaged
+for at in 700 3000 14000 21000 27000; do
+  { head -c "$at" "$photo"; printf '\377\331'; } >"damaged/cut-$at.jpg"
+done
+for at in 400 2500 9000 14000 20000 26000; do
+  for mask in 1 16 128; do
+    cp "$photo" "damaged/flip-$at-$mask.jpg" && flip "damaged/flip-$at-$mask.jpg" "$at" "$mask"
+  done
+done
+same_outcome() { # every damaged copy: the same exit status, message and pixels in both builds
+  local input name
+  for input in damaged/*.jpg; do
+    name=$(basename "${input%.jpg}")
+    "$native" "$input" "$name-native.ppm" 2>native-damaged.txt
+    local native_status=$?
+    win "$input" "$name-win.ppm" 2>win-damaged.txt
+    local win_status=$?
+    [ "$native_status" -eq "$win_status" ] && cmp <(tr -d '\r' <win-damaged.txt) native-damaged.txt &&
+      { [ "$native_status" -ne 0 ] || cmp "$name-native.ppm" "$name-win.ppm"; } ||
+      { echo "$input: native $native_status, Windows $win_status"; cat native-damaged.txt win-damaged.txt; return 1; }
+  done
+}
+check "a cut or bit-flipped JPEG gives the same outcome in both builds" same_outcome
+cut_refused() { # the photograph cut at 14,000 bytes: no grey rows below the cut
+  ! win damaged/cut-14000.jpg cut.ppm 2>cut-message.txt && grep -q 'the JPEG cannot be read: ' cut-message.txt &&
+    ! [ -e cut.ppm ]
+}
+check "the photograph cut with an end marker added is refused" cut_refused
 
 # Wildcards: *.png is every PNG here, sorted; quoted, it is a name that nothing has.
 cp "$files"/*.png . || exit 1

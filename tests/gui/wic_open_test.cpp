@@ -1,6 +1,7 @@
-// Opening the formats of the Windows Imaging Component: a PNG of every colour type, a JPEG
-// turned upright by its EXIF orientation, the first frame of a GIF, the first page of a
-// TIFF and an icon, each against the pixels ImageMagick read from it; and the files refused.
+// Opening the formats beyond BMP, PPM and PGM: a PNG of every colour type, a JPEG turned
+// upright by its EXIF orientation (through libjpeg-turbo), and through the Windows Imaging
+// Component the first frame of a GIF, the first page of a TIFF and an icon, each against the
+// pixels ImageMagick read from it; and the files refused.
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,18 @@ TEST(WicOpen, RefusedFilesShowTheirMessageAndLeaveNoImage) {
       {"a PNG under a .bmp name is not given to WIC", "photo.bmp", [&rgb] { return rgb; },
        "ファイルが開けません"},
       {"a PNG under a .ppm name is not given to WIC", "photo.ppm", [&rgb] { return rgb; },
+       "ファイルが開けません"},
+      // JPEG goes through libjpeg-turbo, as in pixmuta-cli: what it refuses, Open refuses.
+      {"the photograph cut at 14,000 bytes, an end marker added", "cut.jpg",
+       [] { return FileBytes(SampleImage("photo.jpg")).substr(0, 14000) + "\xFF\xD9"; },
+       "ファイルが開けません"},
+      {"a JPEG of 325 bytes claiming 26000 x 26000 pixels", "claims.jpg",
+       [] {
+         std::string jpeg = FileBytes(Fixture("plain.jpg"));
+         const std::size_t frame = jpeg.find("\xFF\xC0");
+         jpeg.replace(frame + 5, 4, "\x65\x90\x65\x90");
+         return jpeg;
+       },
        "ファイルが開けません"},
       {"a TIFF of 40000 x 40000 pixels, more than an image block holds", "huge.tif",
        [] { return TiffClaiming(40000, 40000); }, "メモリが足りません"},

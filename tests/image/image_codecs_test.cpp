@@ -1,5 +1,5 @@
 // Images as the bytes of whole files through the one interface both programs call: libpng
-// and libjpeg-turbo natively, the Windows Imaging Component under Wine.
+// natively and the Windows Imaging Component under Wine, and libjpeg-turbo for JPEG in both.
 #include "image/image_codecs.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "image/jpeg_bounds.h"
 #include "image/messages.h"
 #include "image/stream_extent.h"
+#include "jpeg_builder.h"
 #include "support/temp_dir.h"
 
 namespace pixmuta::image {
@@ -19,6 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using ::pixmuta::testing::ReadFileBytes;
 using Bytes = std::vector<std::uint8_t>;
+using testing::BuildJpeg;
+using testing::JpegPlan;
 
 fs::path Fixture(const std::string& name) {
   return fs::path(PIXMUTA_SOURCE_DIR) / "tests" / "gui" / "files" / name;
@@ -119,6 +123,50 @@ TEST(PngJpegExtent, StopsWhereTheBytesShowTheyAreNoImageOfTheFormat) {
     if (!c.ok) {
       EXPECT_EQ(kCannotOpenMessage, streamed.message);
     }
+    EXPECT_LE(streamed.bytes.size(), c.readTo);
+  }
+}
+
+// The bytes up to the end of the header of scan n (counted from 1).
+Bytes UpToScan(const Bytes& jpeg, int n) {
+  for (std::size_t i = 0; i + 3 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA && --n == 0) {
+      const std::size_t length = std::size_t(jpeg[i + 2]) << 8 | jpeg[i + 3];
+      return Bytes(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(i + 2 + length));
+    }
+  }
+  return jpeg;
+}
+
+TEST(PngJpegExtent, AJpegIsReadNoFurtherThanItsFrameHeaderCanNeed) {
+  // A scan codes at most 512 bytes a block and some slack: 48 blocks for 64 x 48 grey, 24
+  // for the photograph (32 x 16, three components at full size).
+  const Bytes photo = ReadFileBytes(Fixture("plain.jpg"));
+  JpegPlan grey;
+  grey.width = 64;
+  grey.height = 48;
+  const Bytes header = UpToScan(BuildJpeg(grey), 1);
+  JpegPlan scans;
+  scans.progressive = true;
+  scans.acScans = kMostJpegScans + 5;  // more scans than the decoder reads
+  const Bytes manyScans = BuildJpeg(scans);
+  const Bytes scanFirst = {0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00};
+  struct Case {
+    const char* what;
+    Bytes stream;
+    std::size_t readTo;  // at most this many bytes read
+  } cases[] = {
+      {"a 64 x 48 grey header, then zeros", header, header.size() + MostScanBytes(48) + 2},
+      {"the header of a photograph's first scan, then zeros", UpToScan(photo, 1),
+       UpToScan(photo, 1).size() + MostScanBytes(24) + 2},
+      {"a scan before the frame header", scanFirst, scanFirst.size()},
+      {"more scans than the decoder reads", manyScans,
+       UpToScan(manyScans, kMostJpegScans + 1).size()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Streamed streamed = Follow(Joined(c.stream, Bytes(1u << 20, 0)), false, 4096);
+    EXPECT_TRUE(streamed.ok) << "the decoder judges what was read";
     EXPECT_LE(streamed.bytes.size(), c.readTo);
   }
 }
