@@ -6,15 +6,12 @@
 
 #include "cli/cli_text.h"
 #include "image/image_buffer.h"
+#include "image/jpeg_bounds.h"
 
 namespace pixmuta::cli {
 namespace {
 
 using image::ClaimedImage;
-
-// libjpeg is told to hold no more than this beside the image (see the JPEG reader).
-constexpr std::uint64_t kJpegMemoryBesideImage = 16u << 20;
-constexpr std::uint64_t kJpegMemoryPerImageByte = 3;
 
 std::uint64_t Image24Bytes(const ClaimedImage& claim) {
   return (3 * claim.width + 3) / 4 * 4 * claim.height + image::kHeadersSize;
@@ -26,25 +23,22 @@ std::uint64_t DecoderWorkingSet(const ClaimedImage& claim, std::uint64_t imageBy
   switch (claim.format) {
     case ClaimedImage::Format::kBmp:
     case ClaimedImage::Format::kPnm: return 0;  // the file's bytes, counted already
-#ifdef _WIN32
-    // The Windows Imaging Component's frame at 32 bits; a JPEG's EXIF orientation then
-    // turns the image into a second one.
-    case ClaimedImage::Format::kPng: return rgba;
-    case ClaimedImage::Format::kJpeg: return std::max(rgba, imageBytes);
-#else
-    case ClaimedImage::Format::kPng:
-      // An interlaced image comes whole, as RGBA rows; a plain one a row at a time.
-      return claim.interlaced ? rgba + 8 * claim.height : 4 * claim.width;
     case ClaimedImage::Format::kJpeg: {
       // Every coefficient (two bytes) of a progressive or component-by-component file, up
       // to the reader's cap; an EXIF orientation then turns the image into a second one.
       const std::uint64_t coefficients =
           claim.wholeCoefficients
-              ? std::min(2 * claim.componentSamples,
-                         kJpegMemoryBesideImage + kJpegMemoryPerImageByte * imageBytes)
+              ? std::min(2 * claim.componentSamples, image::kMostJpegLibraryMemory)
               : 0;
       return std::max(coefficients, imageBytes);
     }
+#ifdef _WIN32
+    // The Windows Imaging Component's frame at 32 bits.
+    case ClaimedImage::Format::kPng: return rgba;
+#else
+    case ClaimedImage::Format::kPng:
+      // An interlaced image comes whole, as RGBA rows; a plain one a row at a time.
+      return claim.interlaced ? rgba + 8 * claim.height : 4 * claim.width;
 #endif
   }
   return rgba;
