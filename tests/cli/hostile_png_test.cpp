@@ -133,12 +133,13 @@ TEST_F(HostilePng, ALargeImageTakesItsOneImageAndAFewRows) {
 }
 
 TEST_F(HostilePng, ImageDataRunningOnPastTheRowsIsNotInflated) {
-  // 16 GiB of zeros after the rows, in 16 MB of file: inflating them takes about a minute of
-  // processor time. The program must be done in a small part of the limit, from a file and
-  // from standard input alike.
-  constexpr unsigned kCpuSeconds = 10;
-  const std::string png = BlackPngWithDataAfterRows(64, 48, 16 * 1024);
-  ASSERT_LT(png.size(), 20u << 20);
+  // 8 GiB of zeros after the rows, in 8 MB of file (within what standard input takes of a
+  // PNG's image data): inflating them takes half a minute of processor time or more. The
+  // program must be done in a small part of the limit, from a file and from standard input
+  // alike.
+  constexpr unsigned kCpuSeconds = 5;
+  const std::string png = BlackPngWithDataAfterRows(64, 48, 8 * 1024);
+  ASSERT_LT(png.size(), 10u << 20);
   WriteFileText(dir / "in.png", png);
   const std::optional<std::string> inputs[] = {std::nullopt, png};
   for (const std::optional<std::string>& input : inputs) {
