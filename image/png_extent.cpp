@@ -52,16 +52,16 @@ class PngExtentFinder final : public StreamExtentFinder {
         return StreamExtent::Known(headerEnd + kChunkCrcSize);
       }
       const std::uint64_t end = headerEnd + length + kChunkCrcSize;
-      // A chunk the stream cannot hold ends it: libpng then says where it ends too soon.
-      if (std::memcmp(type, "IEND", 4) == 0 || end > kMaxImageBytes) {
-        return StreamExtent::Known(end);
-      }
       if (std::memcmp(type, "IDAT", 4) == 0) {
         if (imageData_ == 0) mostImageData_ = MostImageData(bytes, count);
         imageData_ += end - nextChunk_;
         if (imageData_ > mostImageData_) {
           return StreamExtent::Refused(kCannotOpenMessage, StreamProblem::kDamaged);
         }
+      }
+      // A chunk the stream cannot hold ends it: libpng then says where it ends too soon.
+      if (std::memcmp(type, "IEND", 4) == 0 || end > kMaxImageBytes) {
+        return StreamExtent::Known(end);
       }
       nextChunk_ = end;
     }

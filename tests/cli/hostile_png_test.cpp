@@ -116,10 +116,15 @@ std::string BlackOneBitPng(int width, int height, bool interlaced) {
 }
 
 TEST_F(HostilePng, ALargeImageTakesItsOneImageAndAFewRows) {
-  // 108 MB as a 24-bit image; through RGBA it took 144 MB more, interlaced.
-  constexpr int kSide = 6000;
+  // 192 MB as a 24-bit image; through RGBA it took 256 MB more, interlaced.
+  constexpr int kSide = 8000;
   constexpr long kImageKilobytes = 3L * kSide * kSide / 1024;
-  constexpr long kBesideImageKilobytes = 64 * 1024;  // the program itself, and sanitizers
+  // The program itself (and the sanitizers' own memory and their shadow of the image).
+#if defined(PIXMUTA_CLI_SANITIZED)
+  constexpr long kBesideImageKilobytes = 192 * 1024;
+#else
+  constexpr long kBesideImageKilobytes = 64 * 1024;
+#endif
   for (const bool interlaced : {false, true}) {
     SCOPED_TRACE(interlaced ? "interlaced" : "not interlaced");
     const std::string png = BlackOneBitPng(kSide, kSide, interlaced);

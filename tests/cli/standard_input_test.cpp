@@ -29,12 +29,10 @@ TEST(StandardInput, IsReadNoFurtherThanTheImageOrItsFirstBytesNeed) {
   const std::string bmp = ReadFileText(kSamples / "pattern.bmp");
   const std::string pgm = ReadFileText(kSamples / "gray.pgm");
   const std::string png49 = testing::ClaimingChunkPng("tEXt", 0x7FFFFFF0);
-  // The signature and header of a 64 x 48 RGB image; then image data that never ends, as a
-  // stream of a megabyte's IDAT chunks.
+  // The signature and header of a 64 x 48 RGB image, then an IDAT chunk that claims 256 MB,
+  // far more than such an image can need.
   const std::string pngHeader = testing::BlackPngWithDataAfterRows(64, 48, 0).substr(0, 33);
-  std::string endlessImageData = pngHeader;
-  for (int i = 0; i < 20; ++i)
-    endlessImageData += testing::PngChunk("IDAT", std::string(1 << 20, '\0'));
+  std::string longImageData = pngHeader + std::string("\x10\0\0\0IDAT", 8);
   struct Case {
     const char* what;
     std::string input;
@@ -61,8 +59,8 @@ TEST(StandardInput, IsReadNoFurtherThanTheImageOrItsFirstBytesNeed) {
        "pixmuta-cli: standard input: the PNG cannot be read: [00][00][00][00]: invalid chunk "
        "type\n",
        ""},
-      {"a PNG whose image data runs on far past what its header needs", endlessImageData, 1,
-       u8"pixmuta-cli: standard input: ファイルが開けません: the PNG is damaged\n", "", 0},
+      {"a PNG whose image data runs on far past what its header needs", longImageData, 1,
+       u8"pixmuta-cli: standard input: ファイルが開けません: the PNG is damaged\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
