@@ -2,6 +2,7 @@
 
 #include "image/wic_decode.h"
 
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -39,9 +40,10 @@ WicDecoded FormatFailure(HRESULT error, const char* format) {
   return FormatFailure(error, format, WicErrorText(static_cast<std::uint32_t>(error)));
 }
 
-// What is known of a file before WIC opens it: its size, and a PNG's header.
+// What is known of a file before WIC opens it: its size (the most there is when it cannot be
+// told, so that nothing is refused for it), and a PNG's header.
 struct FileFacts {
-  std::uint64_t size = 0;
+  std::uint64_t size = UINT64_MAX;
   std::optional<PngHeader> png;
 };
 
@@ -56,7 +58,7 @@ FileFacts FactsOf(const std::filesystem::path& path) {
   std::uint8_t head[kPngHeaderEnd];
   const std::size_t got = ReadBytes(file.get(), head, sizeof head);
   const std::int64_t length = FileLength(file.get());
-  facts.size = length > 0 ? std::uint64_t(length) : got;
+  if (length >= 0) facts.size = std::uint64_t(length);
   facts.png = ReadPngHeader(head, got);
   return facts;
 }
