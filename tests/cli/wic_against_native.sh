@@ -5,7 +5,8 @@
 # build must expand a wildcard as a Windows user expects (and leave a quoted one alone, and
 # an option's value), and read its options as the native build does.
 # It must also tell the same notes of what reading lost and the same reasons for a refused
-# standard input, and find the filter library under %APPDATA%.
+# standard input and for a header that claims more than its file can hold, and find the
+# filter library under %APPDATA%.
 # Usage: wic_against_native.sh PIXMUTA-CLI.EXE NATIVE-PIXMUTA-CLI FIXTURE-FOLDER
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
