@@ -37,8 +37,8 @@ std::uint64_t DecoderWorkingSet(const ClaimedImage& claim, std::uint64_t imageBy
     case ClaimedImage::Format::kPng: return rgba;
 #else
     case ClaimedImage::Format::kPng:
-      // An interlaced image comes whole, as RGBA rows; a plain one a row at a time.
-      return claim.interlaced ? rgba + 8 * claim.height : 4 * claim.width;
+      // Rows, of every pass of an interlaced image too, go straight into the image.
+      return 8 * claim.width;
 #endif
   }
   return rgba;

@@ -41,6 +41,8 @@ template <class Why>
 InputImage FromOpened(image::OpenedImage opened, Why why) {
   if (opened.image) return InputImage{std::move(opened.image), {}, opened.losses};
   const char* message = opened.message != nullptr ? opened.message : image::kCannotOpenMessage;
+  // A format the Windows Imaging Component knew is told as a PNG or JPEG is.
+  if (IsCannotOpen(message) && !opened.problem.empty()) return OwnFailure(opened.problem);
   return FailureWithReason(message, IsCannotOpen(message) ? why() : "");
 }
 

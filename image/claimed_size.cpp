@@ -8,6 +8,7 @@
 #include "image/file_handle.h"
 #include "image/jpeg_codec.h"
 #include "image/png_codec.h"
+#include "image/png_header.h"
 #include "image/pnm_header.h"
 
 namespace pixmuta::image {
@@ -69,11 +70,10 @@ Claim PnmClaim(std::FILE* file, const std::uint8_t* head, std::size_t count,
 // The IHDR chunk, which comes first: width, height, then depth, colour type, compression,
 // filter and interlace method.
 Claim PngClaim(const std::uint8_t* head, std::size_t count, std::uint64_t fileBytes) {
-  constexpr std::uint8_t kIhdr[4] = {'I', 'H', 'D', 'R'};
-  if (count < 29 || !std::equal(kIhdr, kIhdr + 4, head + 12)) return std::nullopt;
-  Claim claim = Claimed(ClaimedImage::Format::kPng, BigEndian32(head + 16), BigEndian32(head + 20),
-                        fileBytes);
-  if (claim) claim->interlaced = head[28] != 0;
+  const std::optional<PngHeader> header = ReadPngHeader(head, count);
+  if (!header) return std::nullopt;
+  Claim claim = Claimed(ClaimedImage::Format::kPng, header->width, header->height, fileBytes);
+  if (claim) claim->interlaced = header->interlaced;
   return claim;
 }
 

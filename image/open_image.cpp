@@ -48,7 +48,11 @@ OpenedImage OpenImageFile(const std::filesystem::path& path) {
   if (OpenJpegFile(path, jpeg)) return jpeg;
 #ifdef _WIN32
   WicDecoded decoded = DecodeWicFile(path);
-  return OpenedImage{std::move(decoded.image), decoded.message, decoded.losses};
+  OpenedImage opened{std::move(decoded.image), decoded.message, decoded.losses};
+  if (!opened.image && decoded.format != nullptr) {
+    opened.problem = std::string("the ") + decoded.format + " cannot be read: " + decoded.reason;
+  }
+  return opened;
 #else
   return Failure(kCannotOpenMessage);
 #endif

@@ -5,6 +5,7 @@
 // the Windows Imaging Component (PNG, GIF, TIFF ...).
 
 #include <filesystem>
+#include <string>
 
 #include "image/image_buffer.h"
 #include "image/image_losses.h"
@@ -16,6 +17,9 @@ struct OpenedImage {
   const char* message =
       nullptr;  // on failure: "ファイルが開けません", "圧縮されています" or "メモリが足りません"
   ImageLosses losses{};  // on success: what the 24 bits could not keep
+  // On failure of a file that the Windows Imaging Component knew the format of: why, in the
+  // words of the other readers (UTF-8), "the TIFF cannot be read: ..."; else empty.
+  std::string problem{};
 };
 
 OpenedImage OpenImageFile(const std::filesystem::path& path);

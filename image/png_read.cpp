@@ -1,5 +1,6 @@
 // Reading PNG: libpng natively, with its chunks and allocations held to what the file can
-// hold; the Windows Imaging Component in the Windows build.
+// hold and its rows read straight into the 24-bit image; the Windows Imaging Component in the
+// Windows build.
 #include "image/png_codec.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 
 #include "image/alpha_on_black.h"
 #include "image/byte_order.h"
+#include "image/claim_check.h"
+#include "image/png_trailing_chunks.h"
 #elif defined(_WIN32)
 #include "image/wic_read.h"
 #endif
@@ -28,10 +31,20 @@ constexpr std::size_t kChunkHeaderSize = 8;  // length and type
 constexpr std::size_t kChunkCrcSize = 4;
 constexpr std::uint32_t kLargestChunkLength = 0x7FFFFFFF;
 
+// Once the last row is in the image, libpng goes on inflating the image data to its end
+// before its last row call returns, however far that is. A real file's data ends within a
+// few bytes of the last row; past this many, the rest is checked without inflating it.
+constexpr std::size_t kMostReadAfterRows = 64 * 1024;
+// The value longjmp carries out of libpng when that happens.
+constexpr int kRowsComplete = 2;
+
 struct MemoryReader {
   const std::vector<std::uint8_t>& bytes;
   std::size_t position = 0;
   std::size_t nextChunk = sizeof kPngSignature;  // where the next chunk's header starts
+  std::size_t chunk = 0;                         // where the chunk being read starts
+  bool lastRowPlaced = false;                    // and libpng has not yet returned from it
+  std::size_t readAfterRows = 0;
 };
 
 // libpng reads each chunk's header on its own and then allocates what the header claims
@@ -39,10 +52,14 @@ struct MemoryReader {
 // as its header is read, so that a few bytes cannot ask for gigabytes.
 void ReadFromMemory(png_structp png, png_bytep destination, png_size_t count) {
   auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+  if (reader->lastRowPlaced && (reader->readAfterRows += count) > kMostReadAfterRows) {
+    png_longjmp(png, kRowsComplete);
+  }
   const std::size_t left = reader->bytes.size() - reader->position;
   if (count > left) png_error(png, kEndsTooSoon);
   const std::uint8_t* source = reader->bytes.data() + reader->position;
   if (reader->position == reader->nextChunk && count == kChunkHeaderSize) {
+    reader->chunk = reader->position;
     const std::uint32_t length = BigEndian32(source);
     // Larger lengths are libpng's to refuse, with its own message.
     if (length <= kLargestChunkLength) {
@@ -90,40 +107,71 @@ struct ReadStruct {
   ~ReadStruct() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
 };
 
-// Deflate packs at most about 1032 bytes into one, so image data this much larger than the
-// whole file cannot be in it; such a header is refused before the rows are allocated.
-constexpr std::uint64_t kMostInflation = 1100;
-constexpr std::uint64_t kHeaderAllowance = 1024;
+// Where the rows that libpng hands over go: each row of 8-bit RGBA (a row of a pass, for an
+// interlaced image) laid on black straight into its pixels of the 24-bit image.
+struct RowPlacer {
+  ImageBuffer* image = nullptr;
+  MemoryReader* reader = nullptr;
+  bool interlaced = false;
+  std::uint64_t rowsLeft = 0;  // rows libpng has still to hand over, of every pass
+  bool alphaOnBlack = false;   // a pixel placed so far is not fully opaque
+};
 
-bool FileCanHold(std::size_t fileSize, png_uint_32 width, png_uint_32 height, int bitsPerPixel) {
-  const std::uint64_t dataBytes = std::uint64_t(width) * height * std::uint64_t(bitsPerPixel) / 8;
-  return dataBytes <= (std::uint64_t(fileSize) + kHeaderAllowance) * kMostInflation;
-}
-
-// One row of 8-bit RGBA laid on black into the image's row for y (counted from the top);
-// alphaOnBlack is set when a pixel of the row is not fully opaque.
-void CompositeRow(const std::uint8_t* rgba, ImageBuffer& image, png_uint_32 y, bool& alphaOnBlack) {
-  const int width = ImageWidth(image);
-  std::uint8_t* out = image.data() + PixelOffset(image, 0, static_cast<int>(y));
+// libpng's last transformation of every row, called with the row as it will hand it over.
+void PlaceRow(png_structp png, png_row_infop row, png_bytep rgba) {
+  auto* placer = static_cast<RowPlacer*>(png_get_user_transform_ptr(png));
+  const png_uint_32 passRow = png_get_current_row_number(png);
+  int firstColumn = 0, columnStep = 1;
+  png_uint_32 y = passRow;
+  if (placer->interlaced) {
+    const int pass = png_get_current_pass_number(png);
+    firstColumn = PNG_PASS_START_COL(pass);
+    columnStep = 1 << PNG_PASS_COL_SHIFT(pass);
+    y = PNG_ROW_FROM_PASS_ROW(passRow, pass);
+  }
+  ImageBuffer& image = *placer->image;
+  std::uint8_t* out = image.data() + PixelOffset(image, firstColumn, static_cast<int>(y));
+  const std::ptrdiff_t step = 3 * std::ptrdiff_t(columnStep);
   unsigned allAlpha = 0xFF;
-  for (int x = 0; x < width; ++x, rgba += 4, out += 3) {
+  for (png_uint_32 x = 0; x < row->width; ++x, rgba += 4, out += step) {
     const unsigned alpha = rgba[3];
     allAlpha &= alpha;
     out[0] = LaidOnBlack(rgba[2], alpha);
     out[1] = LaidOnBlack(rgba[1], alpha);
     out[2] = LaidOnBlack(rgba[0], alpha);
   }
-  if (allAlpha != 0xFF) alphaOnBlack = true;
+  if (allAlpha != 0xFF) placer->alphaOnBlack = true;
+  if (--placer->rowsLeft == 0) placer->reader->lastRowPlaced = true;
+}
+
+// The size of the 24-bit image's block: rows of whole 4-byte words and the headers.
+std::uint64_t Image24Bytes(std::uint64_t width, std::uint64_t height) {
+  return (3 * width + 3) / 4 * 4 * height + kHeadersSize;
+}
+
+// The rows of each pass that libpng hands over, one call of png_read_row each; libpng
+// passes over a pass that has no pixels.
+std::uint64_t RowsToRead(png_uint_32 width, png_uint_32 height, bool interlaced, int pass) {
+  if (!interlaced) return pass == 0 ? height : 0;
+  if (PNG_PASS_COLS(width, pass) == 0) return 0;
+  return PNG_PASS_ROWS(height, pass);
 }
 
 // Decodes into image, a 24-bit image made here once the header has passed its checks, and
-// tells in losses what 8-bit RGB could not keep; false with problem on failure. A plain image is
-// read a row at a time through one row of RGBA; an interlaced one needs all its rows at once. Kept
-// apart from DecodePng so that nothing with a destructor lives in the frame that longjmp leaves.
-bool ReadImage(ReadStruct& s, MemoryReader& reader, ImagePtr& image, ImageLosses& losses,
-               std::vector<std::uint8_t>& rgba, std::vector<png_bytep>& rows,
-               std::string& problem) {
-  if (setjmp(png_jmpbuf(s.png))) return false;
+// tells in losses what 8-bit RGB could not keep; false with problem on failure. The rows come
+// one at a time, an interlaced image's pass by pass, and go straight into the image: nothing
+// else the size of the image is held. Kept apart from DecodePng so that nothing with a
+// destructor lives in the frame that longjmp leaves.
+bool ReadImage(ReadStruct& s, MemoryReader& reader, RowPlacer& placer, ImagePtr& image,
+               ImageLosses& losses, std::string& problem) {
+  if (const int jumped = setjmp(png_jmpbuf(s.png))) {
+    if (jumped != kRowsComplete) return false;
+    // Every row is in the image: the rest of the file is checked as libpng would check it,
+    // but its image data is not inflated.
+    problem = TrailingChunksProblem(reader.bytes, reader.chunk);
+    losses.alphaOnBlack = placer.alphaOnBlack;
+    return problem.empty();
+  }
   LimitChunkMemory(s.png, reader.bytes.size());
   png_set_read_fn(s.png, &reader, ReadFromMemory);
   png_read_info(s.png, s.info);
@@ -131,9 +179,8 @@ bool ReadImage(ReadStruct& s, MemoryReader& reader, ImagePtr& image, ImageLosses
   const png_uint_32 height = png_get_image_height(s.png, s.info);
   const int colourType = png_get_color_type(s.png, s.info);
   const int bitsPerPixel = png_get_channels(s.png, s.info) * png_get_bit_depth(s.png, s.info);
-  if (!FileCanHold(reader.bytes.size(), width, height, bitsPerPixel)) {
-    problem = "the file is too short for a " + std::to_string(width) + " x " +
-              std::to_string(height) + " image";
+  if (!FileCanHoldPixels(reader.bytes.size(), width, height, bitsPerPixel)) {
+    problem = TooShortForImage(width, height);
     return false;
   }
 
@@ -144,32 +191,31 @@ bool ReadImage(ReadStruct& s, MemoryReader& reader, ImagePtr& image, ImageLosses
     png_set_gray_to_rgb(s.png);
   }
   png_set_add_alpha(s.png, 0xFF, PNG_FILLER_AFTER);  // opaque where the file has no alpha
-  const int passes = png_set_interlace_handling(s.png);
+  png_set_read_user_transform_fn(s.png, PlaceRow);
+  png_set_user_transform_info(s.png, &placer, 0, 0);
   png_read_update_info(s.png, s.info);
 
-  const std::uint64_t rowBytes = 4 * std::uint64_t(width);
-  if (png_get_rowbytes(s.png, s.info) != rowBytes || rowBytes * height > kMaxImageBytes) {
+  if (png_get_rowbytes(s.png, s.info) != 4 * std::uint64_t(width) ||
+      Image24Bytes(width, height) > kMaxImageBytes) {
     problem = "the image is too large";
     return false;
   }
   image = NewImage24(width, height);
   if (!image) throw std::bad_alloc();
-  if (passes == 1) {
-    rgba.resize(static_cast<std::size_t>(rowBytes));
-    for (png_uint_32 y = 0; y < height; ++y) {
-      png_read_row(s.png, rgba.data(), nullptr);
-      CompositeRow(rgba.data(), *image, y, losses.alphaOnBlack);
-    }
-  } else {
-    rgba.resize(static_cast<std::size_t>(rowBytes * height));
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + y * rowBytes;
-    png_read_image(s.png, rows.data());
-    for (png_uint_32 y = 0; y < height; ++y) {
-      CompositeRow(rows[y], *image, y, losses.alphaOnBlack);
-    }
+  placer.image = image.get();
+  placer.reader = &reader;
+  placer.interlaced = png_get_interlace_type(s.png, s.info) != PNG_INTERLACE_NONE;
+  const int passes = placer.interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    placer.rowsLeft += RowsToRead(width, height, placer.interlaced, pass);
   }
+  for (int pass = 0; pass < passes; ++pass) {
+    const std::uint64_t rows = RowsToRead(width, height, placer.interlaced, pass);
+    for (std::uint64_t row = 0; row < rows; ++row) png_read_row(s.png, nullptr, nullptr);
+  }
+  reader.lastRowPlaced = false;
   png_read_end(s.png, nullptr);
+  losses.alphaOnBlack = placer.alphaOnBlack;
   return true;
 }
 
@@ -186,9 +232,8 @@ DecodedImage DecodePng(const std::vector<std::uint8_t>& bytes) {
   try {
     if (s.png == nullptr || s.info == nullptr) throw std::bad_alloc();
     MemoryReader reader{bytes};
-    std::vector<std::uint8_t> rgba;
-    std::vector<png_bytep> rows;
-    if (!ReadImage(s, reader, decoded.image, decoded.losses, rgba, rows, problem)) {
+    RowPlacer placer;
+    if (!ReadImage(s, reader, placer, decoded.image, decoded.losses, problem)) {
       decoded.image.reset();
       decoded.losses = ImageLosses{};
       decoded.problem = "the PNG cannot be read: " + problem;

@@ -2,14 +2,19 @@
 
 #include "image/wic_decode.h"
 
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "image/alpha_on_black.h"
+#include "image/claim_check.h"
 #include "image/exif_orientation.h"
 #include "image/file_handle.h"
 #include "image/messages.h"
+#include "image/png_header.h"
 #include "image/wic_com.h"
+#include "image/wic_error_text.h"
 
 namespace pixmuta::image {
 namespace {
@@ -22,6 +27,76 @@ WicDecoded Failure(HRESULT error) {
 }
 
 WicDecoded OutOfMemory() { return Failure(E_OUTOFMEMORY); }
+
+// A failure of a file whose format is known, with why.
+WicDecoded FormatFailure(HRESULT error, const char* format, std::string reason) {
+  WicDecoded failed = Failure(error);
+  failed.format = format;
+  failed.reason = std::move(reason);
+  return failed;
+}
+
+WicDecoded FormatFailure(HRESULT error, const char* format) {
+  return FormatFailure(error, format, WicErrorText(static_cast<std::uint32_t>(error)));
+}
+
+// What is known of a file before WIC opens it: its size (the most there is when it cannot be
+// told, so that nothing is refused for it), and a PNG's header.
+struct FileFacts {
+  std::uint64_t size = UINT64_MAX;
+  std::optional<PngHeader> png;
+};
+
+FileFacts FactsOf(const std::uint8_t* bytes, std::size_t count) {
+  return FileFacts{count, ReadPngHeader(bytes, count)};
+}
+
+FileFacts FactsOf(const std::filesystem::path& path) {
+  FileFacts facts;
+  FileHandle file = OpenForReading(path);
+  if (!file) return facts;
+  std::uint8_t head[kPngHeaderEnd];
+  const std::size_t got = ReadBytes(file.get(), head, sizeof head);
+  const std::int64_t length = FileLength(file.get());
+  if (length >= 0) facts.size = std::uint64_t(length);
+  facts.png = ReadPngHeader(head, got);
+  return facts;
+}
+
+// A PNG header whose claim the file cannot hold: refused before WIC decodes the image.
+std::optional<WicDecoded> RefusedPngClaim(const FileFacts& facts) {
+  if (!facts.png) return std::nullopt;
+  const PngHeader& header = *facts.png;
+  const int bits = PngBitsPerPixel(header);
+  // A header that PNG does not allow is WIC's to refuse.
+  if (bits == 0 || header.width == 0 || header.height == 0) return std::nullopt;
+  if (FileCanHoldPixels(facts.size, header.width, header.height, bits)) return std::nullopt;
+  return FormatFailure(WINCODEC_ERR_BADHEADER, "PNG",
+                       TooShortForImage(header.width, header.height));
+}
+
+struct Container {
+  const GUID* guid;
+  const char* name;
+};
+const Container kContainers[] = {
+    {&GUID_ContainerFormatPng, "PNG"},     {&GUID_ContainerFormatJpeg, "JPEG"},
+    {&GUID_ContainerFormatGif, "GIF"},     {&GUID_ContainerFormatTiff, "TIFF"},
+    {&GUID_ContainerFormatBmp, "BMP"},     {&GUID_ContainerFormatIco, "ICO"},
+    {&GUID_ContainerFormatWmp, "JPEG XR"}, {&GUID_ContainerFormatDds, "DDS"},
+    {&GUID_ContainerFormatWebp, "WebP"},   {&GUID_ContainerFormatHeif, "HEIF"},
+};
+
+// The name of the decoder's format: "TIFF"; "image" for one not named here.
+const char* ContainerName(IWICBitmapDecoder* decoder) {
+  GUID container{};
+  if (SUCCEEDED(decoder->GetContainerFormat(&container))) {
+    for (const Container& known : kContainers) {
+      if (IsEqualGUID(*known.guid, container)) return known.name;
+    }
+  }
+  return "image";
+}
 
 std::uint8_t Scale16(unsigned sample) {
   return static_cast<std::uint8_t>((sample * 255 + 32767) / 65535);
@@ -134,8 +209,8 @@ int FileOrientation(const std::filesystem::path& path) {
 
 // The first frame of the decoder as a 24-bit image; orientation() is asked only for a JPEG.
 template <class Orientation>
-WicDecoded DecodeFirstFrame(IWICImagingFactory* factory, IWICBitmapDecoder* decoder,
-                            Orientation orientation) {
+WicDecoded DecodeFrame(IWICImagingFactory* factory, IWICBitmapDecoder* decoder,
+                       const FileFacts& facts, Orientation orientation) {
   ComRef<IWICBitmapFrameDecode> frame;
   HRESULT result = decoder->GetFrame(0, frame.put());
   if (FAILED(result)) return Failure(result);
@@ -143,6 +218,11 @@ WicDecoded DecodeFirstFrame(IWICImagingFactory* factory, IWICBitmapDecoder* deco
   result = frame->GetSize(&width, &height);
   if (FAILED(result)) return Failure(result);
   if (width == 0 || height == 0) return Failure(WINCODEC_ERR_BADIMAGE);
+  const int bits = facts.png ? PngBitsPerPixel(*facts.png) : 0;
+  if (!FileCanHoldPixels(facts.size, width, height, bits > 0 ? bits : 1)) {
+    return FormatFailure(WINCODEC_ERR_BADHEADER, ContainerName(decoder),
+                         TooShortForImage(width, height));
+  }
   ImagePtr image = NewImage24(width, height);
   if (!image) return OutOfMemory();
 
@@ -189,20 +269,37 @@ WicDecoded DecodeFirstFrame(IWICImagingFactory* factory, IWICBitmapDecoder* deco
   return decoded;
 }
 
+// DecodeFrame, with a failure told in the words of the other readers where WIC knew the
+// format.
+template <class Orientation>
+WicDecoded DecodeFirstFrame(IWICImagingFactory* factory, IWICBitmapDecoder* decoder,
+                            const FileFacts& facts, Orientation orientation) {
+  WicDecoded decoded = DecodeFrame(factory, decoder, facts, orientation);
+  if (!decoded.image && decoded.message != kOutOfMemoryMessage && decoded.format == nullptr) {
+    return FormatFailure(static_cast<HRESULT>(decoded.error), ContainerName(decoder));
+  }
+  return decoded;
+}
+
 }  // namespace
 
 WicDecoded DecodeWicFile(const std::filesystem::path& path) {
+  const FileFacts facts = FactsOf(path);
+  if (std::optional<WicDecoded> refused = RefusedPngClaim(facts)) return std::move(*refused);
   WicFactory factory;
   if (!factory.get()) return Failure(factory.error());
   ComRef<IWICBitmapDecoder> decoder;
   const HRESULT result = factory.get()->CreateDecoderFromFilename(
       path.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand, decoder.put());
   if (FAILED(result)) return Failure(result);
-  return DecodeFirstFrame(factory.get(), decoder.get(), [&path] { return FileOrientation(path); });
+  return DecodeFirstFrame(factory.get(), decoder.get(), facts,
+                          [&path] { return FileOrientation(path); });
 }
 
 WicDecoded DecodeWicBytes(const std::uint8_t* bytes, std::size_t count) {
   if (count > std::numeric_limits<DWORD>::max()) return OutOfMemory();
+  const FileFacts facts = FactsOf(bytes, count);
+  if (std::optional<WicDecoded> refused = RefusedPngClaim(facts)) return std::move(*refused);
   WicFactory factory;
   if (!factory.get()) return Failure(factory.error());
   ComRef<IWICStream> stream;
@@ -217,7 +314,7 @@ WicDecoded DecodeWicBytes(const std::uint8_t* bytes, std::size_t count) {
                                                     WICDecodeMetadataCacheOnDemand, decoder.put());
   }
   if (FAILED(result)) return Failure(result);
-  return DecodeFirstFrame(factory.get(), decoder.get(),
+  return DecodeFirstFrame(factory.get(), decoder.get(), facts,
                           [bytes, count] { return ExifOrientation(bytes, count); });
 }
 

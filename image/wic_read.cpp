@@ -23,8 +23,8 @@ DecodedImage DecodeWithWic(const std::vector<std::uint8_t>& bytes, const char* f
     result.outOfMemory = true;
     result.problem = "out of memory";
   } else {
-    result.problem =
-        std::string("the ") + format + " cannot be read: " + WicErrorText(decoded.error);
+    const std::string why = !decoded.reason.empty() ? decoded.reason : WicErrorText(decoded.error);
+    result.problem = std::string("the ") + format + " cannot be read: " + why;
   }
   return result;
 }

@@ -74,7 +74,7 @@ CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::st
                bool errorOnTerminal, const std::optional<std::string>& standardInput,
                std::size_t zerosAfter = 0, std::size_t memoryLimit = 0,
                bool outputOnTerminal = false, const Environment& environment = {},
-               bool inputOnTerminal = false) {
+               bool inputOnTerminal = false, unsigned cpuSeconds = 0) {
   CliOutcome outcome;
   int inPipe[2] = {-1, -1};
   if (standardInput && pipe(inPipe) != 0) return outcome;
@@ -129,6 +129,10 @@ CliOutcome Run(const std::filesystem::path& directory, const std::vector<std::st
     if (memoryLimit != 0) {
       const rlimit limit{memoryLimit, memoryLimit};
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+    }
+    if (cpuSeconds != 0) {
+      const rlimit limit{cpuSeconds, cpuSeconds};
+      if (setrlimit(RLIMIT_CPU, &limit) != 0) _exit(127);
     }
     if (standardInput) {
       dup2(inPipe[0], STDIN_FILENO);
@@ -223,6 +227,13 @@ CliOutcome RunCliWithOutputOnTerminal(const std::filesystem::path& directory,
 CliOutcome RunCliWithInputOnTerminal(const std::filesystem::path& directory,
                                      const std::vector<std::string>& arguments) {
   return Run(directory, arguments, false, std::nullopt, 0, 0, false, {}, true);
+}
+
+CliOutcome RunCliWithCpuLimit(const std::filesystem::path& directory,
+                              const std::vector<std::string>& arguments,
+                              const std::optional<std::string>& standardInput,
+                              unsigned cpuSeconds) {
+  return Run(directory, arguments, false, standardInput, 0, 0, false, {}, false, cpuSeconds);
 }
 
 CliOutcome RunCli(const std::vector<std::string>& arguments) {

@@ -35,6 +35,13 @@ CliOutcome RunCliWithMemoryLimit(const std::filesystem::path& directory,
                                  const std::string& standardInput, std::size_t zerosAfter,
                                  std::size_t limitBytes);
 
+// The same with the program's processor time limited to cpuSeconds (setrlimit RLIMIT_CPU):
+// a program that would work longer is ended by SIGXCPU (status -1). Standard input, when
+// given, is those bytes.
+CliOutcome RunCliWithCpuLimit(const std::filesystem::path& directory,
+                              const std::vector<std::string>& arguments,
+                              const std::optional<std::string>& standardInput, unsigned cpuSeconds);
+
 // Variables to set (a value) or unset (none) in the program's environment. Every run
 // unsets PIXMUTA_LIBRARY and points XDG_CONFIG_HOME and XDG_DATA_DIRS at folders that are
 // not there, so that only the filter libraries a test makes are found.

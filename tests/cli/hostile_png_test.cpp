@@ -1,6 +1,7 @@
-// PNG files made to cost memory: chunks that claim far more than the file holds, and
-// metadata that inflates to far more than the file's size. Each is refused or read at the
-// cost of its own size, never of what it claims.
+// PNG files made to cost memory or time: chunks that claim far more than the file holds,
+// metadata that inflates to far more than the file's size, an interlaced image far larger
+// than its file, and image data that runs on past the last row. Each is refused or read at
+// the cost of its own size and its one 24-bit image, never of what it claims.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
@@ -19,11 +20,14 @@ namespace fs = std::filesystem;
 using ::pixmuta::testing::ReadFileText;
 using ::pixmuta::testing::TempDir;
 using ::pixmuta::testing::WriteFileText;
+using testing::BlackPngWithDataAfterRows;
 using testing::ClaimingChunkPng;
 using testing::CliOutcome;
 using testing::MakePng;
 using testing::PngChunk;
+using testing::PngLayout;
 using testing::RunCliIn;
+using testing::RunCliWithCpuLimit;
 using testing::WithChunkAfterHeader;
 
 // Far below what any of the files below claims or inflates to, far above what the program
@@ -101,6 +105,54 @@ TEST_F(HostilePng, AnImageWithOrdinaryMetadataReadsAsWithout) {
     const CliOutcome outcome = Convert(WithChunkAfterHeader(SmallPng(), chunk));
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(ReadFileText(dir / "out.ppm"), "P6\n2 1\n255\n\x0A\x14\x1E\xC8\x64\x32");
+  }
+}
+
+// A 1-bit grey image of the size with every pixel black, as a few kilobytes of PNG.
+std::string BlackOneBitPng(int width, int height, bool interlaced) {
+  PngLayout layout{width, height, PNG_COLOR_TYPE_GRAY, 1, interlaced};
+  layout.samples.assign(std::size_t(width) * height, 0);
+  return MakePng(layout);
+}
+
+TEST_F(HostilePng, ALargeImageTakesItsOneImageAndAFewRows) {
+  // 192 MB as a 24-bit image; through RGBA it took 256 MB more, interlaced.
+  constexpr int kSide = 8000;
+  constexpr long kImageKilobytes = 3L * kSide * kSide / 1024;
+  // The program itself (and the sanitizers' own memory and their shadow of the image).
+#if defined(PIXMUTA_CLI_SANITIZED)
+  constexpr long kBesideImageKilobytes = 192 * 1024;
+#else
+  constexpr long kBesideImageKilobytes = 64 * 1024;
+#endif
+  for (const bool interlaced : {false, true}) {
+    SCOPED_TRACE(interlaced ? "interlaced" : "not interlaced");
+    const std::string png = BlackOneBitPng(kSide, kSide, interlaced);
+    ASSERT_LT(png.size(), 100u * 1024);
+    WriteFileText(dir / "in.png", png);
+    const CliOutcome outcome = RunCliIn(dir.path(), {"--histogram", "in.png"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find(std::to_string(kSide * kSide)), std::string::npos) << outcome.out;
+    EXPECT_LT(outcome.peakKilobytes, kImageKilobytes + kBesideImageKilobytes);
+  }
+}
+
+TEST_F(HostilePng, ImageDataRunningOnPastTheRowsIsNotInflated) {
+  // 8 GiB of zeros after the rows, in 8 MB of file (within what standard input takes of a
+  // PNG's image data): inflating them takes half a minute of processor time or more. The
+  // program must be done in a small part of the limit, from a file and from standard input
+  // alike.
+  constexpr unsigned kCpuSeconds = 5;
+  const std::string png = BlackPngWithDataAfterRows(64, 48, 8 * 1024);
+  ASSERT_LT(png.size(), 10u << 20);
+  WriteFileText(dir / "in.png", png);
+  const std::optional<std::string> inputs[] = {std::nullopt, png};
+  for (const std::optional<std::string>& input : inputs) {
+    SCOPED_TRACE(input ? "standard input" : "file");
+    const CliOutcome outcome = RunCliWithCpuLimit(
+        dir.path(), {input ? "-" : "in.png", "--format", "ppm", "-"}, input, kCpuSeconds);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "P6\n64 48\n255\n" + std::string(64 * 48 * 3, '\0'));
   }
 }
 

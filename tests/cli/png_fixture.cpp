@@ -1,6 +1,7 @@
 #include "png_fixture.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
 
@@ -145,6 +146,82 @@ std::string ClaimingChunkPng(const std::string& type, std::uint32_t length) {
   std::string claim(4, '\0');
   PutU32(claim, 0, length);
   return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + claim + type + "abcdefgh";
+}
+
+std::string BlackPngWithDataAfterRows(int width, int height, std::size_t extraMebibytes) {
+  // Every byte inflated is 0: the filter byte and samples of each row, then the run-on. A
+  // mebibyte of zeros deflated after at least 32 KiB of zeros refers only to zeros, so the
+  // one piece of deflate made of it may follow itself any number of times.
+  if (extraMebibytes == 0) {
+    return MakePng({width,
+                    height,
+                    PNG_COLOR_TYPE_RGB,
+                    8,
+                    false,
+                    std::vector<unsigned>(3 * std::size_t(width) * height, 0),
+                    {},
+                    {},
+                    {}});
+  }
+  constexpr std::size_t kMebibyte = 1 << 20;
+  const std::string zeros(kMebibyte, '\0');
+  const std::string rows(std::size_t(height) * (1 + 3 * std::size_t(width)), '\0');
+  z_stream stream{};
+  deflateInit(&stream, 9);
+  std::string out;
+  const auto deflateSome = [&stream, &out](const std::string& data, int flush) {
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    char buffer[1 << 16];
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(buffer);
+      stream.avail_out = sizeof buffer;
+      deflate(&stream, flush);
+      out.append(buffer, sizeof buffer - stream.avail_out);
+    } while (stream.avail_out == 0);
+  };
+  deflateSome(rows, Z_NO_FLUSH);
+  deflateSome(zeros, Z_SYNC_FLUSH);
+  std::string data = out;
+  out.clear();
+  deflateSome(zeros, Z_SYNC_FLUSH);
+  const std::string piece = out;
+  deflateEnd(&stream);
+
+  uLong adler = adler32(adler32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(rows.data()),
+                        static_cast<uInt>(rows.size()));
+  const uLong zerosAdler =
+      adler32(adler32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(zeros.data()), kMebibyte);
+  adler = adler32_combine(adler, zerosAdler, kMebibyte);
+  for (std::size_t i = 1; i < extraMebibytes; ++i) {
+    data += piece;
+    adler = adler32_combine(adler, zerosAdler, kMebibyte);
+  }
+  // A last, empty stored block (the stream is at a byte boundary after a flush), then the
+  // Adler-32.
+  data += std::string("\x01\x00\x00\xFF\xFF", 5) + std::string(4, '\0');
+  PutU32(data, data.size() - 4, static_cast<std::uint32_t>(adler));
+
+  std::string header(13, '\0');
+  PutU32(header, 0, static_cast<std::uint32_t>(width));
+  PutU32(header, 4, static_cast<std::uint32_t>(height));
+  header[8] = 8;  // depth
+  header[9] = 2;  // RGB
+  return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + PngChunk("IDAT", data) +
+         PngChunk("IEND", "");
+}
+
+std::size_t FirstIdatOffset(const std::string& png) {
+  std::size_t at = 8;
+  while (at + 8 <= png.size()) {
+    const std::uint32_t length = (std::uint32_t(std::uint8_t(png[at])) << 24) |
+                                 (std::uint32_t(std::uint8_t(png[at + 1])) << 16) |
+                                 (std::uint32_t(std::uint8_t(png[at + 2])) << 8) |
+                                 std::uint8_t(png[at + 3]);
+    if (png.compare(at + 4, 4, "IDAT") == 0) return at;
+    at += 12 + std::size_t(length);
+  }
+  return std::string::npos;
 }
 
 }  // namespace pixmuta::cli::testing

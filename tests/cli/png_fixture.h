@@ -44,6 +44,14 @@ std::string WithChunkAfterHeader(const std::string& png, const std::string& chun
 // given type that claims `length` bytes, and 8 bytes of it.
 std::string ClaimingChunkPng(const std::string& type, std::uint32_t length);
 
+// A black 8-bit RGB PNG of width x height whose image data, one IDAT chunk, runs on past
+// its last row with extraMebibytes MiB more of zeros, a kilobyte or so of the file for each,
+// and then ends as a zlib stream should (its Adler-32 counting every byte).
+std::string BlackPngWithDataAfterRows(int width, int height, std::size_t extraMebibytes);
+
+// The offset of the first IDAT chunk's length field in a PNG; npos when it has none.
+std::size_t FirstIdatOffset(const std::string& png);
+
 // An 8-bit PNG read back as RGB without any transformation of its values; false when it
 // is not such a PNG.
 bool ReadRgbPng(const std::string& bytes, RgbImage& image);

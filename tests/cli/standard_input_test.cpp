@@ -29,6 +29,10 @@ TEST(StandardInput, IsReadNoFurtherThanTheImageOrItsFirstBytesNeed) {
   const std::string bmp = ReadFileText(kSamples / "pattern.bmp");
   const std::string pgm = ReadFileText(kSamples / "gray.pgm");
   const std::string png49 = testing::ClaimingChunkPng("tEXt", 0x7FFFFFF0);
+  // The signature and header of a 64 x 48 RGB image, then an IDAT chunk that claims 256 MB,
+  // far more than such an image can need.
+  const std::string pngHeader = testing::BlackPngWithDataAfterRows(64, 48, 0).substr(0, 33);
+  std::string longImageData = pngHeader + std::string("\x10\0\0\0IDAT", 8);
   struct Case {
     const char* what;
     std::string input;
@@ -51,6 +55,12 @@ TEST(StandardInput, IsReadNoFurtherThanTheImageOrItsFirstBytesNeed) {
        ""},
       {"a PNG whose chunk claims 2 GB", png49, 1,
        "pixmuta-cli: standard input: the PNG cannot be read: the file ends too soon\n", "", 0},
+      {"a PNG header, then zeros", pngHeader, 1,
+       "pixmuta-cli: standard input: the PNG cannot be read: [00][00][00][00]: invalid chunk "
+       "type\n",
+       ""},
+      {"a PNG whose image data runs on far past what its header needs", longImageData, 1,
+       u8"pixmuta-cli: standard input: ファイルが開けません: the PNG is damaged\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

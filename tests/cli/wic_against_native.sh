@@ -7,7 +7,8 @@
 # Saves into one filter library at once must each be in it once, and a device is refused as
 # a library, as natively.
 # It must also tell the same notes of what reading lost and the same reasons for a refused
-# standard input, and find the filter library under %APPDATA%.
+# standard input and for a header that claims more than its file can hold, and find the
+# filter library under %APPDATA%.
 # Both builds read JPEG with the same libjpeg-turbo: cut and bit-flipped copies of the sample
 # photograph must come out the same, or be refused with the same message, in both.
 # Usage: wic_against_native.sh PIXMUTA-CLI.EXE NATIVE-PIXMUTA-CLI FIXTURE-FOLDER
@@ -163,6 +164,31 @@ notes() {
     same_notes --quiet -a 255-r && ! [ -s native-notes.txt ]
 }
 check "pixmuta-cli.exe tells what reading lost as natively" notes
+
+# Headers that claim 26000 x 26000 pixels in a file of a hundred bytes or so: refused before
+# the image is allocated (it took 2 GB), with the reason the native readers give for such a
+# claim. A PNG, which both builds read, is told word for word as natively.
+claims() {
+  local tiff='\x49\x49\x2a\x00\x08\x00\x00\x00\x09\x00'
+  tiff+='\x00\x01\x04\x00\x01\x00\x00\x00\x90\x65\x00\x00\x01\x01\x04\x00\x01\x00\x00\x00\x90\x65\x00\x00'
+  tiff+='\x02\x01\x03\x00\x01\x00\x00\x00\x08\x00\x00\x00\x03\x01\x03\x00\x01\x00\x00\x00\x01\x00\x00\x00'
+  tiff+='\x06\x01\x03\x00\x01\x00\x00\x00\x01\x00\x00\x00\x11\x01\x04\x00\x01\x00\x00\x00\x7a\x00\x00\x00'
+  tiff+='\x15\x01\x03\x00\x01\x00\x00\x00\x01\x00\x00\x00\x16\x01\x04\x00\x01\x00\x00\x00\x90\x65\x00\x00'
+  tiff+='\x17\x01\x04\x00\x01\x00\x00\x00\x00\xf1\x4a\x28\x00\x00\x00\x00'
+  local png='\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x65\x90\x00\x00\x65\x90'
+  png+='\x08\x06\x00\x00\x00\x1f\x4b\xbb\x80\x00\x00\x00\x1c\x49\x44\x41\x54\x78\x9c\xed\xc1\x31\x01\x00'
+  png+='\x00\x00\xc2\xa0\xf5\x4f\x6d\x0a\x3f\xa0\x00\x00\x00\x00\x80\xb7\x01\x13\x88\x00\x01\xc8\x62\x3a'
+  png+='\x43\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82'
+  { printf "$tiff"; head -c 16 /dev/zero; } >claim.tif && printf "$png" >claim.png &&
+    [ "$(wc -c <claim.tif)" -eq 138 ] && [ "$(wc -c <claim.png)" -eq 85 ] &&
+    ! win claim.tif claim-out.bmp 2>claim-tif.txt && ! [ -e claim-out.bmp ] &&
+    [ "$(tr -d '\r' <claim-tif.txt)" = \
+      "pixmuta-cli: claim.tif: the TIFF cannot be read: the file is too short for a 26000 x 26000 image" ] &&
+    ! "$native" claim.png claim-out.bmp 2>native-claim-png.txt &&
+    grep -q 'the file is too short for a 26000 x 26000 image' native-claim-png.txt &&
+    ! win claim.png claim-out.bmp 2>claim-png.txt && cmp <(tr -d '\r' <claim-png.txt) native-claim-png.txt
+}
+check "a claim of 26000 x 26000 in a small file is refused with the native reason" claims
 
 # Standard input refused: the same reason from both, for every refusal that the stream's
 # reader makes (the PNG and JPEG libraries' own messages differ between the two).

@@ -3,6 +3,10 @@
 // Component the first frame of a GIF, the first page of a TIFF and an icon, each against the
 // pixels ImageMagick read from it; and the files refused.
 
+#include <windows.h>
+
+#include <psapi.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -140,8 +144,9 @@ TEST(WicOpen, BmpUnderAnotherNameOpensThroughWic) {
 }
 
 // An uncompressed grey TIFF of width x height whose pixels the file does not hold: its
-// decoder reads the strips only when the pixels are asked for.
-std::string TiffClaiming(std::uint32_t width, std::uint32_t height) {
+// decoder reads the strips only when the pixels are asked for. `padding` zeros follow its
+// directory, so that the file is as large as one that could hold the claim.
+std::string TiffClaiming(std::uint32_t width, std::uint32_t height, std::size_t padding = 0) {
   std::string tiff("II*\0\x08\0\0\0", 8);  // little-endian, the directory at 8
   const auto put16 = [&tiff](std::uint32_t value) {
     tiff += char(value & 0xFF);
@@ -173,7 +178,7 @@ std::string TiffClaiming(std::uint32_t width, std::uint32_t height) {
     }
   }
   put32(0);
-  return tiff;
+  return tiff + std::string(padding, '\0');
 }
 
 struct Refusal {
@@ -209,7 +214,9 @@ TEST(WicOpen, RefusedFilesShowTheirMessageAndLeaveNoImage) {
        },
        "ファイルが開けません"},
       {"a TIFF of 40000 x 40000 pixels, more than an image block holds", "huge.tif",
-       [] { return TiffClaiming(40000, 40000); }, "メモリが足りません"},
+       [] { return TiffClaiming(40000, 40000, 256 * 1024); }, "メモリが足りません"},
+      {"a TIFF of 26000 x 26000 pixels in 138 bytes, more than its file can hold", "claim.tif",
+       [] { return TiffClaiming(26000, 26000, 16); }, "ファイルが開けません"},
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.label);
@@ -227,6 +234,32 @@ TEST(WicOpen, RefusedFilesShowTheirMessageAndLeaveNoImage) {
     EXPECT_EQ(L"Pixmuta", FrameTitle());
     EXPECT_EQ(BackgroundColour(), WindowPixel(ViewWindow(), 2, 2));
   }
+}
+
+// The most memory the process has held at once.
+std::size_t PeakWorkingSet() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)
+             ? counters.PeakWorkingSetSize
+             : 0;
+}
+
+TEST(WicOpen, AClaimItsFileCannotHoldCostsNoImage) {
+  // 26000 x 26000 would be a 2 GB image: the claim in 138 bytes is refused before the image
+  // is allocated.
+  AppSession session(SampleImage("pattern.bmp").wstring());
+  ASSERT_TRUE(PumpUntil(HasOpenImage));
+  const fs::path path = session.dir() / "claim.tif";
+  WriteBytes(path, TiffClaiming(26000, 26000, 16));
+  const std::size_t before = PeakWorkingSet();
+  ASSERT_GT(before, 0u);
+  BoxAnswers answers;
+  answers.Push(IDOK);
+  OpenByPath(path);
+  ASSERT_EQ(1u, answers.seen().size());
+  EXPECT_EQ(Wide("ファイルが開けません"), answers.seen()[0].text);
+  EXPECT_LT(PeakWorkingSet(), before + (256u << 20));
 }
 
 }  // namespace
