@@ -1,10 +1,14 @@
 #include "filter/library_place.h"
 
-#include <random>
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <system_error>
 
 #include "filter/filter_library.h"
+#include "image/file_handle.h"
+#include "image/pending_files.h"
+#include "image/unique_name.h"
 
 namespace pixmuta::filter {
 namespace {
@@ -30,10 +34,32 @@ bool IsShipped(const fs::path& file, const LibraryPlaces& places) {
   return false;
 }
 
-std::string UniqueSuffix() {
-  std::random_device random;
-  const unsigned long long value = (static_cast<unsigned long long>(random()) << 32) ^ random();
-  return std::to_string(value);
+// Copies from into a new file at temporary, made as a pending file.
+bool CopyInto(const fs::path& from, image::PendingFile& pending, const fs::path& temporary,
+              std::error_code& error) {
+  errno = 0;
+  const image::FileHandle in = image::OpenForReading(from);
+  if (!in) {
+    error = std::error_code(errno != 0 ? errno : EINVAL, std::generic_category());
+    return false;
+  }
+  bool taken = false;
+  errno = 0;
+  const image::FileHandle out = pending.Create(temporary, taken);
+  if (!out) {
+    error = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+    return false;
+  }
+  char buffer[64 * 1024];
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
+    if (std::fwrite(buffer, 1, count, out.get()) != count) break;
+  }
+  if (std::ferror(in.get()) || std::ferror(out.get()) || std::fflush(out.get()) != 0) {
+    error = std::make_error_code(std::errc::io_error);
+    return false;
+  }
+  return true;
 }
 
 // Copies from to to, unless to exists already (another save may have made it meanwhile).
@@ -44,12 +70,15 @@ bool CopyUnlessThere(const fs::path& from, const fs::path& to, std::error_code& 
   fs::create_directories(to.parent_path(), error);
   if (error) return false;
   fs::path temporary = to;
-  temporary += "." + UniqueSuffix() + ".copying";
-  std::error_code ignored;
-  if (!fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, error)) {
+  temporary += "." + image::UniqueNamePart() + ".copying";
+  // Known as pending from its making, so that a stopped program removes it.
+  image::PendingFile pending;
+  if (!CopyInto(from, pending, temporary, error)) {
+    std::error_code ignored;
     fs::remove(temporary, ignored);
     return false;
   }
+  std::error_code ignored;
   // The shipped file may be read-only; the copy is the user's own to save into.
   fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
                   ignored);
