@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The batch's status texts go nowhere: files run side by side.
-class NoProgress final : public filter::WindowSystem {
+class NoProgress final : public filter::RunObserver {
  public:
   void SetStatusText(const char*) override {}
   void RepaintImageView() override {}
@@ -86,7 +86,7 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
   const int threads = request.threads > 0
                           ? request.threads
                           : std::max(1, filter::ResolveThreadCount(0) / std::max(jobs, 1));
-  auto filterOne = [&](const BatchFile& file, vm::Machine& machine, filter::WindowSystem& windows) {
+  auto filterOne = [&](const BatchFile& file, vm::Machine& machine, filter::RunObserver& windows) {
     if (!file.refusal.empty()) {
       report(file, file.refusal);
       return;

@@ -38,7 +38,7 @@ int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled, 
 
 bool FilterToBytes(const std::string& input, const ImageRequest& request,
                    const filter::FilterCodes& codes, vm::Machine& machine,
-                   filter::WindowSystem& windows, ImageFormat format, int threads,
+                   filter::RunObserver& windows, ImageFormat format, int threads,
                    std::vector<std::uint8_t>& bytes, FailureText& failure, std::string& lossNote,
                    std::string& note) {
   lossNote.clear();

@@ -12,7 +12,7 @@
 #include "cli/image_format.h"
 #include "cli/image_request.h"
 #include "filter/filter_codes.h"
-#include "filter/window_system.h"
+#include "filter/run_observer.h"
 #include "image/image_buffer.h"
 #include "vm/machine.h"
 
@@ -34,7 +34,7 @@ int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled, 
 // as 0) are told in note, or with --strict make the whole image a failure.
 bool FilterToBytes(const std::string& input, const ImageRequest& request,
                    const filter::FilterCodes& codes, vm::Machine& machine,
-                   filter::WindowSystem& windows, ImageFormat format, int threads,
+                   filter::RunObserver& windows, ImageFormat format, int threads,
                    std::vector<std::uint8_t>& bytes, FailureText& failure, std::string& lossNote,
                    std::string& note);
 

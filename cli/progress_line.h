@@ -1,16 +1,16 @@
 #pragma once
-// The filter run's window system for pixmuta-cli: the status texts as one line on standard
+// The filter run's observer for pixmuta-cli: the status texts as one line on standard
 // error that updates in place, and nothing for the repaint requests.
 
 #include <cstddef>
 #include <ostream>
 #include <string>
 
-#include "filter/window_system.h"
+#include "filter/run_observer.h"
 
 namespace pixmuta::cli {
 
-class ProgressLine final : public filter::WindowSystem {
+class ProgressLine final : public filter::RunObserver {
  public:
   // Shows nothing unless enabled.
   ProgressLine(std::ostream& err, bool enabled);

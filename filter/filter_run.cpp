@@ -37,7 +37,7 @@ StorageSet PerPixelStorage(vm::Machine& machine, const RunVariables& vars) {
 // The serial run: rows from top to bottom, the progress after each. false when stopped.
 bool RunRowsInOrder(const FilterCodes& codes, DocumentState& document, vm::Machine& machine,
                     const RunVariables& vars, const image::PixelRange& range,
-                    WindowSystem& windows) {
+                    RunObserver& windows) {
   const image::ImageBuffer& backup = *document.backup;
   const std::size_t offset = image::ReadU32(backup, image::kBfOffBits);
   const RowTarget rows{backup.data() + offset, document.current->data() + offset,
@@ -59,7 +59,7 @@ bool RunRowsInOrder(const FilterCodes& codes, DocumentState& document, vm::Machi
 }  // namespace
 
 void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& machine,
-               WindowSystem& windows, int threads) {
+               RunObserver& windows, int threads) {
   // The random generator belongs to the evaluating thread, which is new for every run.
   machine.randState = 1;
 
@@ -110,7 +110,7 @@ void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& m
   document.running.store(false);
 }
 
-FilterRunner::FilterRunner(DocumentState& document, vm::Machine& machine, WindowSystem& windows,
+FilterRunner::FilterRunner(DocumentState& document, vm::Machine& machine, RunObserver& windows,
                            int threads)
     : document_(document), machine_(machine), windows_(windows), threads_(threads) {}
 

@@ -6,7 +6,7 @@
 
 #include "filter/document_state.h"
 #include "filter/filter_codes.h"
-#include "filter/window_system.h"
+#include "filter/run_observer.h"
 #include "vm/machine.h"
 
 namespace pixmuta::filter {
@@ -27,13 +27,13 @@ namespace pixmuta::filter {
 // order leaves them, and the progress texts come in the same order. Otherwise the run is
 // serial on this thread.
 void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& machine,
-               WindowSystem& windows, int threads);
+               RunObserver& windows, int threads);
 
 // Starts and stops runs on the user-interface thread; one worker at a time.
 class FilterRunner {
  public:
   // threads as for RunFilter; by default one per core.
-  FilterRunner(DocumentState& document, vm::Machine& machine, WindowSystem& windows,
+  FilterRunner(DocumentState& document, vm::Machine& machine, RunObserver& windows,
                int threads = 0);
   ~FilterRunner();  // stops a run in progress and waits for its worker
   FilterRunner(const FilterRunner&) = delete;
@@ -50,7 +50,7 @@ class FilterRunner {
  private:
   DocumentState& document_;
   vm::Machine& machine_;
-  WindowSystem& windows_;
+  RunObserver& windows_;
   int threads_;
   std::thread worker_;
 };

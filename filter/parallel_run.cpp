@@ -174,7 +174,7 @@ class ParallelRun {
 
   // Reports the progress of each row done, in order, until no worker is left; true when
   // every row was done.
-  bool Report(WindowSystem& windows) {
+  bool Report(RunObserver& windows) {
     char status[kStatusTextSize];
     int reported = 0;
     for (;;) {
@@ -315,7 +315,7 @@ ParallelOutcome RunRowsInParallel(const FilterCodes& codes, DocumentState& docum
                                   vm::Machine& machine, const RunVariables& vars,
                                   const image::PixelRange& range, const StorageSet& tracked,
                                   std::uint8_t failureSafeChannels, int threads,
-                                  WindowSystem& windows) {
+                                  RunObserver& windows) {
   std::vector<int> trackedList;
   std::vector<std::unique_ptr<Worker>> workers;
   std::unique_ptr<Worker> replay;

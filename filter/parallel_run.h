@@ -8,8 +8,8 @@
 #include "filter/document_state.h"
 #include "filter/filter_codes.h"
 #include "filter/pixel_independence.h"
+#include "filter/run_observer.h"
 #include "filter/run_variables.h"
-#include "filter/window_system.h"
 #include "image/image_buffer.h"
 #include "vm/machine.h"
 
@@ -32,6 +32,6 @@ ParallelOutcome RunRowsInParallel(const FilterCodes& codes, DocumentState& docum
                                   vm::Machine& machine, const RunVariables& vars,
                                   const image::PixelRange& range, const StorageSet& tracked,
                                   std::uint8_t failureSafeChannels, int threads,
-                                  WindowSystem& windows);
+                                  RunObserver& windows);
 
 }  // namespace pixmuta::filter

@@ -47,13 +47,13 @@ struct FilterDialogState {
   bool modifiedBeforeRun = false;
 };
 
-FilterDialogState& State() {
+FilterDialogState& FilterDialog() {
   static FilterDialogState state;
   return state;
 }
 
 void FillNameList(HWND dialog) {
-  FilterDialogState& state = State();
+  FilterDialogState& state = FilterDialog();
   {
     // Never between another program's look for a name and its last line.
     image::FileLock lock;
@@ -72,7 +72,7 @@ void FillNameList(HWND dialog) {
 
 void SetEditsFromBuffers(HWND dialog) {
   for (int c = 0; c < filter::kChannelCount; ++c)
-    SetDlgItemTextSjis(dialog, kExpressionEdits[c], State().buffers[c]);
+    SetDlgItemTextSjis(dialog, kExpressionEdits[c], FilterDialog().buffers[c]);
 }
 
 void SetDefaultExpressions(HWND dialog) {
@@ -145,7 +145,7 @@ bool ImageOpen() {
 
 INT_PTR OnInitDialog(HWND dialog) {
   SetPreviewDialog(dialog);
-  FilterDialogState& state = State();
+  FilterDialogState& state = FilterDialog();
   for (char* buffer : state.buffers) buffer[0] = '\0';
   FillNameList(dialog);
   SetDefaultExpressions(dialog);
@@ -160,7 +160,7 @@ void OnRun(HWND dialog) {
   DropPreview();
   const auto texts = ReadExpressions(dialog);
   if (!texts) return;
-  FilterDialogState& state = State();
+  FilterDialogState& state = FilterDialog();
   const std::array<const char*, filter::kChannelCount> pointers = {
       (*texts)[0].c_str(), (*texts)[1].c_str(), (*texts)[2].c_str()};
   filter::CompileFailure failure;
@@ -178,7 +178,7 @@ void OnStop() {
   // Waits for the worker's last write, so the Undo below restores every pixel of the run.
   // A run that ended by itself meanwhile is finished work and stays.
   if (!ViewRunner()->Stop()) return;
-  ViewDocument()->modified.store(State().modifiedBeforeRun);
+  ViewDocument()->modified.store(FilterDialog().modifiedBeforeRun);
   PostMessageW(App().view, WM_COMMAND, MAKEWPARAM(IDM_UNDO, 0), 0);
   // The worker's last progress texts may still wait for the frame; show them first, so the
   // empty text is the one that stays.
@@ -190,7 +190,7 @@ void OnNameChosen(HWND dialog) {
   const HWND list = GetDlgItem(dialog, IDC_FILTER_LIST);
   const LRESULT index = SendMessageW(list, CB_GETCURSEL, 0, 0);
   if (index < 0) return;
-  FilterDialogState& state = State();
+  FilterDialogState& state = FilterDialog();
   const LRESULT item = SendMessageW(list, CB_GETITEMDATA, WPARAM(index), 0);
   if (item >= 0 && std::size_t(item) < state.names.size()) {
     const std::string& name = state.names[std::size_t(item)];
@@ -207,7 +207,7 @@ void OnSave(HWND dialog) {
   if (!RunNameDialog(App().instance, dialog, name)) return;
   const auto texts = ReadExpressions(dialog);
   if (!texts) return;
-  FilterDialogState& state = State();
+  FilterDialogState& state = FilterDialog();
   for (int c = 0; c < filter::kChannelCount; ++c)
     filter::CutExpression((*texts)[c].c_str(), state.buffers[c]);
   // A shipped library is copied to the user's place first. pixmuta-cli may be saving into

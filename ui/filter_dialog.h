@@ -6,7 +6,7 @@
 
 namespace pixmuta::ui {
 
-// Created hidden at start-up; command 40045 shows it.
+// Created hidden at start-up; IDM_FILTER shows it.
 HWND CreateFilterDialog(HINSTANCE instance, HWND owner);
 
 }  // namespace pixmuta::ui

@@ -42,7 +42,7 @@ struct PreviewState {
   filter::PreviewPixels shown;
 };
 
-PreviewState& State() {
+PreviewState& Preview() {
   static PreviewState* state = new PreviewState;  // lives to the end of the process
   return *state;
 }
@@ -53,21 +53,21 @@ void RepaintViewWindow() {
 
 // The progress texts of a whole-selection preview give way to an empty status line.
 void ClearProgressText() {
-  PreviewState& state = State();
+  PreviewState& state = Preview();
   if (!state.sink.reported.exchange(false)) return;
   AppPostingWindows().ShowPostedTexts();
   SetStatusText("");
 }
 
 void CancelComputation() {
-  PreviewState& state = State();
+  PreviewState& state = Preview();
   state.runner.Cancel();
   ClearProgressText();
 }
 
 void ArmTimer(PreviewChange change) {
-  if (!State().sink.dialog) return;
-  SetTimer(State().sink.dialog, kPreviewTimer, UINT(PauseOf(change)), nullptr);
+  if (!Preview().sink.dialog) return;
+  SetTimer(Preview().sink.dialog, kPreviewTimer, UINT(PauseOf(change)), nullptr);
 }
 
 void Act(PreviewAction action, PreviewChange change) {
@@ -78,10 +78,10 @@ void Act(PreviewAction action, PreviewChange change) {
       break;
     case PreviewAction::kDrop: {
       CancelComputation();
-      if (State().sink.dialog) KillTimer(State().sink.dialog, kPreviewTimer);
-      const bool painted = State().shown.hasArea;
-      State().shown.hasArea = false;
-      State().shown.generation = 0;
+      if (Preview().sink.dialog) KillTimer(Preview().sink.dialog, kPreviewTimer);
+      const bool painted = Preview().shown.hasArea;
+      Preview().shown.hasArea = false;
+      Preview().shown.generation = 0;
       if (painted) RepaintViewWindow();
       break;
     }
@@ -91,16 +91,16 @@ void Act(PreviewAction action, PreviewChange change) {
 
 }  // namespace
 
-void SetPreviewDialog(HWND dialog) { State().sink.dialog = dialog; }
+void SetPreviewDialog(HWND dialog) { Preview().sink.dialog = dialog; }
 
-bool PreviewEnabled() { return State().schedule.enabled(); }
+bool PreviewEnabled() { return Preview().schedule.enabled(); }
 
-void SetPreviewEnabled(bool on) { Act(State().schedule.SetEnabled(on), PreviewChange::kView); }
+void SetPreviewEnabled(bool on) { Act(Preview().schedule.SetEnabled(on), PreviewChange::kView); }
 
-void PreviewChanged(PreviewChange change) { Act(State().schedule.Changed(), change); }
+void PreviewChanged(PreviewChange change) { Act(Preview().schedule.Changed(), change); }
 
 bool PreviewPauseEnded() {
-  PreviewState& state = State();
+  PreviewState& state = Preview();
   if (state.sink.dialog) KillTimer(state.sink.dialog, kPreviewTimer);
   const ViewState* view = View();
   // Nothing to preview without an image, and nothing while a run writes the image.
@@ -110,7 +110,7 @@ bool PreviewPauseEnded() {
 
 bool StartPreview(const std::array<std::string, filter::kChannelCount>& texts,
                   filter::CompileFailure& failure, char* message) {
-  PreviewState& state = State();
+  PreviewState& state = Preview();
   failure = {};
   const ViewState* view = View();
   if (!view || !HasImage(*view) || view->document.running.load()) return false;
@@ -132,22 +132,22 @@ bool StartPreview(const std::array<std::string, filter::kChannelCount>& texts,
 }
 
 void OnPreviewFinished(unsigned generation) {
-  PreviewState& state = State();
+  PreviewState& state = Preview();
   if (state.schedule.Finished(generation) != PreviewAction::kShow) return;
   if (!state.runner.TakeFinished(generation, state.shown)) return;
   ClearProgressText();
   RepaintViewWindow();
 }
 
-void DropPreview() { Act(State().schedule.Drop(), PreviewChange::kView); }
+void DropPreview() { Act(Preview().schedule.Drop(), PreviewChange::kView); }
 
 unsigned ShownPreview() {
-  const PreviewState& state = State();
+  const PreviewState& state = Preview();
   return state.shown.hasArea ? state.shown.generation : 0;
 }
 
 void PaintPreview(HDC dc) {
-  const filter::PreviewPixels& shown = State().shown;
+  const filter::PreviewPixels& shown = Preview().shown;
   const ViewState* view = View();
   if (!shown.hasArea || !view || !HasImage(*view)) return;
   if (shown.imageWidth != view->document.imageW || shown.imageHeight != view->document.imageH)

@@ -6,7 +6,7 @@
 
 namespace pixmuta::ui {
 
-// Created hidden at start-up; command 40046 shows it.
+// Created hidden at start-up; IDM_HISTOGRAM shows it.
 HWND CreateHistogramDialog(HINSTANCE instance, HWND owner);
 
 }  // namespace pixmuta::ui

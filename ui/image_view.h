@@ -24,7 +24,7 @@ filter::FilterRunner* ViewRunner();
 enum class SaveQuestionOutcome { kNotAsked, kGoOn, kAbandon };
 SaveQuestionOutcome AskToSaveChanges();
 
-// Sets the path buffer (260 characters) that command 111 opens.
+// Sets the path buffer (260 characters) that IDM_OPEN_PATH opens.
 void SetViewPath(const wchar_t* path);
 
 }  // namespace pixmuta::ui

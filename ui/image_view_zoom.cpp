@@ -63,7 +63,7 @@ void ShowZoomPopup(HWND window) {
   if (!menu) return;
   POINT cursor;
   GetCursorPos(&cursor);
-  // The choice goes to the frame, which sends it on as 40050..40062.
+  // The choice goes to the frame, which sends it on as IDM_ZOOM_FIRST..IDM_ZOOM_LAST.
   TrackPopupMenu(menu, TPM_LEFTBUTTON, cursor.x, cursor.y, 0, App().frame, nullptr);
 }
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "filter/window_system.h"
+#include "filter/run_observer.h"
 
 namespace pixmuta::ui {
 
-class PostingWindows final : public filter::WindowSystem {
+class PostingWindows final : public filter::RunObserver {
  public:
   void SetStatusText(const char* text) override;
   void RepaintImageView() override;

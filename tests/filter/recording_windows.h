@@ -1,16 +1,16 @@
 #pragma once
-// A WindowSystem that records what a filter run asks of it, for the tests.
+// A RunObserver that records what a filter run asks of it, for the tests.
 
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "filter/window_system.h"
+#include "filter/run_observer.h"
 
 namespace pixmuta::filter::testing {
 
-class RecordingWindows final : public WindowSystem {
+class RecordingWindows final : public RunObserver {
  public:
   void SetStatusText(const char* text) override;
   void RepaintImageView() override;

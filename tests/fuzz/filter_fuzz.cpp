@@ -15,7 +15,7 @@ using namespace pixmuta;
 
 namespace {
 
-class QuietWindows final : public filter::WindowSystem {
+class QuietWindows final : public filter::RunObserver {
  public:
   void SetStatusText(const char*) override {}
   void RepaintImageView() override {}

@@ -15,7 +15,7 @@
 namespace pixmuta::gui_test {
 
 HWND ViewWindow();
-// The view's path buffer set to path, then command 111, as start-up does it.
+// The view's path buffer set to path, then IDM_OPEN_PATH, as start-up does it.
 void OpenByPath(const std::filesystem::path& path);
 bool HasOpenImage();
 bool IsModified();

@@ -8,6 +8,8 @@
 #include "compile_fixture.h"
 #include "lang/instruction_emit.h"
 #include "lang/work_slots.h"
+#include "vm/exec_code.h"
+#include "vm/op_codes.h"
 
 namespace pixmuta::lang::test {
 namespace {
@@ -17,37 +19,36 @@ constexpr std::uint16_t kX = 0x8001, kA = 0x800C, kC = 0x800D, kStr = 0x9001;
 // Constants, numbered in the order the expression first writes them.
 constexpr std::uint16_t C(int n) { return vm::MakeRef(vm::kNumConstTag, n); }
 constexpr std::uint16_t S(int n) { return vm::MakeRef(vm::kStrConstTag, n); }
-constexpr std::uint16_t kInit = 40000, kIf = 40010, kGoto = 40030;
 
 TEST_F(CompileTest, WorkedExampleForLoop) {
   ASSERT_EQ(Compile("for(i=0, i<3, i++, i)"), 1) << errorText;
   const std::uint16_t i = Var("i");
   ExpectCode({
-      {kInit, {Wf(3)}, 0},
-      {900, {i, Num(0)}, Wf(1)},
-      {800, {i, Num(3)}, Wf(2)},
-      {kIf, {Wf(2), 4, 7}, 0},
-      {1300, {i, kNo}, Wf(3)},
-      {110, {i, kNo}, Wf(4)},
-      {kGoto, {2}, 0},
-      {1300, {Wf(3)}, Wf(5)},
+      {vm::kInitCode, {Wf(3)}, 0},
+      {vm::kAssignCode, {i, Num(0)}, Wf(1)},
+      {vm::kLessCode, {i, Num(3)}, Wf(2)},
+      {vm::kIfCode, {Wf(2), 4, 7}, 0},
+      {vm::kCopyNumCode, {i, kNo}, Wf(3)},
+      {vm::kPostIncCode, {i, kNo}, Wf(4)},
+      {vm::kGotoCode, {2}, 0},
+      {vm::kCopyNumCode, {Wf(3)}, Wf(5)},
   });
 }
 
 TEST_F(CompileTest, WorkedExampleNestedIf) {
   ASSERT_EQ(Compile("if(0, 5, if(1, 8, 9))"), 1) << errorText;
   ExpectCode({
-      {1300, {Num(0), kNo}, Wf(1)},
-      {kIf, {Wf(1), 2, 4}, 0},
-      {1300, {Num(5), kNo}, Wf(2)},
-      {kGoto, {10}, 0},
-      {1300, {Num(1), kNo}, Wf(3)},
-      {kIf, {Wf(3), 6, 8}, 0},
-      {1300, {Num(8), kNo}, Wf(4)},
-      {kGoto, {9}, 0},
-      {1300, {Num(9), kNo}, Wf(4)},
-      {1300, {Wf(4)}, Wf(2)},
-      {1300, {Wf(2)}, Wf(7)},
+      {vm::kCopyNumCode, {Num(0), kNo}, Wf(1)},
+      {vm::kIfCode, {Wf(1), 2, 4}, 0},
+      {vm::kCopyNumCode, {Num(5), kNo}, Wf(2)},
+      {vm::kGotoCode, {10}, 0},
+      {vm::kCopyNumCode, {Num(1), kNo}, Wf(3)},
+      {vm::kIfCode, {Wf(3), 6, 8}, 0},
+      {vm::kCopyNumCode, {Num(8), kNo}, Wf(4)},
+      {vm::kGotoCode, {9}, 0},
+      {vm::kCopyNumCode, {Num(9), kNo}, Wf(4)},
+      {vm::kCopyNumCode, {Wf(4)}, Wf(2)},
+      {vm::kCopyNumCode, {Wf(2)}, Wf(7)},
   });
 }
 
@@ -57,78 +58,85 @@ TEST_F(CompileTest, GeneratesInstructionSequences) {
     std::vector<Expected> code;
   } cases[] = {
       // unary minus (level 1) before ^ (level 2)
-      {"-2^2", {{201, {kNo, C(1)}, Wf(1)}, {600, {Wf(1), C(1)}, Wf(2)}}},
+      {"-2^2", {{vm::kNegateCode, {kNo, C(1)}, Wf(1)}, {vm::kPowCode, {Wf(1), C(1)}, Wf(2)}}},
       // every level associates to the left
-      {"2-3-4", {{200, {C(1), C(2)}, Wf(1)}, {200, {Wf(1), C(3)}, Wf(2)}}},
-      {"2^3^2", {{600, {C(1), C(2)}, Wf(1)}, {600, {Wf(1), C(1)}, Wf(2)}}},
-      {"2+3*4", {{300, {C(2), C(3)}, Wf(1)}, {100, {C(1), Wf(1)}, Wf(2)}}},
-      {"(2+3)*4", {{100, {C(1), C(2)}, Wf(1)}, {300, {Wf(1), C(3)}, Wf(2)}}},
-      {"a--c", {{100, {kA, kC}, Wf(1)}}},
-      {"a++", {{110, {kA, kNo}, Wf(1)}}},
-      {"a - -a", {{201, {kNo, kA}, Wf(1)}, {200, {kA, Wf(1)}, Wf(2)}}},
-      {"-(-a)", {{201, {kNo, kA}, Wf(1)}, {201, {kNo, Wf(1)}, Wf(2)}}},
-      {"str+\"t\"", {{102, {kStr, S(1)}, Ws(1)}}},
+      {"2-3-4", {{vm::kSubCode, {C(1), C(2)}, Wf(1)}, {vm::kSubCode, {Wf(1), C(3)}, Wf(2)}}},
+      {"2^3^2", {{vm::kPowCode, {C(1), C(2)}, Wf(1)}, {vm::kPowCode, {Wf(1), C(1)}, Wf(2)}}},
+      {"2+3*4", {{vm::kMulCode, {C(2), C(3)}, Wf(1)}, {vm::kAddCode, {C(1), Wf(1)}, Wf(2)}}},
+      {"(2+3)*4", {{vm::kAddCode, {C(1), C(2)}, Wf(1)}, {vm::kMulCode, {Wf(1), C(3)}, Wf(2)}}},
+      {"a--c", {{vm::kAddCode, {kA, kC}, Wf(1)}}},
+      {"a++", {{vm::kPostIncCode, {kA, kNo}, Wf(1)}}},
+      {"a - -a", {{vm::kNegateCode, {kNo, kA}, Wf(1)}, {vm::kSubCode, {kA, Wf(1)}, Wf(2)}}},
+      {"-(-a)", {{vm::kNegateCode, {kNo, kA}, Wf(1)}, {vm::kNegateCode, {kNo, Wf(1)}, Wf(2)}}},
+      {"str+\"t\"", {{vm::kStrAddCode, {kStr, S(1)}, Ws(1)}}},
       // calls: arguments in order, an empty list is one empty operand
-      {"max(1,2,3)", {{22001, {C(1), C(2), C(3)}, Wf(1)}}},
-      {"rand()", {{27000, {kNo}, Wf(1)}}},
-      {"sin(cos(x))", {{12001, {kX}, Wf(1)}, {28001, {Wf(1)}, Wf(2)}}},
+      {"max(1,2,3)", {{vm::kMaxCode, {C(1), C(2), C(3)}, Wf(1)}}},
+      {"rand()", {{vm::kRandCode, {kNo}, Wf(1)}}},
+      {"sin(cos(x))", {{vm::kCosCode, {kX}, Wf(1)}, {vm::kSinCode, {Wf(1)}, Wf(2)}}},
       // the parenthesised assignment runs before the call
       {"sin(a)+(a=3)",
-       {{900, {kA, C(1)}, Wf(1)}, {28001, {kA}, Wf(2)}, {100, {Wf(2), Wf(1)}, Wf(3)}}},
+       {{vm::kAssignCode, {kA, C(1)}, Wf(1)},
+        {vm::kSinCode, {kA}, Wf(2)},
+        {vm::kAddCode, {Wf(2), Wf(1)}, Wf(3)}}},
       // the construct runs before the assignment
       {"(a=3)+if(a>0,1,2)",
-       {{700, {kA, C(2)}, Wf(1)},
-        {kIf, {Wf(1), 2, 4}, 0},
-        {1300, {C(3), kNo}, Wf(2)},
-        {kGoto, {5}, 0},
-        {1300, {C(4), kNo}, Wf(2)},
-        {1300, {Wf(2)}, Wf(4)},
-        {900, {kA, C(1)}, Wf(5)},
-        {100, {Wf(5), Wf(4)}, Wf(6)}}},
+       {{vm::kGreaterCode, {kA, C(2)}, Wf(1)},
+        {vm::kIfCode, {Wf(1), 2, 4}, 0},
+        {vm::kCopyNumCode, {C(3), kNo}, Wf(2)},
+        {vm::kGotoCode, {5}, 0},
+        {vm::kCopyNumCode, {C(4), kNo}, Wf(2)},
+        {vm::kCopyNumCode, {Wf(2)}, Wf(4)},
+        {vm::kAssignCode, {kA, C(1)}, Wf(5)},
+        {vm::kAddCode, {Wf(5), Wf(4)}, Wf(6)}}},
       // a bare operand is copied; an empty expression copies nothing
-      {"x", {{1300, {kX, kNo}, Wf(1)}}},
-      {"str", {{1310, {kStr, kNo}, Ws(1)}}},
-      {"", {{1320, {kNo, kNo}, Wf(1)}}},
-      {"let()", {{1320, {kNo, kNo}, Wf(1)}}},
+      {"x", {{vm::kCopyNumCode, {kX, kNo}, Wf(1)}}},
+      {"str", {{vm::kCopyStrCode, {kStr, kNo}, Ws(1)}}},
+      {"", {{vm::kCopyNothingCode, {kNo, kNo}, Wf(1)}}},
+      {"let()", {{vm::kCopyNothingCode, {kNo, kNo}, Wf(1)}}},
       // numeric and string slots share their flags
-      {"x, str", {{1300, {kX, kNo}, Wf(1)}, {1310, {kStr, kNo}, Ws(2)}}},
+      {"x, str", {{vm::kCopyNumCode, {kX, kNo}, Wf(1)}, {vm::kCopyStrCode, {kStr, kNo}, Ws(2)}}},
       {"a=1, c=2, a+c",
-       {{900, {kA, C(1)}, Wf(1)}, {900, {kC, C(2)}, Wf(2)}, {100, {kA, kC}, Wf(3)}}},
-      {"a=1,,2", {{900, {kA, C(1)}, Wf(1)}, {1320, {kNo, kNo}, Wf(2)}, {1300, {C(2), kNo}, Wf(3)}}},
+       {{vm::kAssignCode, {kA, C(1)}, Wf(1)},
+        {vm::kAssignCode, {kC, C(2)}, Wf(2)},
+        {vm::kAddCode, {kA, kC}, Wf(3)}}},
+      {"a=1,,2",
+       {{vm::kAssignCode, {kA, C(1)}, Wf(1)},
+        {vm::kCopyNothingCode, {kNo, kNo}, Wf(2)},
+        {vm::kCopyNumCode, {C(2), kNo}, Wf(3)}}},
       // a blanked group's comma separates pieces of the enclosing group
-      {"a=(1,2)", {{900, {kA, C(1)}, Wf(1)}}},
+      {"a=(1,2)", {{vm::kAssignCode, {kA, C(1)}, Wf(1)}}},
       // an operand that no operator binds generates nothing
       {"1 if(c,2,3)",
-       {{1300, {kC, kNo}, Wf(1)},
-        {kIf, {Wf(1), 2, 4}, 0},
-        {1300, {C(2), kNo}, Wf(2)},
-        {kGoto, {5}, 0},
-        {1300, {C(3), kNo}, Wf(2)},
-        {1300, {Wf(2)}, Wf(4)}}},
+       {{vm::kCopyNumCode, {kC, kNo}, Wf(1)},
+        {vm::kIfCode, {Wf(1), 2, 4}, 0},
+        {vm::kCopyNumCode, {C(2), kNo}, Wf(2)},
+        {vm::kGotoCode, {5}, 0},
+        {vm::kCopyNumCode, {C(3), kNo}, Wf(2)},
+        {vm::kCopyNumCode, {Wf(2)}, Wf(4)}}},
       {"if(\"\",1,2)",
-       {{1310, {S(1), kNo}, Ws(1)},
-        {kIf, {Ws(1), 2, 4}, 0},
-        {1300, {C(1), kNo}, Wf(2)},
-        {kGoto, {5}, 0},
-        {1300, {C(2), kNo}, Wf(2)},
-        {1300, {Wf(2)}, Wf(4)}}},
+       {{vm::kCopyStrCode, {S(1), kNo}, Ws(1)},
+        {vm::kIfCode, {Ws(1), 2, 4}, 0},
+        {vm::kCopyNumCode, {C(1), kNo}, Wf(2)},
+        {vm::kGotoCode, {5}, 0},
+        {vm::kCopyNumCode, {C(2), kNo}, Wf(2)},
+        {vm::kCopyNumCode, {Wf(2)}, Wf(4)}}},
       {"while(0,5)",
-       {{kInit, {Wf(2)}, 0},
-        {1300, {C(1), kNo}, Wf(1)},
-        {kIf, {Wf(1), 3, 5}, 0},
-        {1300, {C(2), kNo}, Wf(2)},
-        {kGoto, {1}, 0},
-        {1300, {Wf(2)}, Wf(3)}}},
-      {"let(a=1, a+1)", {{900, {kA, C(1)}, Wf(1)}, {100, {kA, C(1)}, Wf(2)}}},
+       {{vm::kInitCode, {Wf(2)}, 0},
+        {vm::kCopyNumCode, {C(1), kNo}, Wf(1)},
+        {vm::kIfCode, {Wf(1), 3, 5}, 0},
+        {vm::kCopyNumCode, {C(2), kNo}, Wf(2)},
+        {vm::kGotoCode, {1}, 0},
+        {vm::kCopyNumCode, {Wf(2)}, Wf(3)}}},
+      {"let(a=1, a+1)", {{vm::kAssignCode, {kA, C(1)}, Wf(1)}, {vm::kAddCode, {kA, C(1)}, Wf(2)}}},
       {"for(,0,,)",
-       {{kInit, {Wf(3)}, 0},
-        {1320, {kNo, kNo}, Wf(1)},
-        {1300, {C(1), kNo}, Wf(2)},
-        {kIf, {Wf(2), 4, 7}, 0},
-        {1320, {kNo, kNo}, Wf(3)},
-        {1320, {kNo, kNo}, Wf(4)},
-        {kGoto, {2}, 0},
-        {1300, {Wf(3)}, Wf(5)}}},
+       {{vm::kInitCode, {Wf(3)}, 0},
+        {vm::kCopyNothingCode, {kNo, kNo}, Wf(1)},
+        {vm::kCopyNumCode, {C(1), kNo}, Wf(2)},
+        {vm::kIfCode, {Wf(2), 4, 7}, 0},
+        {vm::kCopyNothingCode, {kNo, kNo}, Wf(3)},
+        {vm::kCopyNothingCode, {kNo, kNo}, Wf(4)},
+        {vm::kGotoCode, {2}, 0},
+        {vm::kCopyNumCode, {Wf(3)}, Wf(5)}}},
   };
   for (const Case& c : cases) {
     code = std::make_unique<vm::ExecCode>();
@@ -203,7 +211,7 @@ TEST_F(CompileTest, NestsConstructsAsDeepAsTheTokenLimitAllows) {
   const int depth = 99;
   const std::string text = Repeat("let(", depth, "") + "x" + std::string(depth, ')');
   ASSERT_EQ(Compile(text), 1) << errorText;
-  ExpectCode({{1300, {kX, kNo}, Wf(1)}});
+  ExpectCode({{vm::kCopyNumCode, {kX, kNo}, Wf(1)}});
 }
 
 TEST(AllocWorkSlot, GivesTheLowestFreeSlotOfEachType) {
@@ -229,9 +237,9 @@ TEST(EmitInstruction, PlacesInstructionsAtTheFirstEmptyIndex) {
   auto code = std::make_unique<vm::ExecCode>();
   WorkSlotMap slots;
   char errorText[vm::kErrorTextSize] = {};
-  ASSERT_EQ(EmitInstruction(kGoto, 5, 0, 0, slots, *code, errorText), 1);
-  ASSERT_EQ(EmitInstruction(1310, S(1), 0, 0, slots, *code, errorText), 1);
-  EXPECT_EQ(code->code[0].code, kGoto);
+  ASSERT_EQ(EmitInstruction(vm::kGotoCode, 5, 0, 0, slots, *code, errorText), 1);
+  ASSERT_EQ(EmitInstruction(vm::kCopyStrCode, S(1), 0, 0, slots, *code, errorText), 1);
+  EXPECT_EQ(code->code[0].code, vm::kGotoCode);
   EXPECT_EQ(code->code[0].operands[0], 5);
   EXPECT_EQ(code->code[0].result, 0);  // control instructions have no result
   EXPECT_EQ(code->code[1].operands[0], S(1));
@@ -240,12 +248,12 @@ TEST(EmitInstruction, PlacesInstructionsAtTheFirstEmptyIndex) {
   EXPECT_EQ(EmitInstruction(5, 0, 0, 0, slots, *code, errorText), 0);  // no row has code 5
   EXPECT_STREQ(errorText, "命令が見つかりません");
 
-  for (int i = 0; i < 99; ++i) code->code[i].code = kGoto;
+  for (int i = 0; i < 99; ++i) code->code[i].code = vm::kGotoCode;
   EXPECT_EQ(FindFreeInstruction(*code, errorText), 99);
-  code->code[99].code = kGoto;
+  code->code[99].code = vm::kGotoCode;
   EXPECT_EQ(FindFreeInstruction(*code, errorText), -1);
   EXPECT_STREQ(errorText, "実行コード領域が足りません");
-  EXPECT_EQ(EmitInstruction(kGoto, 0, 0, 0, slots, *code, errorText), 0);
+  EXPECT_EQ(EmitInstruction(vm::kGotoCode, 0, 0, 0, slots, *code, errorText), 0);
   EXPECT_EQ(code->code[100].code, 0);
 }
 

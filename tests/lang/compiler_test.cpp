@@ -7,6 +7,7 @@
 
 #include "compile_fixture.h"
 #include "lang/macro_definition.h"
+#include "vm/op_codes.h"
 #include "vm/run_code.h"
 
 namespace pixmuta::lang::test {
@@ -20,7 +21,7 @@ TEST(ResetExecCode, ClearsEveryFieldOfPoolsAndInstructions) {
     std::memset(entry.text, 'q', sizeof entry.text);
   }
   for (auto& instruction : code->code) {
-    instruction.code = 900;
+    instruction.code = vm::kAssignCode;
     for (auto& op : instruction.operands) op = 0x8001;
     instruction.result = 7;
   }
@@ -49,7 +50,7 @@ TEST_F(CompileTest, LeavesNothingOfAnEarlierExpression) {
     EXPECT_STREQ(code->strConsts[i].text, "") << i;
   }
   // The work slots start again from the lowest, too.
-  ExpectCode({{1300, {Var("y"), kNo}, Wf(1)}});
+  ExpectCode({{vm::kCopyNumCode, {Var("y"), kNo}, Wf(1)}});
 }
 
 TEST_F(CompileTest, ReportsTheFirstFailingStepOnly) {
@@ -75,7 +76,7 @@ TEST_F(CompileTest, ReportsTheFirstFailingStepOnly) {
 TEST_F(CompileTest, ExpandsMacrosBeforeGeneratingCode) {
   ASSERT_NE(DefineMacro(*machine, "sq", "$1*$1", errorText), 0) << errorText;
   ASSERT_EQ(Compile("sq(x)"), 1) << errorText;
-  ExpectCode({{300, {Var("x"), Var("x")}, Wf(1)}});
+  ExpectCode({{vm::kMulCode, {Var("x"), Var("x")}, Wf(1)}});
 }
 
 // Constructs whose parts are only copies run without any arithmetic.

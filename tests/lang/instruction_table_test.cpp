@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "lang/op_table.h"
+#include "vm/exec_code.h"
 #include "vm/instruction_table.h"
 
 namespace pixmuta::lang {
@@ -44,7 +45,9 @@ TEST(InstructionTable, CarriesNoCodeTheOperatorTableLacks) {
 }
 
 TEST(InstructionTable, FindsNothingForCodesNoOperationCarries) {
-  for (std::uint16_t code : {0, 1, 99, 1321, 29999, 40000, 40010, 40030, 65535}) {
+  const std::uint16_t codes[] = {
+      0, 1, 99, 1321, 29999, vm::kInitCode, vm::kIfCode, vm::kGotoCode, 65535};
+  for (std::uint16_t code : codes) {
     EXPECT_EQ(vm::FindInstruction(code), nullptr) << code;
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "vm/error_text.h"
+#include "vm/exec_code.h"
 #include "vm/op_codes.h"
 
 namespace pixmuta::lang {
@@ -182,7 +183,8 @@ TEST(ResultTypeOf, TakesTheFirstRowsResultType) {
     char errorText[vm::kErrorTextSize] = {};
     EXPECT_EQ(ResultTypeOf(c.code, errorText), c.type) << c.code;
   }
-  for (std::uint16_t code : {0, 99, 40000}) {
+  const std::uint16_t unknownCodes[] = {0, 99, vm::kInitCode};
+  for (std::uint16_t code : unknownCodes) {
     char errorText[vm::kErrorTextSize] = {};
     EXPECT_EQ(ResultTypeOf(code, errorText), 0) << code;
     EXPECT_STREQ(errorText, "命令が見つかりません");

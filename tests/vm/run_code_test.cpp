@@ -275,7 +275,7 @@ TEST_F(RunCodeTest, PixelCodesWithoutAReaderGoToTheBuiltIns) {
 }
 
 TEST_F(RunCodeTest, DeliversAStringValue) {
-  SetInstruction(*code, 0, 1310, {StrConstRef(*code, 2, "変換"), NoOperand}, Ws(4));
+  SetInstruction(*code, 0, kCopyStrCode, {StrConstRef(*code, 2, "変換"), NoOperand}, Ws(4));
   RunResult result;
   result.number = 5.0;
   ASSERT_EQ(Run(&result, nullptr), 1) << errorText;
