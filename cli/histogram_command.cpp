@@ -2,7 +2,6 @@
 
 #include "cli/exit_status.h"
 #include "cli/image_input.h"
-#include "cli/loss_note.h"
 #include "cli/text_encoding.h"
 #include "filter/histogram.h"
 
