@@ -15,7 +15,6 @@
 #include "cli/batch_plan.h"
 #include "cli/batch_progress.h"
 #include "cli/cli_text.h"
-#include "cli/exit_status.h"
 #include "cli/filter_image.h"
 #include "cli/image_input.h"
 #include "cli/image_output.h"

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "cli/cli_text.h"
-#include "cli/exit_status.h"
 #include "cli/text_encoding.h"
 #include "filter/filter_machine.h"
 #include "lang/compiler.h"

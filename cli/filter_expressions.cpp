@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "cli/cli_text.h"
-#include "cli/exit_status.h"
 #include "cli/library_problem.h"
 #include "cli/name_suggestions.h"
 #include "cli/text_encoding.h"

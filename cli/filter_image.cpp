@@ -2,7 +2,6 @@
 
 #include "cli/cli_text.h"
 #include "cli/compile_problem.h"
-#include "cli/exit_status.h"
 #include "cli/filter_expressions.h"
 #include "cli/image_input.h"
 #include "cli/text_encoding.h"

@@ -1,6 +1,5 @@
 #include "cli/histogram_command.h"
 
-#include "cli/exit_status.h"
 #include "cli/image_input.h"
 #include "cli/text_encoding.h"
 #include "filter/histogram.h"

@@ -8,7 +8,6 @@
 
 #include "cli/cli_text.h"
 #include "cli/compile_problem.h"
-#include "cli/exit_status.h"
 #include "cli/filter_expressions.h"
 #include "cli/filter_list_order.h"
 #include "cli/library_place.h"
