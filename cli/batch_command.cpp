@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "cli/available_memory.h"
-#include "cli/batch_budget.h"
-#include "cli/batch_job_memory.h"
 #include "cli/batch_jobs.h"
+#include "cli/batch_job_memory.h"
 #include "cli/batch_plan.h"
 #include "cli/batch_progress.h"
 #include "cli/cli_text.h"
