@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/cli_text.h"
-#include "cli/library_problem.h"
+#include "cli/library_place.h"
 #include "cli/name_suggestions.h"
 #include "cli/text_encoding.h"
 #include "filter/filter_library.h"

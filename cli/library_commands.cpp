@@ -12,7 +12,6 @@
 #include "cli/compile_problem.h"
 #include "cli/filter_expressions.h"
 #include "cli/library_place.h"
-#include "cli/library_problem.h"
 #include "cli/text_encoding.h"
 #include "filter/compile_filter.h"
 #include "filter/filter_library.h"
