@@ -1,7 +1,6 @@
 #include "cli/filter_image.h"
 
 #include "cli/cli_text.h"
-#include "cli/compile_problem.h"
 #include "cli/filter_expressions.h"
 #include "cli/image_input.h"
 #include "cli/text_encoding.h"

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "cli/cli_text.h"
-#include "cli/compile_problem.h"
 #include "cli/filter_expressions.h"
 #include "cli/library_place.h"
 #include "cli/text_encoding.h"
