@@ -10,8 +10,8 @@
 #include <system_error>
 #include <vector>
 
-#include "cli/batch_memory.h"
 #include "cli/batch_jobs.h"
+#include "cli/batch_memory.h"
 #include "cli/batch_plan.h"
 #include "cli/cli_text.h"
 #include "cli/filter_image.h"
