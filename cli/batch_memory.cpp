@@ -18,7 +18,6 @@
 #endif
 
 namespace pixmuta::cli {
-
 namespace {
 
 using image::ClaimedImage;

@@ -11,7 +11,6 @@
 #include "filter/library_lock.h"
 
 namespace pixmuta::cli {
-
 namespace {
 
 constexpr const char* kOptionNames[] = {"the -r expression", "the -g expression",

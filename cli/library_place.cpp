@@ -9,7 +9,6 @@
 #include "image/file_handle.h"
 
 namespace pixmuta::cli {
-
 namespace {
 
 namespace fs = std::filesystem;

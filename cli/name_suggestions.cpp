@@ -4,7 +4,6 @@
 #include <utility>
 
 namespace pixmuta::cli {
-
 namespace {
 
 // ASCII letters in lower case; the second byte of a Shift-JIS double-byte character is
