@@ -1,9 +1,9 @@
 #pragma once
-// What pixmuta-cli says about an image it read or wrote. Why it could not be read, filtered
-// or encoded: one line of UTF-8, the system's message followed by the reason where it is
-// known, or pixmuta-cli's own words. And the note it prints when reading an input lost
-// something of it: alpha laid on black or dropped, samples of more than 8 bits reduced to 8.
-// The prefix and the file's name are added where it is printed.
+// What pixmuta-cli says about an image it read or wrote, each a line of UTF-8 to which the
+// prefix and the file's name are added where it is printed. Why it could not be read,
+// filtered or encoded: the system's message followed by the reason where it is known, or
+// pixmuta-cli's own words. And the note on what reading an input lost of it: alpha laid on
+// black or dropped, samples of more than 8 bits reduced to 8.
 
 #include <ostream>
 #include <string>
