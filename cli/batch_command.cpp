@@ -5,17 +5,15 @@
 #include <filesystem>
 #include <mutex>
 #include <new>
+#include <ostream>
+#include <string>
 #include <system_error>
 #include <vector>
 
-#include "cli/available_memory.h"
-#include "cli/batch_budget.h"
-#include "cli/batch_job_memory.h"
 #include "cli/batch_jobs.h"
+#include "cli/batch_memory.h"
 #include "cli/batch_plan.h"
-#include "cli/batch_progress.h"
 #include "cli/cli_text.h"
-#include "cli/exit_status.h"
 #include "cli/filter_image.h"
 #include "cli/image_input.h"
 #include "cli/image_output.h"
@@ -40,6 +38,54 @@ class NoProgress final : public filter::RunObserver {
 int JobCount(const ImageRequest& request, std::size_t files) {
   const auto jobs = static_cast<std::size_t>(filter::ResolveThreadCount(request.jobs));
   return static_cast<int>(std::min(jobs, files));
+}
+
+// A batch's progress on a terminal: "n/N files" on one line of standard error that
+// updates in place as files finish, cleared for a message and shown again with the next
+// file done. The callers hold one lock around every call.
+class BatchProgress {
+ public:
+  // Shows nothing unless enabled; total is the number of files.
+  BatchProgress(std::ostream& err, bool enabled, std::size_t total);
+  // A line of its own (ending in '\n'), with the progress line cleared first.
+  void Message(const std::string& line);
+  // One more file is done, whether it was written or failed.
+  void FileDone();
+  // Ends the progress line, if one is shown.
+  void Finish();
+
+ private:
+  std::ostream& err_;
+  bool enabled_;
+  std::size_t total_;
+  std::size_t done_ = 0;
+  std::size_t shownWidth_ = 0;  // 0 when no progress is shown
+};
+
+BatchProgress::BatchProgress(std::ostream& err, bool enabled, std::size_t total)
+    : err_(err), enabled_(enabled), total_(total) {}
+
+void BatchProgress::Message(const std::string& line) {
+  // The progress comes back with the next file done.
+  if (shownWidth_ > 0) err_ << '\r' << std::string(shownWidth_, ' ') << '\r';
+  shownWidth_ = 0;
+  err_ << line;
+  err_.flush();
+}
+
+void BatchProgress::FileDone() {
+  ++done_;
+  if (!enabled_) return;
+  const std::string text = std::to_string(done_) + "/" + std::to_string(total_) + " files";
+  err_ << '\r' << text;
+  err_.flush();
+  shownWidth_ = text.size();
+}
+
+void BatchProgress::Finish() {
+  if (shownWidth_ > 0) err_ << '\n';
+  shownWidth_ = 0;
+  err_.flush();
 }
 
 }  // namespace

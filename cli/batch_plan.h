@@ -1,14 +1,34 @@
 #pragma once
 // Where each INPUT of a batch is written, and which are refused before any work: an output
-// that would land on an INPUT of the batch, or on the output of an earlier INPUT.
+// that would land on an INPUT of the batch, or on the output of an earlier INPUT. Paths are
+// told apart by the file they name (FilePlaces), each looked up once.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "cli/file_place.h"
-
 namespace pixmuta::cli {
+
+// A key that two paths share exactly when they name one file: for an existing file its
+// identity (device and file number, so links and hard links of it share it), for a path
+// where nothing is yet its absolute form with ".", ".." and links of existing folders
+// resolved.
+class FilePlaces {
+ public:
+  virtual ~FilePlaces() = default;
+  virtual std::string PlaceOf(const std::filesystem::path& path) = 0;
+};
+
+// The file system's own answers; the folders of paths where nothing is are resolved once
+// a folder.
+class FileSystemPlaces final : public FilePlaces {
+ public:
+  std::string PlaceOf(const std::filesystem::path& path) override;
+
+ private:
+  std::map<std::filesystem::path, std::filesystem::path> resolvedFolders_;
+};
 
 struct BatchFile {
   std::string input;    // as given (UTF-8)

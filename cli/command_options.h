@@ -1,13 +1,19 @@
 #pragma once
 // Every option of pixmuta-cli in one table, and the command line read through getopt_long:
 // "--option value" and "--option=value", "-r EXPR" and "-rEXPR", "--" ending the options,
-// options and operands in any order.
+// options and operands in any order. And the statuses pixmuta-cli exits with.
 
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace pixmuta::cli {
+
+enum ExitStatus : int {
+  kExitSuccess = 0,
+  kExitFailed = 1,    // an expression, a run or an output file failed
+  kExitBadInput = 2,  // bad arguments, or text that does not convert
+};
 
 enum class OptionId {
   kRed,

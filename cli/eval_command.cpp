@@ -1,12 +1,12 @@
 #include "cli/eval_command.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "cli/cli_text.h"
-#include "cli/exit_status.h"
-#include "cli/number_text.h"
 #include "cli/text_encoding.h"
 #include "filter/filter_machine.h"
 #include "lang/compiler.h"
@@ -16,6 +16,15 @@
 
 namespace pixmuta::cli {
 namespace {
+
+// The shortest text that reads back as the same double: 64, -5, 0.1, 1e+19, inf, -0.
+// Every not-a-number prints as nan, whatever its sign bit.
+std::string NumberText(double value) {
+  if (std::isnan(value)) return "nan";
+  char buffer[64];
+  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, written.ptr);
+}
 
 struct EvalRequest {
   std::vector<std::string> expressions;  // UTF-8 as given

@@ -1,6 +1,5 @@
 #include "cli/filter_command.h"
 
-#include "cli/exit_status.h"
 #include "cli/filter_image.h"
 #include "cli/image_input.h"
 #include "cli/image_output.h"

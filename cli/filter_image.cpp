@@ -1,21 +1,36 @@
 #include "cli/filter_image.h"
 
 #include "cli/cli_text.h"
-#include "cli/compile_problem.h"
-#include "cli/exit_status.h"
-#include "cli/failed_pixels.h"
 #include "cli/filter_expressions.h"
 #include "cli/image_input.h"
-#include "cli/loss_note.h"
 #include "cli/text_encoding.h"
 #include "filter/compile_filter.h"
 #include "filter/document_state.h"
 #include "filter/filter_machine.h"
 #include "filter/filter_run.h"
+#include "filter/run_failures.h"
 #include "filter/selection_bounds.h"
 #include "image/image_codecs.h"
 
 namespace pixmuta::cli {
+namespace {
+
+// "3 pixels failed; the first, at x 0, y 2, in green: MESSAGE" (UTF-8).
+std::string FailedPixelsText(const filter::RunFailure& failed) {
+  static const char* const kChannels[] = {"red", "green", "blue"};
+  const char* channel = failed.channel >= 0 && failed.channel < 3 ? kChannels[failed.channel] : "?";
+  std::string text =
+      std::to_string(failed.pixels) + (failed.pixels == 1 ? " pixel failed" : " pixels failed") +
+      " and had the failed channels written as 0; the first, at x " + std::to_string(failed.x) +
+      ", y " + std::to_string(failed.y) + ", in " + channel;
+  const std::string message = ShiftJisToUtf8Lenient(failed.message.c_str());
+  // R, G and B read outside the image fail without a message of their own.
+  text +=
+      message.empty() ? " (no message; a pixel read outside the image gives none)" : ": " + message;
+  return text;
+}
+
+}  // namespace
 
 int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled, std::ostream& err) {
   ExpressionTexts texts;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/failure_text.h"
-#include "cli/image_format.h"
+#include "cli/image_output.h"
 #include "cli/image_request.h"
 #include "filter/filter_codes.h"
 #include "filter/run_observer.h"

@@ -1,8 +1,6 @@
 #include "cli/histogram_command.h"
 
-#include "cli/exit_status.h"
 #include "cli/image_input.h"
-#include "cli/loss_note.h"
 #include "cli/text_encoding.h"
 #include "filter/histogram.h"
 

@@ -1,16 +1,27 @@
 #pragma once
-// Where a filter's result goes: an OUTPUT file, or standard output for "-".
+// Where a filter's result goes: an OUTPUT file, or standard output for "-", and the formats
+// pixmuta-cli writes, named by --format or by an output's extension.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "cli/failure_text.h"
-#include "cli/image_format.h"
+#include "image/image_codecs.h"
 
 namespace pixmuta::cli {
+
+using ImageFormat = image::WriteFormat;
+
+// "bmp", "ppm", "pgm" or "png"; none for any other text.
+std::optional<ImageFormat> FormatFromName(const std::string& name);
+// The format an extension names, in either case (".PNG" too); none for any other.
+std::optional<ImageFormat> FormatFromExtension(const std::filesystem::path& path);
+// ".bmp", ".ppm", ".pgm" or ".png".
+const char* FormatExtension(ImageFormat format);
 
 // The format for OUTPUT (UTF-8): standard output takes the requested format, BMP when none
 // is; a file takes the format of its extension, and a requested format must agree with it.

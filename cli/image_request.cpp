@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "cli/available_memory.h"
+#include "cli/batch_memory.h"
 #include "filter/thread_count.h"
 
 namespace pixmuta::cli {

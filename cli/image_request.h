@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "cli/command_options.h"
-#include "cli/image_format.h"
+#include "cli/image_output.h"
 #include "image/image_buffer.h"
 
 namespace pixmuta::cli {

@@ -1,24 +1,23 @@
 #include "cli/library_commands.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/cli_text.h"
-#include "cli/compile_problem.h"
-#include "cli/exit_status.h"
 #include "cli/filter_expressions.h"
-#include "cli/filter_list_order.h"
 #include "cli/library_place.h"
-#include "cli/library_problem.h"
-#include "cli/library_rewrite.h"
 #include "cli/text_encoding.h"
 #include "filter/compile_filter.h"
 #include "filter/filter_library.h"
 #include "filter/filter_machine.h"
 #include "filter/library_lock.h"
+#include "image/file_handle.h"
+#include "image/replace_file.h"
 
 namespace pixmuta::cli {
 namespace {
@@ -27,6 +26,71 @@ constexpr const char kEmptyNameMessage[] = "フィルター名が空です";
 
 bool HasLineBreak(const std::string& text) {
   return text.find_first_of("\r\n") != std::string::npos;
+}
+
+unsigned char FoldCase(unsigned char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+// The bytes of a name with its single-byte capitals made small; the second byte of a
+// double-byte character may look like a letter and is left as it is.
+std::string FoldedKey(const std::string& name) {
+  std::string key = name;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(key[i]);
+    if (IsShiftJisLeadByte(c)) {
+      ++i;
+    } else {
+      key[i] = static_cast<char>(FoldCase(c));
+    }
+  }
+  return key;
+}
+
+// Sorts Shift-JIS names with the letters A-Z and a-z (single-byte characters only) taken as
+// equal, and byte order otherwise; names that compare equal keep their order in the file:
+// the order in which the filter dialog's sorted name list shows them, the window system
+// comparing them without regard to the case of letters.
+void SortAsFilterList(std::vector<std::string>& names) {
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return FoldedKey(a) < FoldedKey(b);
+  });
+}
+
+// Rewrites the library without any FilterDef called name (Shift-JIS), for --save-filter
+// --replace: its name line and the three lines after it. Every other byte stays as it was;
+// the file is replaced only once the new one is whole. false when it cannot be read or
+// written.
+bool RemoveFilter(const std::filesystem::path& library, const std::string& name) {
+  image::FileHandle in = image::OpenForReading(library);
+  if (!in) return false;
+  const std::int64_t length = image::FileLength(in.get());
+  if (length < 0 || length > filter::kLargestLibrary) return false;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+  if (image::ReadBytes(in.get(), bytes.data(), bytes.size()) != bytes.size()) return false;
+  in.reset();
+
+  const std::string text(bytes.begin(), bytes.end());
+  const std::string nameLine = "#" + name;
+  std::string kept;
+  int skip = 0;  // lines of a removed FilterDef still to leave out
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    std::string line = text.substr(start, end - start);
+    std::string bare = line;
+    while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.pop_back();
+    if (skip > 0) {
+      --skip;
+    } else if (bare == nameLine) {
+      skip = 3;
+    } else {
+      kept += line;
+    }
+    start = end;
+  }
+  return image::WriteFileReplacing(library, reinterpret_cast<const std::uint8_t*>(kept.data()),
+                                   kept.size());
 }
 
 }  // namespace

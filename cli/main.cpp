@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/batch_command.h"
 #include "cli/command_options.h"
 #include "cli/eval_command.h"
-#include "cli/exit_status.h"
-#include "cli/image_command.h"
+#include "cli/filter_command.h"
+#include "cli/histogram_command.h"
+#include "cli/image_request.h"
+#include "cli/library_commands.h"
 #include "cli/stop_signals.h"
 #include "cli/usage.h"
 #include "image/image_codecs.h"
@@ -20,6 +23,22 @@
 #endif
 
 namespace {
+
+// The image forms of pixmuta-cli, parsed and handed to their commands. Returns an
+// ExitStatus.
+int RunImageCommand(const pixmuta::cli::CommandLine& line, std::ostream& out, std::ostream& err) {
+  using namespace pixmuta::cli;
+  ImageRequest request;
+  if (!ParseImageRequest(line, request, err)) return kExitBadInput;
+  switch (request.task) {
+    case ImageTask::kFilter: return RunFilterCommand(request, err);
+    case ImageTask::kBatch: return RunBatchCommand(request, err);
+    case ImageTask::kHistogram: return RunHistogramCommand(request, out, err);
+    case ImageTask::kListFilters: return RunListFiltersCommand(request, out, err);
+    case ImageTask::kSaveFilter: return RunSaveFilterCommand(request, err);
+  }
+  return kExitBadInput;
+}
 
 int Run(int argc, char** argv) {
   using namespace pixmuta::cli;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/batch_job_memory.h"
+#include "cli/batch_memory.h"
 #include "cli_process.h"
 #include "jpeg_fixture.h"
 #include "png_fixture.h"

@@ -10,8 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "cli/edit_distance.h"
-
 namespace pixmuta::cli {
 namespace {
 

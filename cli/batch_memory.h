@@ -1,6 +1,7 @@
 #pragma once
-// How much memory filtering one INPUT of a batch takes at its peak, told from its header
-// before it is opened.
+// The memory of a batch: how much filtering one INPUT takes at its peak, told from its
+// header before it is opened; the memory this machine has free, and the share of it a batch
+// takes when --memory does not say.
 
 #include <cstdint>
 #include <optional>
@@ -24,5 +25,18 @@ std::uint64_t JobMemoryNeed(const std::optional<image::ClaimedImage>& claim,
 
 // The same for the file argument names (UTF-8), its header read here.
 std::uint64_t InputMemoryNeed(const std::string& argument);
+
+// What the system says can be given to programs now without swapping: MemAvailable of
+// /proc/meminfo on Linux (else the free pages sysconf counts), the available physical
+// memory GlobalMemoryStatusEx tells on Windows; none when it does not say.
+std::optional<std::uint64_t> AvailableMemory();
+
+// A batch's default budget: three quarters of the memory available when it starts, or no
+// limit when the system does not say.
+std::uint64_t DefaultBatchBudget();
+
+// "SIZE" of --memory: a whole number of bytes, or of K, M or G (1024, 1024^2, 1024^3
+// bytes; the letter in either case); more than 0 and at most 2^50 bytes.
+std::optional<std::uint64_t> ParseMemorySize(const std::string& text);
 
 }  // namespace pixmuta::cli

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "cli/batch_budget.h"
 #include "cli/batch_jobs.h"
 
 namespace pixmuta::cli {
