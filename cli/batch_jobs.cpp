@@ -43,6 +43,11 @@ void MemoryBudget::Reserve(std::uint64_t bytes) {
   changed_.notify_all();  // the next turn may fit as well
 }
 
+std::uint64_t MemoryBudget::waiting() const {
+  const std::lock_guard<std::mutex> lock(lock_);
+  return nextTicket_ - serving_;
+}
+
 void MemoryBudget::Release(std::uint64_t bytes) {
   {
     const std::lock_guard<std::mutex> lock(lock_);

@@ -27,10 +27,12 @@ class MemoryBudget {
   void Release(std::uint64_t bytes);
 
   std::uint64_t total() const { return total_; }
+  // How many reservations have been asked for and not yet granted.
+  std::uint64_t waiting() const;
 
  private:
   const std::uint64_t total_;
-  std::mutex lock_;
+  mutable std::mutex lock_;
   std::condition_variable changed_;
   std::uint64_t held_ = 0;
   std::uint64_t nextTicket_ = 0;  // the turn of the next Reserve to begin

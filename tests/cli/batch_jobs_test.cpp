@@ -113,6 +113,16 @@ TEST(BatchBudget, JobsThatFitTogetherRunSideBySide) {
   EXPECT_TRUE(sawEachOther);
 }
 
+// Waits, for ten seconds at the most, until budget has that many reservations waiting.
+bool WaitForWaiting(const MemoryBudget& budget, std::uint64_t count) {
+  const auto giveUp = std::chrono::steady_clock::now() + 10s;
+  while (budget.waiting() != count) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
 // A reservation asked for first is granted first: a large one is not passed over by the
 // small ones that come after it while it waits.
 TEST(BatchBudget, AWaitingReservationIsNotPassedOverBySmallerOnes) {
@@ -125,25 +135,26 @@ TEST(BatchBudget, AWaitingReservationIsNotPassedOverBySmallerOnes) {
     const std::lock_guard<std::mutex> hold(lock);
     granted.push_back("large");
   });
-  // The large one asks first (it has taken its turn once the small one, asked later, is
-  // left waiting although 10 would fit beside 60).
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(WaitForWaiting(budget, 1));
+  // 30 would fit beside 60, but the large one asked first: the small one waits too.
   std::thread small([&] {
-    budget.Reserve(10);
+    budget.Reserve(30);
     const std::lock_guard<std::mutex> hold(lock);
     granted.push_back("small");
   });
-  std::this_thread::sleep_for(200ms);
-  {
-    const std::lock_guard<std::mutex> hold(lock);
-    EXPECT_TRUE(granted.empty());
-  }
+  const bool bothWait = WaitForWaiting(budget, 2);
   budget.Release(60);
   large.join();
-  small.join();
-  EXPECT_EQ(granted, (std::vector<std::string>{"large", "small"}));
+  {
+    // 30 does not fit beside 80: the small one is still waiting.
+    const std::lock_guard<std::mutex> hold(lock);
+    EXPECT_EQ(granted, std::vector<std::string>{"large"});
+  }
   budget.Release(80);
-  budget.Release(10);
+  small.join();
+  EXPECT_TRUE(bothWait);
+  EXPECT_EQ(granted, (std::vector<std::string>{"large", "small"}));
+  budget.Release(30);
 }
 
 TEST(BatchBudget, AReservationIsGivenBackWhenItsJobThrows) {
