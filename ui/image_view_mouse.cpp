@@ -1,6 +1,7 @@
 // The mouse over the image view: zoom clicks, the selection drag, the cursors and the
 // read-outs in the status bar.
 
+#include "image/pixel_view.h"
 #include "resources/resource_ids.h"
 #include "ui/filter_preview.h"
 #include "ui/image_view_state.h"
@@ -82,10 +83,8 @@ void ShowPixelText(ViewState& view, int x, int y) {
   const int px = ToImage(x, geometry.hPos, z, false);
   const int py = ToImage(y, geometry.vPos, z, false);
   if (px < 0 || py < 0 || px >= view.document.imageW || py >= view.document.imageH) return;
-  const image::ImageBuffer& image = *view.document.current;
-  const int p = image::PixelOffset(image, px, py);
-  SetStatusText(
-      PixelText(px, py, image.data()[p + 2], image.data()[p + 1], image.data()[p]).c_str());
+  const std::uint8_t* p = image::ViewPixels(*view.document.current).Row(py) + 3 * px;
+  SetStatusText(PixelText(px, py, p[2], p[1], p[0]).c_str());
 }
 
 }  // namespace
