@@ -71,8 +71,8 @@ std::filesystem::path AbsolutePath(const wchar_t* path) {
 // The image's size, as the document keeps it, in the geometry.
 void TakeImageSize(ViewState& view) {
   view.geometry.hasImage = HasImage(view);
-  view.geometry.imageW = view.document.imageW;
-  view.geometry.imageH = view.document.imageH;
+  view.geometry.imageW = view.document.imageW();
+  view.geometry.imageH = view.document.imageH();
 }
 
 // The preview reads the image: it goes first.

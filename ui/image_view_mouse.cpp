@@ -74,7 +74,7 @@ void FinishDrag(const POINT* released) {
 
 void ShowSelectionText(const ViewState& view) {
   SetStatusText(
-      SelectionText(view.document.selection, view.document.imageW, view.document.imageH).c_str());
+      SelectionText(view.document.selection, view.document.imageW(), view.document.imageH()).c_str());
 }
 
 void ShowPixelText(ViewState& view, int x, int y) {
@@ -82,7 +82,7 @@ void ShowPixelText(ViewState& view, int x, int y) {
   const int z = ZoomPercent(geometry.zoomIndex);
   const int px = ToImage(x, geometry.hPos, z, false);
   const int py = ToImage(y, geometry.vPos, z, false);
-  if (px < 0 || py < 0 || px >= view.document.imageW || py >= view.document.imageH) return;
+  if (px < 0 || py < 0 || px >= view.document.imageW() || py >= view.document.imageH()) return;
   const std::uint8_t* p = image::ViewPixels(*view.document.current).Row(py) + 3 * px;
   SetStatusText(PixelText(px, py, p[2], p[1], p[0]).c_str());
 }

@@ -40,9 +40,6 @@ class FilterRunTest : public ::testing::Test {
   void Open(image::ImagePtr image) {
     document.current = std::move(image);
     document.backup = image::DuplicateImage(*document.current);
-    document.imageW = image::ImageWidth(*document.current);
-    document.imageH = image::ImageHeight(*document.current);
-    document.stride = image::ImageStride(*document.current);
     original = document.current->bytes;
   }
 
