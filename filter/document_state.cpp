@@ -27,7 +27,7 @@ void CloseDocumentImage(DocumentState& document) {
 
 bool UndoFilter(DocumentState& document) {
   if (!document.current || !document.backup) return false;
-  if (document.running.load() || document.dragging) return false;
+  if (document.running.load()) return false;
   return CopyPixelRows(*document.backup, *document.current);
 }
 

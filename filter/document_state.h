@@ -19,7 +19,6 @@ struct DocumentState {
   // Written by the filter worker as well as by the user-interface thread.
   std::atomic<bool> modified{false};
   std::atomic<bool> running{false};
-  bool dragging = false;
   RunFailures* failures = nullptr;  // where a run tells its failed pixels; none by default
 
   // The current image's width, height and bytes per stored row, read from it: 0 when no
@@ -39,8 +38,8 @@ const char* OpenDocumentImage(DocumentState& document, image::ImagePtr image);
 void CloseDocumentImage(DocumentState& document);
 
 // Copies the backup's pixel rows over the current image. Refused (false, nothing copied)
-// when no image is open, while a filter runs or while a selection is dragged, or when the
-// two images do not share one geometry. modified is left as it is.
+// when no image is open, while a filter runs, or when the two images do not share one
+// geometry. modified is left as it is. The view refuses Undo while a selection is dragged.
 bool UndoFilter(DocumentState& document);
 
 }  // namespace pixmuta::filter

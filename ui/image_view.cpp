@@ -43,7 +43,7 @@ void ShowDialog(HWND dialog) {
 void OnCommand(HWND window, int id) {
   ViewState& view = *g_view;
   if (IsViewCommandIgnored(id, HasImage(view), view.document.running.load(),
-                           view.document.dragging))
+                           view.dragging))
     return;
   switch (id) {
     case IDM_APPLY_ZOOM: ApplyZoom(window); break;
@@ -115,6 +115,8 @@ bool RegisterImageViewClass(HINSTANCE instance) {
 filter::DocumentState* ViewDocument() { return g_view ? &g_view->document : nullptr; }
 
 filter::FilterRunner* ViewRunner() { return g_view ? &g_view->runner : nullptr; }
+
+bool ViewDragging() { return g_view && g_view->dragging; }
 
 void SetViewPath(const wchar_t* path) {
   if (!g_view) return;

@@ -207,7 +207,7 @@ bool SaveAs(HWND window) {
 void CloseImage(HWND window) {
   ViewState& view = *View();
   filter::DocumentState& document = view.document;
-  if (document.running || document.dragging) return;
+  if (document.running || view.dragging) return;
   if (AskToSaveChanges() == SaveQuestionOutcome::kAbandon) return;
   ReleaseImages(view);
   view.path[0] = L'\0';

@@ -64,8 +64,8 @@ void ShowCursorAgain(const ViewState& view, const POINT* released) {
 
 void FinishDrag(const POINT* released) {
   ViewState& view = *View();
-  if (!view.document.dragging) return;
-  view.document.dragging = false;
+  if (!view.dragging) return;
+  view.dragging = false;
   if (GetCapture() == App().view) ReleaseCapture();
   ShowCursorAgain(view, released);
   RepaintHistogram();
@@ -104,7 +104,7 @@ void OnLeftDown(HWND window, int x, int y) {
   view.document.selection = image::SelectionRect{ix, iy, ix, iy};
   RedrawOutline(window, before, view.document.selection);
   SetCapture(window);
-  view.document.dragging = true;
+  view.dragging = true;
 }
 
 void OnMouseMove(HWND window, int x, int y) {
@@ -113,7 +113,7 @@ void OnMouseMove(HWND window, int x, int y) {
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     return;
   }
-  if (!InZoomMode(view) && view.document.dragging) {
+  if (!InZoomMode(view) && view.dragging) {
     SetCursor(nullptr);
     FollowDrag(window, view, x, y);
     ShowSelectionText(view);
@@ -128,7 +128,7 @@ void OnMouseMove(HWND window, int x, int y) {
 
 void OnLeftUp(HWND window, int x, int y) {
   ViewState& view = *View();
-  if (!view.document.dragging) return;
+  if (!view.dragging) return;
   FollowDrag(window, view, x, y);
   const POINT released{x, y};
   FinishDrag(&released);
@@ -141,7 +141,7 @@ void OnRightDown(HWND window, int x, int y) {
   if (!HasImage(view) || !IsInsideImage(view.geometry, x, y)) return;
   if (InZoomMode(view)) {
     ZoomAtPoint(window, x, y, -1);
-  } else if (!view.document.dragging) {
+  } else if (!view.dragging) {
     SendMessageW(window, WM_COMMAND, IDM_FILTER, 0);
   }
 }

@@ -45,7 +45,7 @@ void OnWheel(HWND window, WPARAM wParam, LPARAM lParam, bool sideways) {
   const WORD keys = GET_KEYSTATE_WPARAM(wParam);
   const WheelAction action =
       WheelActionFor(sideways, (keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0, HasImage(view),
-                     view.document.dragging);
+                     view.dragging);
   switch (action) {
     case WheelAction::kNone: return;
     case WheelAction::kZoom: {
