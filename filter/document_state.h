@@ -1,7 +1,7 @@
 #pragma once
 // The state of the open image: the current and the backup image, the selection and the
-// flags. The image view owns one; the filter run, the filter dialog and
-// the histogram read and write it.
+// flags. The image view owns one; the filter run, the filter dialog and the histogram read
+// and write it.
 
 #include <atomic>
 #include <filesystem>
@@ -29,9 +29,9 @@ struct DocumentState {
 };
 
 // Opens image for filtering: takes it as the current image, with a backup copy of it.
-// nullptr when done; image::kOutOfMemoryMessage, with
-// the document left as it was, when image is nullptr or there is no room for the copy. The
-// path, the selection and the flags are the caller's.
+// nullptr when done; image::kOutOfMemoryMessage, with the document left as it was, when
+// image is nullptr or there is no room for the copy. The path, the selection and the flags
+// are the caller's.
 const char* OpenDocumentImage(DocumentState& document, image::ImagePtr image);
 
 // Releases the current and the backup image; width, height and stride become 0.

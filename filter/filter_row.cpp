@@ -126,15 +126,15 @@ bool FilterRow(PreparedCodes& codes, int y, const image::PixelRange& range,
   if (vars.failures != nullptr) vars.failures->BeginRow(y);
   if (!codes.blockMade) MakeBlock(codes, vars);
   if (!codes.block.usable) {
-    return RunPixels(codes, y, range.left, range.right, sourceRow, targetRow, vars, reader,
-                     running, failedChannels);
+    return RunPixels(codes, y, range.left, range.right, sourceRow, targetRow, vars, reader, running,
+                     failedChannels);
   }
   for (int first = range.left; first <= range.right; first += vm::kBlockWidth) {
     const int count = std::min(vm::kBlockWidth, range.right - first + 1);
     if (!running.load()) return false;
     if (RunBlockOfPixels(codes, y, first, count, sourceRow, targetRow, reader)) continue;
-    if (!RunPixels(codes, y, first, first + count - 1, sourceRow, targetRow, vars, reader,
-                   running, failedChannels)) {
+    if (!RunPixels(codes, y, first, first + count - 1, sourceRow, targetRow, vars, reader, running,
+                   failedChannels)) {
       return false;
     }
   }

@@ -149,8 +149,8 @@ class ParallelRun {
       const int j = nextRow_.fetch_add(1);
       if (j >= rowCount_) break;
       std::uint8_t failed = 0;
-      const bool whole = FilterRow(worker.codes, range_.top + j, range_, source_, target_, worker.vars, reader,
-                                   document_.running, &failed);
+      const bool whole = FilterRow(worker.codes, range_.top + j, range_, source_, target_,
+                                   worker.vars, reader, document_.running, &failed);
       if ((failed & ~failureSafeChannels_) != 0) {
         // A pixel of the row may have read what an earlier row left: evaluated again in order.
         redo_[j] = 1;

@@ -42,9 +42,7 @@ void ShowDialog(HWND dialog) {
 
 void OnCommand(HWND window, int id) {
   ViewState& view = *g_view;
-  if (IsViewCommandIgnored(id, HasImage(view), view.document.running.load(),
-                           view.dragging))
-    return;
+  if (IsViewCommandIgnored(id, HasImage(view), view.document.running.load(), view.dragging)) return;
   switch (id) {
     case IDM_APPLY_ZOOM: ApplyZoom(window); break;
     case IDM_ZOOM_POPUP: ShowZoomPopup(window); break;

@@ -74,7 +74,8 @@ void FinishDrag(const POINT* released) {
 
 void ShowSelectionText(const ViewState& view) {
   SetStatusText(
-      SelectionText(view.document.selection, view.document.imageW(), view.document.imageH()).c_str());
+      SelectionText(view.document.selection, view.document.imageW(), view.document.imageH())
+          .c_str());
 }
 
 void ShowPixelText(ViewState& view, int x, int y) {
