@@ -136,7 +136,7 @@ bool ComputePreview(PreviewJob& job, PreviewPixels& out, const std::atomic<bool>
   const std::size_t rowCount = std::size_t(area.bottom - area.top + 1);
   out.rows.resize(rowCount * std::size_t(stride));
   // Addressed as if the image ended at the area's bottom row: image row y is stored row
-  // area.bottom - y of out.rows.
+  // area.bottom - y of out.rows, which holds rows area.top .. area.bottom only.
   const image::PixelView rows = image::ViewPixels(source);
   const image::MutablePixelView target(out.rows.data(), width, area.bottom + 1, stride);
   if (independent) return ComputeInParallel(job, range, area, rows, target, running);

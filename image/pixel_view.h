@@ -17,9 +17,9 @@ class BasicPixelView {
   // Rows stored bottom-up from bottom (the image's last row), each stride bytes apart.
   BasicPixelView(Byte* bottom, int width, int height, int stride)
       : bottom_(bottom), width_(width), height_(height), stride_(stride) {}
-  // A mutable view is also a const one.
+  // A mutable view is also a const one (not explicit, so that it passes as one).
   template <typename Other>
-  BasicPixelView(const BasicPixelView<Other>& other)  // NOLINT(google-explicit-constructor)
+  BasicPixelView(const BasicPixelView<Other>& other)
       : BasicPixelView(other.StoredRows(), other.Width(), other.Height(), other.Stride()) {}
 
   int Width() const { return width_; }
