@@ -71,10 +71,10 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
   document.path = PathArgument(input);
   if (request.selection) {
     document.selection =
-        filter::ClampSelection(*request.selection, document.imageW, document.imageH);
+        filter::ClampSelection(*request.selection, document.imageW(), document.imageH());
   }
   filter::RunFailures failures;
-  failures.Reset(document.imageH);
+  failures.Reset(document.imageH());
   document.failures = &failures;
   document.running.store(true);
   filter::RunFilter(codes, document, machine, windows, threads);

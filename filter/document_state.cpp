@@ -7,13 +7,14 @@
 
 namespace pixmuta::filter {
 
+int DocumentState::imageW() const { return current ? image::ImageWidth(*current) : 0; }
+int DocumentState::imageH() const { return current ? image::ImageHeight(*current) : 0; }
+int DocumentState::stride() const { return current ? image::ImageStride(*current) : 0; }
+
 const char* OpenDocumentImage(DocumentState& document, image::ImagePtr image) {
   if (!image) return image::kOutOfMemoryMessage;
   image::ImagePtr backup = image::DuplicateImage(*image);
   if (!backup) return image::kOutOfMemoryMessage;
-  document.imageW = image::ImageWidth(*image);
-  document.imageH = image::ImageHeight(*image);
-  document.stride = image::ImageStride(*image);
   document.current = std::move(image);
   document.backup = std::move(backup);
   return nullptr;
@@ -22,14 +23,11 @@ const char* OpenDocumentImage(DocumentState& document, image::ImagePtr image) {
 void CloseDocumentImage(DocumentState& document) {
   image::FreeImage(document.current);
   image::FreeImage(document.backup);
-  document.imageW = 0;
-  document.imageH = 0;
-  document.stride = 0;
 }
 
 bool UndoFilter(DocumentState& document) {
   if (!document.current || !document.backup) return false;
-  if (document.running.load() || document.dragging) return false;
+  if (document.running.load()) return false;
   return CopyPixelRows(*document.backup, *document.current);
 }
 

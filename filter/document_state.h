@@ -1,7 +1,7 @@
 #pragma once
-// The state of the open image: the current and the backup image, their geometry, the
-// selection and the flags. The image view owns one; the filter run, the filter dialog and
-// the histogram read and write it.
+// The state of the open image: the current and the backup image, the selection and the
+// flags. The image view owns one; the filter run, the filter dialog and the histogram read
+// and write it.
 
 #include <atomic>
 #include <filesystem>
@@ -15,29 +15,31 @@ struct DocumentState {
   image::ImagePtr current;  // shown, filtered, saved and copied; nullptr when no image is open
   image::ImagePtr backup;   // same geometry: the pixels before the last filter run
   std::filesystem::path path;
-  int imageW = 0;
-  int imageH = 0;
-  int stride = 0;
   image::SelectionRect selection;
   // Written by the filter worker as well as by the user-interface thread.
   std::atomic<bool> modified{false};
   std::atomic<bool> running{false};
-  bool dragging = false;
   RunFailures* failures = nullptr;  // where a run tells its failed pixels; none by default
+
+  // The current image's width, height and bytes per stored row, read from it: 0 when no
+  // image is open.
+  int imageW() const;
+  int imageH() const;
+  int stride() const;
 };
 
-// Opens image for filtering: takes it as the current image, with a backup copy of it, and
-// takes its width, height and stride. nullptr when done; image::kOutOfMemoryMessage, with
-// the document left as it was, when image is nullptr or there is no room for the copy. The
-// path, the selection and the flags are the caller's.
+// Opens image for filtering: takes it as the current image, with a backup copy of it.
+// nullptr when done; image::kOutOfMemoryMessage, with the document left as it was, when
+// image is nullptr or there is no room for the copy. The path, the selection and the flags
+// are the caller's.
 const char* OpenDocumentImage(DocumentState& document, image::ImagePtr image);
 
 // Releases the current and the backup image; width, height and stride become 0.
 void CloseDocumentImage(DocumentState& document);
 
 // Copies the backup's pixel rows over the current image. Refused (false, nothing copied)
-// when no image is open, while a filter runs or while a selection is dragged, or when the
-// two images do not share one geometry. modified is left as it is.
+// when no image is open, while a filter runs, or when the two images do not share one
+// geometry. modified is left as it is. The view refuses Undo while a selection is dragged.
 bool UndoFilter(DocumentState& document);
 
 }  // namespace pixmuta::filter

@@ -24,11 +24,8 @@ bool ToIndex(double value, int limit, int& index) {
 }  // namespace
 
 FilterPixelReader::FilterPixelReader(const image::ImageBuffer& source)
-    : rows_(source.data() + image::ReadU32(source, image::kBfOffBits)),
-      width_(image::ImageWidth(source)),
-      height_(image::ImageHeight(source)),
-      stride_(image::ImageStride(source)) {
-  ExposeRows(vm::PixelRows{rows_, width_, height_, stride_});
+    : rows_(image::ViewPixels(source)) {
+  ExposeRows(vm::PixelRows{rows_.StoredRows(), rows_.Width(), rows_.Height(), rows_.Stride()});
 }
 
 int FilterPixelReader::Read(std::uint32_t code, const void* const* args, double* result,
@@ -38,9 +35,9 @@ int FilterPixelReader::Read(std::uint32_t code, const void* const* args, double*
   if (args == nullptr || args[0] == nullptr || args[1] == nullptr || result == nullptr) return 0;
   int x = 0;
   int y = 0;
-  if (!ToIndex(*static_cast<const double*>(args[0]), width_, x)) return 0;
-  if (!ToIndex(*static_cast<const double*>(args[1]), height_, y)) return 0;
-  const std::uint8_t* pixel = rows_ + std::size_t(height_ - 1 - y) * std::size_t(stride_) + 3 * x;
+  if (!ToIndex(*static_cast<const double*>(args[0]), rows_.Width(), x)) return 0;
+  if (!ToIndex(*static_cast<const double*>(args[1]), rows_.Height(), y)) return 0;
+  const std::uint8_t* pixel = rows_.Row(y) + 3 * std::size_t(x);
   *result = pixel[channel];
   return 1;
 }

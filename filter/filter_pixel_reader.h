@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "image/image_buffer.h"
+#include "image/pixel_view.h"
 #include "vm/exec_code.h"
 #include "vm/op_codes.h"
 
@@ -24,10 +25,7 @@ class FilterPixelReader final : public vm::PixelReader {
   int Read(std::uint32_t code, const void* const* args, double* result, char* errorText) override;
 
  private:
-  const std::uint8_t* rows_;  // the first stored row (the bottom row of the image)
-  int width_;
-  int height_;
-  int stride_;
+  image::PixelView rows_;
 };
 
 }  // namespace pixmuta::filter

@@ -22,16 +22,14 @@ void MakeBlock(PreparedCodes& codes, const RunVariables& vars) {
   codes.blockMade = true;
 }
 
-// Pixels first .. last one at a time.
-bool RunPixels(const PreparedCodes& codes, int y, int first, int last, std::size_t row,
-               const RowTarget& rows, const RunVariables& vars, FilterPixelReader& reader,
+// Pixels first .. last one at a time, of the source and target rows given.
+bool RunPixels(const PreparedCodes& codes, int y, int first, int last, const std::uint8_t* source,
+               std::uint8_t* target, const RunVariables& vars, FilterPixelReader& reader,
                const std::atomic<bool>& running, std::uint8_t* failedChannels) {
-  const std::uint8_t* source = rows.source;
-  std::uint8_t* target = rows.target;
   char errorTexts[kChannelCount][vm::kErrorTextSize];
   for (int x = first; x <= last; ++x) {
     if (!running.load()) return false;
-    const std::size_t p = row + 3 * std::size_t(x);
+    const std::size_t p = 3 * std::size_t(x);
     *vars.x = x;
     *vars.y = y;
     *vars.r = source[p + 2];
@@ -87,10 +85,11 @@ void WriteBytes(const vm::BlockCode& block, int count, std::uint8_t* target) {
 
 // Pixels first .. first+count-1 as one block; false, with nothing changed, when the block
 // form does not cover them.
-bool RunBlockOfPixels(PreparedCodes& codes, int y, int first, int count, std::size_t row,
-                      const RowTarget& rows, const FilterPixelReader& reader) {
+bool RunBlockOfPixels(PreparedCodes& codes, int y, int first, int count,
+                      const std::uint8_t* sourceRow, std::uint8_t* targetRow,
+                      const FilterPixelReader& reader) {
   vm::BlockCode& block = codes.block;
-  const std::uint8_t* source = rows.source + row + 3 * std::size_t(first);
+  const std::uint8_t* source = sourceRow + 3 * std::size_t(first);
   FillInput(block, kInputX, first, 1.0, count);
   FillInput(block, kInputY, y, 0.0, count);
   block.inputRanges[kInputX] =
@@ -105,7 +104,7 @@ bool RunBlockOfPixels(PreparedCodes& codes, int y, int first, int count, std::si
     blues[i] = source[3 * i];
   }
   if (!vm::RunBlock(block, count, reader.Rows())) return false;
-  WriteBytes(block, count, rows.target + row + 3 * std::size_t(first));
+  WriteBytes(block, count, targetRow + 3 * std::size_t(first));
   return true;
 }
 
@@ -118,21 +117,23 @@ void PrepareCodes(const FilterCodes& codes, vm::Machine& machine, PreparedCodes&
   prepared.blockMade = false;
 }
 
-bool FilterRow(PreparedCodes& codes, int y, const image::PixelRange& range, const RowTarget& rows,
+bool FilterRow(PreparedCodes& codes, int y, const image::PixelRange& range,
+               const image::PixelView& source, const image::MutablePixelView& target,
                const RunVariables& vars, FilterPixelReader& reader,
                const std::atomic<bool>& running, std::uint8_t* failedChannels) {
-  const std::size_t row = std::size_t(rows.height - 1 - y) * std::size_t(rows.stride);
+  const std::uint8_t* sourceRow = source.Row(y);
+  std::uint8_t* targetRow = target.Row(y);
   if (vars.failures != nullptr) vars.failures->BeginRow(y);
   if (!codes.blockMade) MakeBlock(codes, vars);
   if (!codes.block.usable) {
-    return RunPixels(codes, y, range.left, range.right, row, rows, vars, reader, running,
+    return RunPixels(codes, y, range.left, range.right, sourceRow, targetRow, vars, reader, running,
                      failedChannels);
   }
   for (int first = range.left; first <= range.right; first += vm::kBlockWidth) {
     const int count = std::min(vm::kBlockWidth, range.right - first + 1);
     if (!running.load()) return false;
-    if (RunBlockOfPixels(codes, y, first, count, row, rows, reader)) continue;
-    if (!RunPixels(codes, y, first, first + count - 1, row, rows, vars, reader, running,
+    if (RunBlockOfPixels(codes, y, first, count, sourceRow, targetRow, reader)) continue;
+    if (!RunPixels(codes, y, first, first + count - 1, sourceRow, targetRow, vars, reader, running,
                    failedChannels)) {
       return false;
     }

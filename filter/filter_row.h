@@ -12,18 +12,12 @@
 #include "filter/filter_pixel_reader.h"
 #include "filter/run_variables.h"
 #include "image/image_buffer.h"
+#include "image/pixel_view.h"
 #include "vm/block_code.h"
 #include "vm/machine.h"
 #include "vm/prepared_code.h"
 
 namespace pixmuta::filter {
-
-struct RowTarget {
-  const std::uint8_t* source;  // the backup's first stored row
-  std::uint8_t* target;        // the current image's first stored row
-  int height;
-  int stride;
-};
 
 // The three codes prepared for one machine, and their block form, made on the first row
 // for the run's variables.
@@ -36,7 +30,8 @@ struct PreparedCodes {
 // machine and codes must stay where they are while prepared is used.
 void PrepareCodes(const FilterCodes& codes, vm::Machine& machine, PreparedCodes& prepared);
 
-// Columns left .. right of row y. false when running was found cleared before a pixel, or
+// Columns left .. right of row y, read from source and written to target (row y of each,
+// counted from the top). false when running was found cleared before a pixel, or
 // when it ended an evaluation of the pixel (the machine of the codes carries it, see
 // vm/stop_request.h): the pixel is then left unwritten with the rest of the row. Straight-line
 // numeric codes run a block of pixels at a time, and a block where some pixel leaves the block
@@ -44,7 +39,8 @@ void PrepareCodes(const FilterCodes& codes, vm::Machine& machine, PreparedCodes&
 // leaves them. running is looked at before each block, or each pixel when they run one by one.
 // failedChannels, when given, gains bit c for each channel c whose evaluation failed in some
 // pixel (a block that runs whole has no failures).
-bool FilterRow(PreparedCodes& codes, int y, const image::PixelRange& range, const RowTarget& rows,
+bool FilterRow(PreparedCodes& codes, int y, const image::PixelRange& range,
+               const image::PixelView& source, const image::MutablePixelView& target,
                const RunVariables& vars, FilterPixelReader& reader,
                const std::atomic<bool>& running, std::uint8_t* failedChannels = nullptr);
 

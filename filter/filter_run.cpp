@@ -16,6 +16,7 @@
 #include "filter/selection_bounds.h"
 #include "filter/thread_count.h"
 #include "image/messages.h"
+#include "image/pixel_view.h"
 #include "vm/stop_request.h"
 
 namespace pixmuta::filter {
@@ -39,15 +40,14 @@ bool RunRowsInOrder(const FilterCodes& codes, DocumentState& document, vm::Machi
                     const RunVariables& vars, const image::PixelRange& range,
                     RunObserver& windows) {
   const image::ImageBuffer& backup = *document.backup;
-  const std::size_t offset = image::ReadU32(backup, image::kBfOffBits);
-  const RowTarget rows{backup.data() + offset, document.current->data() + offset,
-                       image::ImageHeight(backup), image::ImageStride(backup)};
+  const image::PixelView source = image::ViewPixels(backup);
+  const image::MutablePixelView target = image::ViewPixels(*document.current);
   FilterPixelReader reader(backup);
   const auto prepared = std::make_unique<PreparedCodes>();  // too large for a thread's stack
   PrepareCodes(codes, machine, *prepared);
   char status[kStatusTextSize];
   for (int y = range.top; y <= range.bottom; ++y) {
-    if (!FilterRow(*prepared, y, range, rows, vars, reader, document.running)) {
+    if (!FilterRow(*prepared, y, range, source, target, vars, reader, document.running)) {
       return false;
     }
     std::snprintf(status, sizeof status, "変換中 %d ％", ProgressPercent(y, range));

@@ -5,16 +5,18 @@
 
 #include "filter/pixel_rows.h"
 #include "filter/selection_bounds.h"
+#include "image/pixel_view.h"
 
 namespace pixmuta::filter {
 namespace {
 
 void CountLevels(const image::ImageBuffer& image, const image::PixelRange& range,
                  HistogramFigures& figures) {
-  const std::uint8_t* pixels = image.data();
+  const image::PixelView rows = image::ViewPixels(image);
   for (int y = range.top; y <= range.bottom; ++y) {
+    const std::uint8_t* row = rows.Row(y);
     for (int x = range.left; x <= range.right; ++x) {
-      const std::uint8_t* p = pixels + image::PixelOffset(image, x, y);
+      const std::uint8_t* p = row + 3 * std::size_t(x);
       const int blue = p[0], green = p[1], red = p[2];
       ++figures.counts[kRedSeries][red];
       ++figures.counts[kGreenSeries][green];

@@ -16,6 +16,7 @@
 #include "filter/filter_pixel_reader.h"
 #include "filter/filter_row.h"
 #include "filter/progress_percent.h"
+#include "image/pixel_view.h"
 #include "vm/text_copy.h"
 
 namespace pixmuta::filter {
@@ -109,10 +110,8 @@ class ParallelRun {
         tracked_(tracked),
         failureSafeChannels_(failureSafeChannels),
         redo_(redo) {
-    const image::ImageBuffer& backup = *document.backup;
-    const std::size_t offset = image::ReadU32(backup, image::kBfOffBits);
-    rows_ = RowTarget{backup.data() + offset, document.current->data() + offset,
-                      image::ImageHeight(backup), image::ImageStride(backup)};
+    source_ = image::ViewPixels(*document.backup);
+    target_ = image::ViewPixels(*document.current);
     rowCount_ = range.bottom - range.top + 1;
     progress_.step = std::max(1, rowCount_ / 100);
   }
@@ -150,8 +149,8 @@ class ParallelRun {
       const int j = nextRow_.fetch_add(1);
       if (j >= rowCount_) break;
       std::uint8_t failed = 0;
-      const bool whole = FilterRow(worker.codes, range_.top + j, range_, rows_, worker.vars, reader,
-                                   document_.running, &failed);
+      const bool whole = FilterRow(worker.codes, range_.top + j, range_, source_, target_,
+                                   worker.vars, reader, document_.running, &failed);
       if ((failed & ~failureSafeChannels_) != 0) {
         // A pixel of the row may have read what an earlier row left: evaluated again in order.
         redo_[j] = 1;
@@ -210,7 +209,7 @@ class ParallelRun {
       found.reset();
       std::size_t foundCount = 0;
       for (int r = j - 1; r > previous && foundCount < tracked_.size(); --r) {
-        if (!FilterRow(replay.codes, range_.top + r, range_, rows_, replay.vars, reader,
+        if (!FilterRow(replay.codes, range_.top + r, range_, source_, target_, replay.vars, reader,
                        document_.running)) {
           return false;
         }
@@ -225,7 +224,7 @@ class ParallelRun {
         }
       }
       // What no row since the last one redone wrote is what repair holds.
-      if (!FilterRow(repair.codes, range_.top + j, range_, rows_, repair.vars, reader,
+      if (!FilterRow(repair.codes, range_.top + j, range_, source_, target_, repair.vars, reader,
                      document_.running)) {
         return false;
       }
@@ -243,9 +242,8 @@ class ParallelRun {
     const std::size_t length = 3 * std::size_t(range_.right - range_.left + 1);
     for (int j = 0; j < rowCount_; ++j) {
       if (!redo_[j]) continue;
-      const std::size_t row =
-          std::size_t(rows_.height - 1 - (range_.top + j)) * std::size_t(rows_.stride) + first;
-      std::memcpy(rows_.target + row, rows_.source + row, length);
+      const int y = range_.top + j;
+      std::memcpy(target_.Row(y) + first, source_.Row(y) + first, length);
     }
   }
 
@@ -303,7 +301,8 @@ class ParallelRun {
   // evaluated again in order.
   std::vector<std::uint8_t>& redo_;
   int lastRedone_ = -1;
-  RowTarget rows_{};
+  image::PixelView source_;
+  image::MutablePixelView target_;
   int rowCount_ = 0;
   std::atomic<int> nextRow_{0};
   Progress progress_;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "image/pixel_view.h"
+
 namespace pixmuta::filter {
 
 using image::ImageBuffer;
@@ -27,10 +29,8 @@ bool SameGeometry(const ImageBuffer& a, const ImageBuffer& b) {
 
 bool CopyPixelRows(const ImageBuffer& from, ImageBuffer& to) {
   if (!SameGeometry(from, to)) return false;
-  const std::size_t offset = image::ReadU32(from, image::kBfOffBits);
-  const std::size_t length =
-      std::size_t(image::ImageStride(from)) * std::size_t(image::ImageHeight(from));
-  std::memcpy(to.data() + offset, from.data() + offset, length);
+  const image::PixelView rows = image::ViewPixels(from);
+  std::memcpy(image::ViewPixels(to).StoredRows(), rows.StoredRows(), rows.StoredSize());
   return true;
 }
 

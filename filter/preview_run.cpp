@@ -11,6 +11,7 @@
 #include "filter/run_variables.h"
 #include "filter/selection_bounds.h"
 #include "filter/thread_count.h"
+#include "image/pixel_view.h"
 #include "vm/stop_request.h"
 
 namespace pixmuta::filter {
@@ -57,8 +58,8 @@ struct PreviewWorker {
 // The area's rows shared among workers, each with its own copy of the machine; the calling
 // thread is one of them. false when running was cleared before the last pixel.
 bool ComputeInParallel(PreviewJob& job, const image::PixelRange& range,
-                       const image::PixelRange& area, const RowTarget& rows,
-                       const std::atomic<bool>& running) {
+                       const image::PixelRange& area, const image::PixelView& source,
+                       const image::MutablePixelView& target, const std::atomic<bool>& running) {
   const int rowCount = area.bottom - area.top + 1;
   const int count = std::max(1, std::min(ResolveThreadCount(job.threads), rowCount));
   const int width = image::ImageWidth(*job.source);
@@ -78,7 +79,8 @@ bool ComputeInParallel(PreviewJob& job, const image::PixelRange& range,
     for (;;) {
       const int j = nextRow.fetch_add(1);
       if (j >= rowCount) return;
-      if (!FilterRow(worker.codes, area.top + j, area, rows, worker.vars, reader, running)) {
+      if (!FilterRow(worker.codes, area.top + j, area, source, target, worker.vars, reader,
+                     running)) {
         stopped.store(true);
         return;
       }
@@ -102,8 +104,8 @@ bool ComputeInParallel(PreviewJob& job, const image::PixelRange& range,
 const std::uint8_t* PreviewPixel(const PreviewPixels& pixels, int x, int y) {
   const image::PixelRange& a = pixels.area;
   if (!pixels.hasArea || x < a.left || x > a.right || y < a.top || y > a.bottom) return nullptr;
-  return pixels.rows.data() + std::size_t(a.bottom - y) * std::size_t(pixels.stride) +
-         3 * std::size_t(x);
+  const image::PixelView rows(pixels.rows.data(), pixels.imageWidth, a.bottom + 1, pixels.stride);
+  return rows.Row(y) + 3 * std::size_t(x);
 }
 
 bool ComputePreview(PreviewJob& job, PreviewPixels& out, const std::atomic<bool>& running,
@@ -134,17 +136,16 @@ bool ComputePreview(PreviewJob& job, PreviewPixels& out, const std::atomic<bool>
   const std::size_t rowCount = std::size_t(area.bottom - area.top + 1);
   out.rows.resize(rowCount * std::size_t(stride));
   // Addressed as if the image ended at the area's bottom row: image row y is stored row
-  // area.bottom - y of out.rows.
-  const std::size_t offset = image::ReadU32(source, image::kBfOffBits);
-  const RowTarget rows{source.data() + offset + std::size_t(height - 1 - area.bottom) * stride,
-                       out.rows.data(), area.bottom + 1, stride};
-  if (independent) return ComputeInParallel(job, range, area, rows, running);
+  // area.bottom - y of out.rows, which holds rows area.top .. area.bottom only.
+  const image::PixelView rows = image::ViewPixels(source);
+  const image::MutablePixelView target(out.rows.data(), width, area.bottom + 1, stride);
+  if (independent) return ComputeInParallel(job, range, area, rows, target, running);
 
   FilterPixelReader reader(source);
   PreparedCodes prepared;
   PrepareCodes(job.codes, job.machine, prepared);
   for (int y = area.top; y <= area.bottom; ++y) {
-    if (!FilterRow(prepared, y, area, rows, vars, reader, running)) return false;
+    if (!FilterRow(prepared, y, area, rows, target, vars, reader, running)) return false;
     if (sink) sink->PreviewProgress(ProgressPercent(y, area));
   }
   return true;

@@ -1,6 +1,7 @@
 #include "ui/clipboard_image.h"
 
 #include "image/messages.h"
+#include "image/pixel_view.h"
 
 namespace pixmuta::ui {
 namespace {
@@ -32,7 +33,7 @@ DibImage FromBitmap(HBITMAP bitmap) {
   format.bmiHeader.biPlanes = 1;
   format.bmiHeader.biBitCount = 24;
   format.bmiHeader.biCompression = BI_RGB;
-  void* rows = result->data() + image::ReadU32(*result, image::kBfOffBits);
+  void* rows = image::ViewPixels(*result).StoredRows();
   HDC screen = GetDC(nullptr);
   const int copied =
       GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.bmHeight), rows, &format, DIB_RGB_COLORS);

@@ -33,7 +33,7 @@ void OpenDroppedFiles(HDROP drop) {
   ViewState* view = View();
   if (!view || path.empty()) return;
   if (IsViewCommandIgnored(IDM_OPEN, HasImage(*view), view->document.running.load(),
-                           view->document.dragging)) {
+                           view->dragging)) {
     return;
   }
   // The path buffer holds 259 characters; a cut path would name another file.

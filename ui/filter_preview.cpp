@@ -150,7 +150,7 @@ void PaintPreview(HDC dc) {
   const filter::PreviewPixels& shown = Preview().shown;
   const ViewState* view = View();
   if (!shown.hasArea || !view || !HasImage(*view)) return;
-  if (shown.imageWidth != view->document.imageW || shown.imageHeight != view->document.imageH)
+  if (shown.imageWidth != view->document.imageW() || shown.imageHeight != view->document.imageH())
     return;
   const auto visible = VisibleImagePixels(view->geometry);
   if (!visible) return;

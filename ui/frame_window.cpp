@@ -160,8 +160,7 @@ void OnExit(HWND frame) {
 // reached then either; otherwise the view's own rules decide.
 bool IsRefusedKey(WPARAM wParam) {
   constexpr WORD kFromAccelerator = 1;
-  const filter::DocumentState* document = ViewDocument();
-  return HIWORD(wParam) == kFromAccelerator && document && document->dragging;
+  return HIWORD(wParam) == kFromAccelerator && ViewDragging();
 }
 
 LRESULT OnCommand(HWND frame, WPARAM wParam) {

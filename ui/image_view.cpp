@@ -42,9 +42,7 @@ void ShowDialog(HWND dialog) {
 
 void OnCommand(HWND window, int id) {
   ViewState& view = *g_view;
-  if (IsViewCommandIgnored(id, HasImage(view), view.document.running.load(),
-                           view.document.dragging))
-    return;
+  if (IsViewCommandIgnored(id, HasImage(view), view.document.running.load(), view.dragging)) return;
   switch (id) {
     case IDM_APPLY_ZOOM: ApplyZoom(window); break;
     case IDM_ZOOM_POPUP: ShowZoomPopup(window); break;
@@ -115,6 +113,8 @@ bool RegisterImageViewClass(HINSTANCE instance) {
 filter::DocumentState* ViewDocument() { return g_view ? &g_view->document : nullptr; }
 
 filter::FilterRunner* ViewRunner() { return g_view ? &g_view->runner : nullptr; }
+
+bool ViewDragging() { return g_view && g_view->dragging; }
 
 void SetViewPath(const wchar_t* path) {
   if (!g_view) return;

@@ -17,6 +17,8 @@ bool RegisterImageViewClass(HINSTANCE instance);
 // The view's state, valid from the view's creation to its destruction (nullptr outside).
 filter::DocumentState* ViewDocument();
 filter::FilterRunner* ViewRunner();
+// Whether a selection drag is in progress; false when there is no view.
+bool ViewDragging();
 
 // The save question before a command that would drop the image (Open, Close, Exit, the
 // close box), asked only when the image is modified. Abandon when the user chose Cancel, or

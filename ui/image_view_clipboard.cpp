@@ -34,7 +34,7 @@ HBITMAP DrawBlock(HWND window, const filter::DocumentState& document, const Copy
 
 void CopySelection(HWND window) {
   const filter::DocumentState& document = View()->document;
-  const CopyBlock block = BlockToCopy(document.selection, document.imageW, document.imageH);
+  const CopyBlock block = BlockToCopy(document.selection, document.imageW(), document.imageH());
   if (block.w <= 0 || block.h <= 0) return;
   HBITMAP bitmap = DrawBlock(window, document, block);
   if (!bitmap) return;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "image/image_buffer.h"
+#include "image/pixel_view.h"
 
 namespace pixmuta::ui {
 
@@ -22,7 +23,7 @@ inline ImageDib DibOf(const image::ImageBuffer& image) {
               sizeof dib.info.bmiHeader);
   dib.info.bmiHeader.biSize = sizeof dib.info.bmiHeader;
   dib.info.bmiHeader.biClrUsed = 0;
-  dib.bits = image.data() + image::ReadU32(image, image::kBfOffBits);
+  dib.bits = image::ViewPixels(image).StoredRows();
   return dib;
 }
 

@@ -71,8 +71,8 @@ std::filesystem::path AbsolutePath(const wchar_t* path) {
 // The image's size, as the document keeps it, in the geometry.
 void TakeImageSize(ViewState& view) {
   view.geometry.hasImage = HasImage(view);
-  view.geometry.imageW = view.document.imageW;
-  view.geometry.imageH = view.document.imageH;
+  view.geometry.imageW = view.document.imageW();
+  view.geometry.imageH = view.document.imageH();
 }
 
 // The preview reads the image: it goes first.
@@ -207,7 +207,7 @@ bool SaveAs(HWND window) {
 void CloseImage(HWND window) {
   ViewState& view = *View();
   filter::DocumentState& document = view.document;
-  if (document.running || document.dragging) return;
+  if (document.running || view.dragging) return;
   if (AskToSaveChanges() == SaveQuestionOutcome::kAbandon) return;
   ReleaseImages(view);
   view.path[0] = L'\0';

@@ -27,7 +27,7 @@ void OnKeyDown(HWND window, WPARAM key) {
   const std::optional<ViewKey> viewKey = ViewKeyOf(key);
   if (!viewKey) return;
   ViewState& view = *View();
-  const KeyScroll scroll = KeyScrollFor(view.geometry, *viewKey, view.document.dragging);
+  const KeyScroll scroll = KeyScrollFor(view.geometry, *viewKey, view.dragging);
   ScrollView(window, scroll.vertical, scroll.delta);
 }
 

@@ -1,6 +1,7 @@
 // The mouse over the image view: zoom clicks, the selection drag, the cursors and the
 // read-outs in the status bar.
 
+#include "image/pixel_view.h"
 #include "resources/resource_ids.h"
 #include "ui/filter_preview.h"
 #include "ui/image_view_state.h"
@@ -63,8 +64,8 @@ void ShowCursorAgain(const ViewState& view, const POINT* released) {
 
 void FinishDrag(const POINT* released) {
   ViewState& view = *View();
-  if (!view.document.dragging) return;
-  view.document.dragging = false;
+  if (!view.dragging) return;
+  view.dragging = false;
   if (GetCapture() == App().view) ReleaseCapture();
   ShowCursorAgain(view, released);
   RepaintHistogram();
@@ -73,7 +74,8 @@ void FinishDrag(const POINT* released) {
 
 void ShowSelectionText(const ViewState& view) {
   SetStatusText(
-      SelectionText(view.document.selection, view.document.imageW, view.document.imageH).c_str());
+      SelectionText(view.document.selection, view.document.imageW(), view.document.imageH())
+          .c_str());
 }
 
 void ShowPixelText(ViewState& view, int x, int y) {
@@ -81,11 +83,9 @@ void ShowPixelText(ViewState& view, int x, int y) {
   const int z = ZoomPercent(geometry.zoomIndex);
   const int px = ToImage(x, geometry.hPos, z, false);
   const int py = ToImage(y, geometry.vPos, z, false);
-  if (px < 0 || py < 0 || px >= view.document.imageW || py >= view.document.imageH) return;
-  const image::ImageBuffer& image = *view.document.current;
-  const int p = image::PixelOffset(image, px, py);
-  SetStatusText(
-      PixelText(px, py, image.data()[p + 2], image.data()[p + 1], image.data()[p]).c_str());
+  if (px < 0 || py < 0 || px >= view.document.imageW() || py >= view.document.imageH()) return;
+  const std::uint8_t* p = image::ViewPixels(*view.document.current).Row(py) + 3 * px;
+  SetStatusText(PixelText(px, py, p[2], p[1], p[0]).c_str());
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ void OnLeftDown(HWND window, int x, int y) {
   view.document.selection = image::SelectionRect{ix, iy, ix, iy};
   RedrawOutline(window, before, view.document.selection);
   SetCapture(window);
-  view.document.dragging = true;
+  view.dragging = true;
 }
 
 void OnMouseMove(HWND window, int x, int y) {
@@ -114,7 +114,7 @@ void OnMouseMove(HWND window, int x, int y) {
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     return;
   }
-  if (!InZoomMode(view) && view.document.dragging) {
+  if (!InZoomMode(view) && view.dragging) {
     SetCursor(nullptr);
     FollowDrag(window, view, x, y);
     ShowSelectionText(view);
@@ -129,7 +129,7 @@ void OnMouseMove(HWND window, int x, int y) {
 
 void OnLeftUp(HWND window, int x, int y) {
   ViewState& view = *View();
-  if (!view.document.dragging) return;
+  if (!view.dragging) return;
   FollowDrag(window, view, x, y);
   const POINT released{x, y};
   FinishDrag(&released);
@@ -142,7 +142,7 @@ void OnRightDown(HWND window, int x, int y) {
   if (!HasImage(view) || !IsInsideImage(view.geometry, x, y)) return;
   if (InZoomMode(view)) {
     ZoomAtPoint(window, x, y, -1);
-  } else if (!view.document.dragging) {
+  } else if (!view.dragging) {
     SendMessageW(window, WM_COMMAND, IDM_FILTER, 0);
   }
 }

@@ -22,6 +22,7 @@ struct ViewState {
   filter::FilterRunner runner{document, AppMachine(), AppPostingWindows()};
   ViewGeometry geometry;
   wchar_t path[kPathSize] = {};
+  bool dragging = false;  // the left button is down in selection mode and the mouse is captured
   POINT anchor = {0, 0};
   HCURSOR zoomCursor = nullptr;  // from "CUR_ZOOM"; the arrow when the resource is missing
   ShrunkBlock shrunk;            // what the paint below 100 % draws, kept between paints

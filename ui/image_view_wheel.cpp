@@ -43,9 +43,8 @@ void OnWheel(HWND window, WPARAM wParam, LPARAM lParam, bool sideways) {
   ViewGeometry& geometry = view.geometry;
   const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
   const WORD keys = GET_KEYSTATE_WPARAM(wParam);
-  const WheelAction action =
-      WheelActionFor(sideways, (keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0, HasImage(view),
-                     view.document.dragging);
+  const WheelAction action = WheelActionFor(
+      sideways, (keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0, HasImage(view), view.dragging);
   switch (action) {
     case WheelAction::kNone: return;
     case WheelAction::kZoom: {

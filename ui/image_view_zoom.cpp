@@ -84,7 +84,7 @@ void UpdateTitle() {
   std::string title;
   if (HasImage(view)) {
     int zoomIndex = view.geometry.zoomIndex;
-    title = ViewTitle(SjisFromWide(view.path), view.document.imageW, view.document.imageH,
+    title = ViewTitle(SjisFromWide(view.path), view.document.imageW(), view.document.imageH(),
                       ZoomPercent(zoomIndex));
   } else {
     title = ViewTitle();

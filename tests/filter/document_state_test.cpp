@@ -40,9 +40,9 @@ TEST(OpenDocumentImage, TakesTheImageWithABackupCopyAndItsGeometry) {
     EXPECT_NE(document.backup.get(), given);
     EXPECT_EQ(document.current->bytes, bytes);
     EXPECT_EQ(document.backup->bytes, bytes);  // headers and padding included
-    EXPECT_EQ(document.imageW, c.width);
-    EXPECT_EQ(document.imageH, c.height);
-    EXPECT_EQ(document.stride, c.stride);
+    EXPECT_EQ(document.imageW(), c.width);
+    EXPECT_EQ(document.imageH(), c.height);
+    EXPECT_EQ(document.stride(), c.stride);
     // What the caller owns is left alone.
     EXPECT_EQ(document.path, "kept.bmp");
     EXPECT_EQ(document.selection.x1, 1);
@@ -70,9 +70,9 @@ TEST(OpenDocumentImage, NoImageSaysMemoryIsShortAndLeavesTheDocument) {
   EXPECT_STREQ(OpenDocumentImage(document, nullptr), image::kOutOfMemoryMessage);
   EXPECT_EQ(document.current.get(), current);
   EXPECT_EQ(document.backup.get(), backup);
-  EXPECT_EQ(document.imageW, 2);
-  EXPECT_EQ(document.imageH, 2);
-  EXPECT_EQ(document.stride, 8);
+  EXPECT_EQ(document.imageW(), 2);
+  EXPECT_EQ(document.imageH(), 2);
+  EXPECT_EQ(document.stride(), 8);
 }
 
 TEST(CloseDocumentImage, ReleasesBothImagesAndForgetsTheGeometry) {
@@ -82,9 +82,9 @@ TEST(CloseDocumentImage, ReleasesBothImagesAndForgetsTheGeometry) {
   CloseDocumentImage(document);
   EXPECT_EQ(document.current, nullptr);
   EXPECT_EQ(document.backup, nullptr);
-  EXPECT_EQ(document.imageW, 0);
-  EXPECT_EQ(document.imageH, 0);
-  EXPECT_EQ(document.stride, 0);
+  EXPECT_EQ(document.imageW(), 0);
+  EXPECT_EQ(document.imageH(), 0);
+  EXPECT_EQ(document.stride(), 0);
   EXPECT_TRUE(document.modified.load());  // the caller's to reset
   EXPECT_FALSE(UndoFilter(document));
   CloseDocumentImage(document);  // nothing open: nothing happens

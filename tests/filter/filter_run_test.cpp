@@ -40,9 +40,6 @@ class FilterRunTest : public ::testing::Test {
   void Open(image::ImagePtr image) {
     document.current = std::move(image);
     document.backup = image::DuplicateImage(*document.current);
-    document.imageW = image::ImageWidth(*document.current);
-    document.imageH = image::ImageHeight(*document.current);
-    document.stride = image::ImageStride(*document.current);
     original = document.current->bytes;
   }
 
@@ -285,9 +282,6 @@ TEST_F(FilterRunTest, UndoAfterAFinishedRunRestoresThePreRunPixels) {
   Open(MakeImage(5, 5, Gradient));
   RunToEnd("255-r", "0", "b*2");
   ASSERT_NE(document.current->bytes, original);
-  document.dragging = true;
-  EXPECT_FALSE(UndoFilter(document));
-  document.dragging = false;
   ASSERT_TRUE(UndoFilter(document));
   EXPECT_EQ(document.current->bytes, original);
   EXPECT_TRUE(document.modified.load());  // Undo leaves modified alone

@@ -74,9 +74,6 @@ TEST_P(StopDuringARun, StopLeavesThePixelUnwrittenAndEndsTheRun) {
   DocumentState document;
   document.current = MakeImage(3, 2, Gradient);
   document.backup = image::DuplicateImage(*document.current);
-  document.imageW = 3;
-  document.imageH = 2;
-  document.stride = image::ImageStride(*document.current);
   RunFailures failures;
   failures.Reset(2);
   document.failures = &failures;
@@ -120,9 +117,6 @@ TEST(StopMidEvaluation, AFilterRunLeavesTheMachineWithoutTheFlag) {
   DocumentState document;
   document.current = MakeImage(2, 2, Gradient);
   document.backup = image::DuplicateImage(*document.current);
-  document.imageW = 2;
-  document.imageH = 2;
-  document.stride = image::ImageStride(*document.current);
   RecordingWindows windows;
   FilterCodes codes;
   char message[kCompileMessageSize] = {};

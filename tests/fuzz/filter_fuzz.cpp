@@ -55,9 +55,6 @@ bool RunOnce(const std::vector<std::string>& lines, int threads,
   filter::DocumentState document;
   document.current = SmallImage(3, 4);
   document.backup = image::DuplicateImage(*document.current);
-  document.imageW = 3;
-  document.imageH = 4;
-  document.stride = image::ImageStride(*document.current);
   document.selection = image::SelectionRect{0, 0, 3, 3};
   QuietWindows windows;
   document.running = true;

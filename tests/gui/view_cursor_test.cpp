@@ -94,7 +94,7 @@ TEST(ViewCursor, ShownAgainWhenTheButtonIsReleased) {
     SetCursorPos(screen.x, screen.y);
     // The pointer is there too, as it would be; the cursor follows the release's own point.
     PumpUntil([] { return false; }, 100);
-    ASSERT_TRUE(ui::ViewDocument()->dragging);
+    ASSERT_TRUE(ui::ViewDragging());
     MouseUp(ViewWindow(), c.mouse.x, c.mouse.y);
     EXPECT_EQ(c.overImage ? Cross() : Arrow(), GetCursor());
     Pump();

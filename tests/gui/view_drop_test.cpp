@@ -172,7 +172,7 @@ TEST_F(DropOnModified, RefusedWhileAFilterRuns) {
   BoxAnswers answers;
   Drop({dropped_});
   EXPECT_TRUE(answers.seen().empty());
-  EXPECT_EQ(1500, ui::ViewDocument()->imageW);
+  EXPECT_EQ(1500, ui::ViewDocument()->imageW());
   ui::ViewRunner()->Stop();
   Pump();
 }

@@ -56,7 +56,7 @@ TEST_F(DragOnImage, SelectionFollowsTheMouseWithinTheImage) {
     EXPECT_EQ(drag.selection.x2, got.x2);
     EXPECT_EQ(drag.selection.y2, got.y2);
     EXPECT_EQ(Wide(drag.status), StatusText());
-    EXPECT_FALSE(ui::ViewDocument()->dragging);
+    EXPECT_FALSE(ui::ViewDragging());
     EXPECT_NE(GetCapture(), ViewWindow());
   }
 }
@@ -148,13 +148,31 @@ TEST_F(DragOnImage, CommandsThatDropTheImageWaitForTheDragToEnd) {
   EXPECT_FALSE(HasOpenImage());
 }
 
+TEST_F(DragOnImage, UndoWaitsForTheDragToEnd) {
+  RunViewFilter("255-r", "0", "b");
+  const ImagePixels filtered = CurrentImagePixels();
+  ASSERT_NE(PositionColour(2, 1).red, filtered.at(2, 1).red);
+  MouseDown(ViewWindow(), 9, 9);
+  MouseMove(ViewWindow(), 30, 20, true);
+  ASSERT_TRUE(ui::ViewDragging());
+  Command(IDM_UNDO);
+  Pump();
+  EXPECT_EQ(filtered.pixels, CurrentImagePixels().pixels);
+  MouseUp(ViewWindow(), 30, 20);
+  Command(IDM_UNDO);
+  Pump();
+  const ImagePixels pixels = CurrentImagePixels();
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(PositionColour(x, y), pixels.at(x, y)) << x << "," << y;
+}
+
 TEST_F(DragOnImage, LosingTheCaptureEndsTheDrag) {
   MouseDown(ViewWindow(), 9, 9);
   MouseMove(ViewWindow(), 30, 20, true);
-  ASSERT_TRUE(ui::ViewDocument()->dragging);
+  ASSERT_TRUE(ui::ViewDragging());
   ReleaseCapture();
   Pump();
-  EXPECT_FALSE(ui::ViewDocument()->dragging);
+  EXPECT_FALSE(ui::ViewDragging());
   Command(IDM_CLOSE);
   Pump();
   EXPECT_FALSE(HasOpenImage());

@@ -225,7 +225,7 @@ TEST(ViewInput, NothingActsDuringASelectionDrag) {
   BoxAnswers answers;  // no dialog may open
   MouseDown(ViewWindow(), 20, 20);
   MouseMove(ViewWindow(), 60, 50, true);
-  ASSERT_TRUE(ui::ViewDocument()->dragging);
+  ASSERT_TRUE(ui::ViewDragging());
 
   Wheel(-120);
   Wheel(-120, MK_SHIFT);
@@ -244,7 +244,7 @@ TEST(ViewInput, NothingActsDuringASelectionDrag) {
   EXPECT_EQ(filtered.at(30, 30), CurrentImagePixels().at(30, 30));
   MouseUp(ViewWindow(), 60, 50);
   Pump();
-  EXPECT_FALSE(ui::ViewDocument()->dragging);
+  EXPECT_FALSE(ui::ViewDragging());
   // Afterwards they act again.
   Wheel(-120);
   EXPECT_EQ(NotchPixels(), VPos());

@@ -8,6 +8,7 @@
 #include "image/bmp_layout.h"
 #include "image/byte_order.h"
 #include "image/messages.h"
+#include "image/pixel_view.h"
 
 namespace pixmuta::ui {
 namespace {
@@ -61,10 +62,9 @@ image::ImagePtr PlainCopy(const image::ImageBuffer& converted) {
   image::ImagePtr plain = image::NewImage24(width, height);
   if (!plain) return nullptr;
   const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(plain->data() + image::PixelOffset(*plain, 0, y),
-                converted.data() + image::PixelOffset(converted, 0, y), rowBytes);
-  }
+  const image::PixelView from = image::ViewPixels(converted);
+  const image::MutablePixelView to = image::ViewPixels(*plain);
+  for (int y = 0; y < height; ++y) std::memcpy(to.Row(y), from.Row(y), rowBytes);
   return plain;
 }
 

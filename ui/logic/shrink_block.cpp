@@ -4,19 +4,16 @@
 #include <cstring>
 #include <new>
 
+#include "filter/pixel_rows.h"
+#include "image/pixel_view.h"
+
 namespace pixmuta::ui {
 namespace {
 
 // The image holds uncompressed 24-bit rows of the geometry's size, all inside its block.
 bool MatchesGeometry(const image::ImageBuffer& image, const ViewGeometry& view) {
-  if (image.size() < image::kHeadersSize) return false;
-  if (image::ImageWidth(image) != view.imageW || image::ImageHeight(image) != view.imageH)
-    return false;
-  if (view.imageW <= 0 || view.imageH <= 0) return false;
-  if (image::ReadU16(image, image::kBiBitCount) != 24 || image::IsCompressed(image)) return false;
-  const std::uint64_t rows = static_cast<std::uint64_t>(image::ImageStride(image)) *
-                             static_cast<std::uint64_t>(view.imageH);
-  return image::ReadU32(image, image::kBfOffBits) + rows <= image.size();
+  return filter::HasValidPixelRows(image) && image::ImageWidth(image) == view.imageW &&
+         image::ImageHeight(image) == view.imageH;
 }
 
 template <typename T>
@@ -55,14 +52,15 @@ bool ShrinkBlock(const image::ImageBuffer& image, const ViewGeometry& view, cons
     block.columns[i] = 3 * x;
   }
 
-  const std::uint8_t* bits = image.data() + image::ReadU32(image, image::kBfOffBits);
-  const std::size_t imageStride = static_cast<std::size_t>(image::ImageStride(image));
+  const image::PixelView rows = image::ViewPixels(image);
+  const image::MutablePixelView shrunk(block.pixels.data(), block.width, block.height,
+                                       block.stride);
   const std::size_t padding = stride - width * 3;
   for (std::size_t j = 0; j < height; ++j) {
     const int y = ToImage(plan.dstY + static_cast<int>(j), view.vPos, z, false);
     if (y < 0 || y >= view.imageH) return false;
-    const std::uint8_t* from = bits + static_cast<std::size_t>(view.imageH - 1 - y) * imageStride;
-    std::uint8_t* to = block.pixels.data() + (height - 1 - j) * stride;
+    const std::uint8_t* from = rows.Row(y);
+    std::uint8_t* to = shrunk.Row(static_cast<int>(j));
     for (std::size_t i = 0; i < width; ++i, to += 3) {
       const std::uint8_t* pixel = from + block.columns[i];
       to[0] = pixel[0];
