@@ -19,8 +19,9 @@ namespace pixmuta::vm {
 
 }  // namespace pixmuta::vm
 
-#define PIXMUTA_ASSERT(condition) \
-  ((condition) ? static_cast<void>(0) : ::pixmuta::vm::AssertionFailed(#condition, __FILE__, __LINE__))
+#define PIXMUTA_ASSERT(condition)     \
+  ((condition) ? static_cast<void>(0) \
+               : ::pixmuta::vm::AssertionFailed(#condition, __FILE__, __LINE__))
 
 #else
 

@@ -34,31 +34,12 @@ constexpr int kBlockSteps = kBlockCodes * (2 * kCodeCount + 1);
 constexpr int kBlockLoops = 16;  // loops of all the codes together
 
 enum class LaneOp : std::uint8_t {
-  kCopy,
   kZero,
-  kNegate,
-  kAdd,
-  kSub,
-  kMul,
-  kDiv,
-  kMod,
-  kPow,
-  kGreater,
-  kGreaterEqual,
-  kLess,
-  kLessEqual,
-  kEqual,
-  kNotEqual,
-  kAndAlso,
-  kOrElse,
-  kNot,
-  kAbs,
-  kFloor,
-  kMax,
-  kMin,
   kRead,  // the channel's byte at the position (a, b) of the reader's rows
-  kMath,  // the one-argument function whose MathKind is in channel
   kLoop,  // the loop whose number is in channel
+// Then those of the prepared executor (kMath: the MathKind is in channel).
+#define PIXMUTA_FAST_NAME(name) k##name,
+#include "vm/fast_operations.def"
 };
 
 struct LaneStep {

@@ -205,18 +205,21 @@ class Numbering {
 // A loop step's lanes are those of its own steps.
 bool ReadsFirstLane(LaneOp op) { return op != LaneOp::kZero && op != LaneOp::kLoop; }
 
+// The operations of fast_operations.def: a unary one or a function reads only its first.
+// clang-format off
+#define PIXMUTA_FAST_UNARY(name, operand) case LaneOp::k##name: return false;
+#define PIXMUTA_FAST_BINARY(name) case LaneOp::k##name: return true;
+// clang-format on
+#define PIXMUTA_FAST_COMPARISON(name, op) PIXMUTA_FAST_BINARY(name)
+#define PIXMUTA_FAST_FUNCTION(name) PIXMUTA_FAST_UNARY(name, a)
 bool ReadsSecondLane(LaneOp op) {
   switch (op) {
-    case LaneOp::kCopy:
     case LaneOp::kZero:
-    case LaneOp::kNegate:
-    case LaneOp::kNot:
-    case LaneOp::kAbs:
-    case LaneOp::kFloor:
-    case LaneOp::kMath:
     case LaneOp::kLoop: return false;
-    default: return true;
+    case LaneOp::kRead: return true;
+#include "vm/fast_operations.def"
   }
+  return false;
 }
 
 void NumberBlockValues(BlockCode& block, int codeCount) {

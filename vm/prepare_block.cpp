@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "vm/assertion.h"
 #include "vm/block_code.h"
 #include "vm/block_values.h"
 #include "vm/run_code.h"
@@ -46,30 +47,20 @@ bool Writes(const PreparedStep& st, Written& written) {
       written.Add(st.out);
       return true;
     case StepKind::kPixelRead:
-    case StepKind::kCopy:
-    case StepKind::kNegate:
-    case StepKind::kAdd:
-    case StepKind::kSub:
-    case StepKind::kMul:
-    case StepKind::kDiv:
-    case StepKind::kMod:
-    case StepKind::kPow:
-    case StepKind::kGreater:
-    case StepKind::kGreaterEqual:
-    case StepKind::kLess:
-    case StepKind::kLessEqual:
-    case StepKind::kEqual:
-    case StepKind::kNotEqual:
-    case StepKind::kAndAlso:
-    case StepKind::kOrElse:
-    case StepKind::kNot:
-    case StepKind::kAbs:
-    case StepKind::kFloor:
-    case StepKind::kMax:
-    case StepKind::kMin:
-    case StepKind::kMath: written.Add(st.out); return true;
-    default: return false;
+#define PIXMUTA_FAST_NAME(name) case StepKind::k##name:
+#include "vm/fast_operations.def"
+      written.Add(st.out);
+      return true;
+    case StepKind::kEnd:
+    case StepKind::kPastEnd:
+    case StepKind::kInstruction:
+    case StepKind::kControl:
+    case StepKind::kPixel:
+    case StepKind::kPixelNumbers:
+    case StepKind::kGoto:
+    case StepKind::kIfNumber: return false;
   }
+  return false;
 }
 
 // A loop as the compiler lays out for and while: the condition's steps from head to the
@@ -224,66 +215,55 @@ class LaneBuilder {
   double* storePlaces_[kBlockLanes] = {};
 };
 
-LaneOp BinaryOp(StepKind kind) {
-  switch (kind) {
-    case StepKind::kAdd:
-    case StepKind::kAddAssign:
-    case StepKind::kPostInc:
-    case StepKind::kPreInc: return LaneOp::kAdd;
-    case StepKind::kSub:
-    case StepKind::kSubAssign:
-    case StepKind::kPostDec:
-    case StepKind::kPreDec: return LaneOp::kSub;
-    case StepKind::kMul:
-    case StepKind::kMulAssign: return LaneOp::kMul;
-    case StepKind::kDiv:
-    case StepKind::kDivAssign: return LaneOp::kDiv;
-    case StepKind::kMod: return LaneOp::kMod;
-    case StepKind::kPow: return LaneOp::kPow;
-    case StepKind::kGreater: return LaneOp::kGreater;
-    case StepKind::kGreaterEqual: return LaneOp::kGreaterEqual;
-    case StepKind::kLess: return LaneOp::kLess;
-    case StepKind::kLessEqual: return LaneOp::kLessEqual;
-    case StepKind::kEqual: return LaneOp::kEqual;
-    case StepKind::kNotEqual: return LaneOp::kNotEqual;
-    case StepKind::kAndAlso: return LaneOp::kAndAlso;
-    case StepKind::kOrElse: return LaneOp::kOrElse;
-    case StepKind::kMax: return LaneOp::kMax;
-    default: return LaneOp::kMin;
-  }
+// An assignment that changes its variable by op with operand: var = var op operand.
+void TranslateUpdate(const PreparedStep& st, LaneOp op, LaneBuilder& lanes) {
+  const int old = lanes.Read(st.var);
+  const int b = lanes.Read(st.b);
+  const int var = lanes.Write(st.var);
+  lanes.Emit(op, old, b, var);
+  lanes.Emit(LaneOp::kCopy, var, 0, lanes.Write(st.out));
+}
+
+// var++ and var--: the old value is the result.
+void TranslatePostStep(const PreparedStep& st, LaneOp op, int one, LaneBuilder& lanes) {
+  const int old = lanes.Read(st.var);
+  lanes.Emit(LaneOp::kCopy, old, 0, lanes.Write(st.out));
+  lanes.Emit(op, old, one, lanes.Write(st.var));
+}
+
+// ++var and --var: the new value is the result.
+void TranslatePreStep(const PreparedStep& st, LaneOp op, int one, LaneBuilder& lanes) {
+  const int old = lanes.Read(st.var);
+  const int var = lanes.Write(st.var);
+  lanes.Emit(op, old, one, var);
+  lanes.Emit(LaneOp::kCopy, var, 0, lanes.Write(st.out));
 }
 
 // The lane steps of one prepared step, in the order the prepared executor reads and writes.
 void Translate(const PreparedStep& st, int one, LaneBuilder& lanes) {
   switch (st.kind) {
     case StepKind::kInitNumber: lanes.Emit(LaneOp::kZero, 0, 0, lanes.Write(st.var)); break;
-    case StepKind::kCopy: {
-      const int a = lanes.Read(st.a);
-      lanes.Emit(LaneOp::kCopy, a, 0, lanes.Write(st.out));
-      break;
-    }
-    case StepKind::kNegate: {
-      const int b = lanes.Read(st.b);
-      lanes.Emit(LaneOp::kNegate, b, 0, lanes.Write(st.out));
-      break;
-    }
-    case StepKind::kNot: {
-      const int b = lanes.Read(st.b);
-      lanes.Emit(LaneOp::kNot, b, 0, lanes.Write(st.out));
-      break;
-    }
-    case StepKind::kAbs:
-    case StepKind::kFloor: {
-      const int a = lanes.Read(st.a);
-      const LaneOp op = st.kind == StepKind::kAbs ? LaneOp::kAbs : LaneOp::kFloor;
-      lanes.Emit(op, a, 0, lanes.Write(st.out));
-      break;
-    }
-    case StepKind::kMath: {
-      const int a = lanes.Read(st.a);
-      lanes.Emit(LaneOp::kMath, a, 0, lanes.Write(st.out), st.target[0]);
-      break;
-    }
+#define PIXMUTA_FAST_UNARY(name, operand)                             \
+  case StepKind::k##name: {                                           \
+    const int operandLane = lanes.Read(st.operand);                   \
+    lanes.Emit(LaneOp::k##name, operandLane, 0, lanes.Write(st.out)); \
+    break;                                                            \
+  }
+#define PIXMUTA_FAST_BINARY(name)                           \
+  case StepKind::k##name: {                                 \
+    const int a = lanes.Read(st.a);                         \
+    const int b = lanes.Read(st.b);                         \
+    lanes.Emit(LaneOp::k##name, a, b, lanes.Write(st.out)); \
+    break;                                                  \
+  }
+#define PIXMUTA_FAST_COMPARISON(name, op) PIXMUTA_FAST_BINARY(name)
+#define PIXMUTA_FAST_FUNCTION(name)                                       \
+  case StepKind::k##name: {                                               \
+    const int a = lanes.Read(st.a);                                       \
+    lanes.Emit(LaneOp::k##name, a, 0, lanes.Write(st.out), st.target[0]); \
+    break;                                                                \
+  }
+#include "vm/fast_operations.def"
     case StepKind::kPixelRead: {
       const int a = lanes.Read(st.a);
       const int b = lanes.Read(st.b);
@@ -297,38 +277,25 @@ void Translate(const PreparedStep& st, int one, LaneBuilder& lanes) {
       lanes.Emit(LaneOp::kCopy, var, 0, lanes.Write(st.out));
       break;
     }
-    case StepKind::kAddAssign:
-    case StepKind::kSubAssign:
-    case StepKind::kMulAssign:
-    case StepKind::kDivAssign: {
-      const int old = lanes.Read(st.var);
-      const int b = lanes.Read(st.b);
-      const int var = lanes.Write(st.var);
-      lanes.Emit(BinaryOp(st.kind), old, b, var);
-      lanes.Emit(LaneOp::kCopy, var, 0, lanes.Write(st.out));
+    case StepKind::kAddAssign: TranslateUpdate(st, LaneOp::kAdd, lanes); break;
+    case StepKind::kSubAssign: TranslateUpdate(st, LaneOp::kSub, lanes); break;
+    case StepKind::kMulAssign: TranslateUpdate(st, LaneOp::kMul, lanes); break;
+    case StepKind::kDivAssign: TranslateUpdate(st, LaneOp::kDiv, lanes); break;
+    case StepKind::kPostInc: TranslatePostStep(st, LaneOp::kAdd, one, lanes); break;
+    case StepKind::kPostDec: TranslatePostStep(st, LaneOp::kSub, one, lanes); break;
+    case StepKind::kPreInc: TranslatePreStep(st, LaneOp::kAdd, one, lanes); break;
+    case StepKind::kPreDec: TranslatePreStep(st, LaneOp::kSub, one, lanes); break;
+    case StepKind::kEnd:
+    case StepKind::kPastEnd:
+    case StepKind::kInstruction:
+    case StepKind::kControl:
+    case StepKind::kPixel:
+    case StepKind::kPixelNumbers:
+    case StepKind::kGoto:
+    case StepKind::kIfNumber:
+      // Writes refused the code.
+      PIXMUTA_ASSERT(false);
       break;
-    }
-    case StepKind::kPostInc:
-    case StepKind::kPostDec: {
-      const int old = lanes.Read(st.var);
-      lanes.Emit(LaneOp::kCopy, old, 0, lanes.Write(st.out));
-      lanes.Emit(BinaryOp(st.kind), old, one, lanes.Write(st.var));
-      break;
-    }
-    case StepKind::kPreInc:
-    case StepKind::kPreDec: {
-      const int old = lanes.Read(st.var);
-      const int var = lanes.Write(st.var);
-      lanes.Emit(BinaryOp(st.kind), old, one, var);
-      lanes.Emit(LaneOp::kCopy, var, 0, lanes.Write(st.out));
-      break;
-    }
-    default: {
-      const int a = lanes.Read(st.a);
-      const int b = lanes.Read(st.b);
-      lanes.Emit(BinaryOp(st.kind), a, b, lanes.Write(st.out));
-      break;
-    }
   }
 }
 

@@ -28,15 +28,7 @@ enum class StepKind : std::uint8_t {
   kGoto,
   kIfNumber,
   kInitNumber,
-  kCopy,
-  kNegate,
   kAssign,
-  kAdd,
-  kSub,
-  kMul,
-  kDiv,
-  kMod,
-  kPow,
   kAddAssign,
   kSubAssign,
   kMulAssign,
@@ -45,20 +37,9 @@ enum class StepKind : std::uint8_t {
   kPostDec,
   kPreInc,
   kPreDec,
-  kGreater,
-  kGreaterEqual,
-  kLess,
-  kLessEqual,
-  kEqual,
-  kNotEqual,
-  kAndAlso,
-  kOrElse,
-  kNot,
-  kAbs,
-  kFloor,
-  kMax,
-  kMin,
-  kMath,  // a one-argument function of vm/math_value.h: target[0] is its MathKind
+// Then those the block form runs too (kMath: target[0] is the MathKind).
+#define PIXMUTA_FAST_NAME(name) k##name,
+#include "vm/fast_operations.def"
 };
 
 struct PreparedStep {
@@ -104,17 +85,19 @@ inline int RunPreparedNumber(const PreparedCode& prepared, PixelReader* reader, 
                              char* errorText) {
   if (prepared.singleStep) {
     const PreparedStep& st = prepared.steps[0];
+    // PrepareCode makes a single step only of these kinds.
     bool done = false;
-    switch (st.kind) {
-      case StepKind::kCopy:
-        *st.out = *st.a;
-        done = true;
-        break;
-      case StepKind::kAdd: done = FastAdd(*st.a, *st.b, st.out); break;
-      case StepKind::kSub: done = FastSubtract(*st.a, *st.b, st.out); break;
-      case StepKind::kMul: done = FastMultiply(*st.a, *st.b, st.out); break;
-      case StepKind::kDiv: done = FastDivide(*st.a, *st.b, st.out); break;
-      default: break;
+    if (st.kind == StepKind::kCopy) {
+      *st.out = *st.a;
+      done = true;
+    } else if (st.kind == StepKind::kAdd) {
+      done = FastAdd(*st.a, *st.b, st.out);
+    } else if (st.kind == StepKind::kSub) {
+      done = FastSubtract(*st.a, *st.b, st.out);
+    } else if (st.kind == StepKind::kMul) {
+      done = FastMultiply(*st.a, *st.b, st.out);
+    } else if (st.kind == StepKind::kDiv) {
+      done = FastDivide(*st.a, *st.b, st.out);
     }
     if (done) {
       number = *st.out;

@@ -102,8 +102,29 @@ bool StaysAscending(LaneOp op, const LaneRange& a, const LaneRange& b) {
       return (a.ascending && b.known && b.hi <= a.lo) || (b.ascending && a.known && a.hi <= b.lo);
     case LaneOp::kMin:
       return (a.ascending && b.known && b.lo >= a.hi) || (b.ascending && a.known && a.lo >= b.hi);
-    default: return false;
+    case LaneOp::kZero:
+    case LaneOp::kRead:
+    case LaneOp::kLoop:
+    case LaneOp::kCopy:
+    case LaneOp::kNegate:
+    case LaneOp::kMul:
+    case LaneOp::kDiv:
+    case LaneOp::kMod:
+    case LaneOp::kPow:
+    case LaneOp::kGreater:
+    case LaneOp::kGreaterEqual:
+    case LaneOp::kLess:
+    case LaneOp::kLessEqual:
+    case LaneOp::kEqual:
+    case LaneOp::kNotEqual:
+    case LaneOp::kAndAlso:
+    case LaneOp::kOrElse:
+    case LaneOp::kNot:
+    case LaneOp::kAbs:
+    case LaneOp::kFloor:
+    case LaneOp::kMath: return false;
   }
+  return false;
 }
 
 // A fast step for every pixel once the ranges say its operands qualify; false when some
@@ -310,24 +331,14 @@ bool RunStep(BlockCode& block, const LaneStep& step, int n, const PixelRows* row
     case LaneOp::kDiv: return Divide(block, step, n);
     case LaneOp::kMod: return Remainder(block, step, n);
     case LaneOp::kPow: return Powers(block, step, n);
-    case LaneOp::kGreater:
-      Compare(block, step, n, [](double p, double q) { return p > q; });
-      return true;
-    case LaneOp::kGreaterEqual:
-      Compare(block, step, n, [](double p, double q) { return p >= q; });
-      return true;
-    case LaneOp::kLess:
-      Compare(block, step, n, [](double p, double q) { return p < q; });
-      return true;
-    case LaneOp::kLessEqual:
-      Compare(block, step, n, [](double p, double q) { return p <= q; });
-      return true;
-    case LaneOp::kEqual:
-      Compare(block, step, n, [](double p, double q) { return p == q; });
-      return true;
-    case LaneOp::kNotEqual:
-      Compare(block, step, n, [](double p, double q) { return p != q; });
-      return true;
+#define PIXMUTA_FAST_UNARY(name, operand)
+#define PIXMUTA_FAST_BINARY(name)
+#define PIXMUTA_FAST_FUNCTION(name)
+#define PIXMUTA_FAST_COMPARISON(name, op)                               \
+  case LaneOp::k##name:                                                 \
+    Compare(block, step, n, [](double p, double q) { return p op q; }); \
+    return true;
+#include "vm/fast_operations.def"
     case LaneOp::kAndAlso:
       Compare(block, step, n, [](double p, double q) -> bool { return (p != 0) & (q != 0); });
       return true;

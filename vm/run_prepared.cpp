@@ -201,30 +201,15 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
         *st.out = *st.var;
         ++s;
         break;
-      case StepKind::kGreater:
-        *st.out = Truth(*st.a > *st.b);
-        ++s;
-        break;
-      case StepKind::kGreaterEqual:
-        *st.out = Truth(*st.a >= *st.b);
-        ++s;
-        break;
-      case StepKind::kLess:
-        *st.out = Truth(*st.a < *st.b);
-        ++s;
-        break;
-      case StepKind::kLessEqual:
-        *st.out = Truth(*st.a <= *st.b);
-        ++s;
-        break;
-      case StepKind::kEqual:
-        *st.out = Truth(*st.a == *st.b);
-        ++s;
-        break;
-      case StepKind::kNotEqual:
-        *st.out = Truth(*st.a != *st.b);
-        ++s;
-        break;
+#define PIXMUTA_FAST_UNARY(name, operand)
+#define PIXMUTA_FAST_BINARY(name)
+#define PIXMUTA_FAST_FUNCTION(name)
+#define PIXMUTA_FAST_COMPARISON(name, op) \
+  case StepKind::k##name:                 \
+    *st.out = Truth(*st.a op * st.b);     \
+    ++s;                                  \
+    break;
+#include "vm/fast_operations.def"
       case StepKind::kAndAlso:
         *st.out = Truth(*st.a != 0 && *st.b != 0);
         ++s;

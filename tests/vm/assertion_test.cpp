@@ -20,7 +20,8 @@ TEST(AssertionTest, AHoldingConditionGoesOn) {
 
 TEST(AssertionDeathTest, AFailingConditionAbortsNamingItself) {
   int calls = 0;
-  EXPECT_DEATH(PIXMUTA_ASSERT(Counted(calls, 2) == 3), "assertion failed: Counted\\(calls, 2\\) == 3");
+  EXPECT_DEATH(PIXMUTA_ASSERT(Counted(calls, 2) == 3),
+               "assertion failed: Counted\\(calls, 2\\) == 3");
 }
 
 #else

@@ -19,8 +19,21 @@ bool IsVariableKind(StepKind kind) {
     case StepKind::kPostDec:
     case StepKind::kPreInc:
     case StepKind::kPreDec: return true;
-    default: return false;
+    case StepKind::kEnd:
+    case StepKind::kPastEnd:
+    case StepKind::kInstruction:
+    case StepKind::kControl:
+    case StepKind::kPixel:
+    case StepKind::kPixelNumbers:
+    case StepKind::kPixelRead:
+    case StepKind::kGoto:
+    case StepKind::kIfNumber:
+    case StepKind::kInitNumber:
+#define PIXMUTA_FAST_NAME(name) case StepKind::k##name:
+#include "vm/fast_operations.def"
+      return false;
   }
+  return false;
 }
 
 TEST(InstructionTable, AFastVariableHandlerNamesTheOperandItChanges) {
