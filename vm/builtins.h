@@ -13,7 +13,13 @@ int CopyString(const Operation& op);
 int CopyNothing(const Operation& op);
 
 // numeric_ops.cpp. operation is one of + - * / % ^ (checked_arith.h).
-enum class Comparison { kGreater, kGreaterEqual, kLess, kLessEqual, kEqual, kNotEqual };
+enum class Comparison {
+#define PIXMUTA_FAST_UNARY(name, operand)
+#define PIXMUTA_FAST_BINARY(name)
+#define PIXMUTA_FAST_FUNCTION(name)
+#define PIXMUTA_FAST_COMPARISON(name, op) k##name,
+#include "vm/fast_operations.def"
+};
 int Arith(const Operation& op, char operation);
 int UnaryPlus(const Operation& op);
 int Negate(const Operation& op);
