@@ -36,16 +36,17 @@ constexpr int kBlockLoops = 16;  // loops of all the codes together
 enum class LaneOp : std::uint8_t {
   kZero,
   kRead,  // the channel's byte at the position (a, b) of the reader's rows
-  kLoop,  // the loop whose number is in channel
-// Then those of the prepared executor (kMath: the MathKind is in channel).
+  kLoop,  // one of the loops
+// Then those of the prepared executor.
 #define PIXMUTA_FAST_NAME(name) k##name,
 #include "vm/fast_operations.def"
 };
 
 struct LaneStep {
   LaneOp op = LaneOp::kCopy;
-  std::uint8_t channel = 0;  // kRead: the channel's byte in a pixel; kMath: the function;
-                             // kLoop: the loop
+  std::uint8_t channel = 0;  // kRead: the channel's byte in a pixel
+  std::uint8_t math = 0;     // kMath: the function's MathKind
+  std::uint8_t loop = 0;     // kLoop: the loop's number in BlockCode::loops
   std::uint8_t a = 0;        // lanes of the operands and the result
   std::uint8_t b = 0;
   std::uint8_t out = 0;

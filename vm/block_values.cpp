@@ -35,6 +35,7 @@ struct BlockMerges {
 struct Expression {
   LaneOp op;
   int channel;
+  int math;
   int a;
   int b;
   int value;
@@ -108,7 +109,8 @@ class Numbering {
   int Find(const LaneStep& st, int a, int b) const {
     for (int i = 0; i < expressionCount_; ++i) {
       const Expression& e = expressions_[i];
-      if (e.op == st.op && e.channel == st.channel && e.a == a && e.b == b) return e.value;
+      if (e.op == st.op && e.channel == st.channel && e.math == st.math && e.a == a && e.b == b)
+        return e.value;
     }
     return kNone;
   }
@@ -171,7 +173,7 @@ class Numbering {
         failed_ = true;
         return;
       }
-      expressions_[expressionCount_++] = Expression{st.op, st.channel, a, b, value};
+      expressions_[expressionCount_++] = Expression{st.op, st.channel, st.math, a, b, value};
     }
     wantedA_ = a;
     wantedB_ = b;

@@ -170,23 +170,31 @@ class LaneBuilder {
   }
   void EndLoop() { inLoop_ = false; }
 
-  void Emit(LaneOp op, int a, int b, int out, int channel = 0) {
+  void Emit(LaneOp op, int a, int b, int out) {
+    Append(LaneStep{op, 0, 0, 0, Byte(a), Byte(b), Byte(out)});
+  }
+  void EmitRead(int x, int y, int out, int channel) {
+    Append(LaneStep{LaneOp::kRead, Byte(channel), 0, 0, Byte(x), Byte(y), Byte(out)});
+  }
+  void EmitMath(int a, int out, int math) {
+    Append(LaneStep{LaneOp::kMath, 0, Byte(math), 0, Byte(a), 0, Byte(out)});
+  }
+  void EmitLoop(int number) { Append(LaneStep{LaneOp::kLoop, 0, 0, Byte(number), 0, 0, 0}); }
+
+  double* StorePlace(int lane) const { return storePlaces_[lane]; }
+
+ private:
+  static std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value); }
+
+  void Append(const LaneStep& step) {
     int& count = inLoop_ ? block_.loopStepCount : block_.stepCount;
     if (count >= kBlockSteps) {
       failed_ = true;
       return;
     }
-    LaneStep& step = (inLoop_ ? block_.loopSteps : block_.steps)[count++];
-    step.op = op;
-    step.channel = static_cast<std::uint8_t>(channel);
-    step.a = static_cast<std::uint8_t>(a);
-    step.b = static_cast<std::uint8_t>(b);
-    step.out = static_cast<std::uint8_t>(out);
+    (inLoop_ ? block_.loopSteps : block_.steps)[count++] = step;
   }
 
-  double* StorePlace(int lane) const { return storePlaces_[lane]; }
-
- private:
   int Find(const double* place) const {
     if (place == nullptr) return -1;
     for (int i = 0; i < block_.laneCount; ++i) {
@@ -257,17 +265,17 @@ void Translate(const PreparedStep& st, int one, LaneBuilder& lanes) {
     break;                                                  \
   }
 #define PIXMUTA_FAST_COMPARISON(name, op) PIXMUTA_FAST_BINARY(name)
-#define PIXMUTA_FAST_FUNCTION(name)                                       \
-  case StepKind::k##name: {                                               \
-    const int a = lanes.Read(st.a);                                       \
-    lanes.Emit(LaneOp::k##name, a, 0, lanes.Write(st.out), st.target[0]); \
-    break;                                                                \
+#define PIXMUTA_FAST_FUNCTION(name)                  \
+  case StepKind::k##name: {                          \
+    const int a = lanes.Read(st.a);                  \
+    lanes.EmitMath(a, lanes.Write(st.out), st.math); \
+    break;                                           \
   }
 #include "vm/fast_operations.def"
     case StepKind::kPixelRead: {
       const int a = lanes.Read(st.a);
       const int b = lanes.Read(st.b);
-      lanes.Emit(LaneOp::kRead, a, b, lanes.Write(st.out), st.target[0]);
+      lanes.EmitRead(a, b, lanes.Write(st.out), st.channel);
       break;
     }
     case StepKind::kAssign: {
@@ -339,7 +347,7 @@ void TranslateLoop(const PreparedCode& code, const CodeLoop& loop, long maxPasse
   laneLoop.mustEnter = block.storeCount > defined;
   laneLoop.maxPasses = maxPasses;
   lanes.EndLoop();
-  lanes.Emit(LaneOp::kLoop, 0, 0, 0, number);
+  lanes.EmitLoop(number);
 }
 
 }  // namespace

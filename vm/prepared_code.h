@@ -37,22 +37,25 @@ enum class StepKind : std::uint8_t {
   kPostDec,
   kPreInc,
   kPreDec,
-// Then those the block form runs too (kMath: target[0] is the MathKind).
+// Then those the block form runs too.
 #define PIXMUTA_FAST_NAME(name) k##name,
 #include "vm/fast_operations.def"
 };
 
 struct PreparedStep {
   StepKind kind = StepKind::kEnd;
-  std::uint8_t argCount = 0;     // kPixelNumbers: the operands before the first 0
-  std::uint16_t index = 0;       // this step's instruction
-  std::uint16_t target[2] = {};  // kGoto, kIfNumber: the instructions to go on at;
-                                 // kPixelRead: target[0] is the channel's byte in a pixel
-  const double* a = nullptr;     // numeric operands, never null in a fast handler
+  std::uint8_t argCount = 0;    // kPixelNumbers: the operands before the first 0
+  std::uint16_t index = 0;      // this step's instruction
+  std::uint8_t target[2] = {};  // kGoto, kIfNumber: the instructions to go on at
+  std::uint8_t channel = 0;     // kPixelRead: the channel's byte in a pixel
+  std::uint8_t math = 0;        // kMath: the function's MathKind
+  const double* a = nullptr;    // numeric operands, never null in a fast handler
   const double* b = nullptr;
   double* out = nullptr;  // the result slot, never null in a fast handler
   double* var = nullptr;  // the variable an assignment or step writes
 };
+
+static_assert(kCodeCount <= 256, "a jump target is a byte");
 
 struct PreparedCode {
   Machine* machine = nullptr;

@@ -267,7 +267,7 @@ bool Math(BlockCode& block, const LaneStep& step, int n) {
   const double* a = block.lanes[step.a];
   double* out = block.lanes[step.out];
   const LaneRange ra = block.ranges[step.a];
-  const auto kind = static_cast<MathKind>(step.channel);
+  const auto kind = static_cast<MathKind>(step.math);
   if (kind == MathKind::kSqrt) {
     std::uint64_t negative = 0;
     for (int i = 0; i < n; ++i) negative |= a[i] < 0 ? 1 : 0;
@@ -396,7 +396,7 @@ void Exchange(BlockCode& block, int p, int q, std::uint8_t* order) {
 // its own position, and what was learnt of the ranges while fewer pixels were in the loop is
 // forgotten.
 bool Loop(BlockCode& block, const LaneStep& step, int n, const PixelRows* rows) {
-  const LaneLoop& loop = block.loops[step.channel];
+  const LaneLoop& loop = block.loops[step.loop];
   LaneRange before[kBlockLanes];
   std::copy(block.ranges, block.ranges + block.laneCount, before);
   // Pixels change places inside the loop: no lane is in column order there.

@@ -86,7 +86,7 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
           const double y = *st.b;
           // Outside the image the reader fails without a message.
           if (!InPixelRange(x, rows->width) || !InPixelRange(y, rows->height)) return nullptr;
-          *st.out = PixelByte(*rows, st.target[0], x, y);
+          *st.out = PixelByte(*rows, st.channel, x, y);
           ++s;
           break;
         }
@@ -239,7 +239,7 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
         ++s;
         break;
       case StepKind::kMath:
-        if (!MathValue(static_cast<MathKind>(st.target[0]), *st.a, st.out, errorText)) {
+        if (!MathValue(static_cast<MathKind>(st.math), *st.a, st.out, errorText)) {
           return nullptr;
         }
         ++s;
