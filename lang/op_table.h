@@ -22,10 +22,10 @@ struct KeywordRow {
 };
 
 enum KeywordCode : std::uint16_t {
-  kForCode = 100,
-  kLetCode = 150,
-  kWhileCode = 200,
-  kIfCode = 300,
+  kForKeyword = 100,
+  kLetKeyword = 150,
+  kWhileKeyword = 200,
+  kIfKeyword = 300,
 };
 
 constexpr int kOpRowCount = 111;  // rows 1..111; row 0 empty, row 112 the terminator

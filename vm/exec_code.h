@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "vm/pixel_rows.h"
+#include "vm/reader_rows.h"
 #include "vm/value_ref.h"
 
 namespace pixmuta::vm {

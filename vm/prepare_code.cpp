@@ -5,8 +5,8 @@
 #include "vm/instruction_table.h"
 #include "vm/math_value.h"
 #include "vm/op_codes.h"
-#include "vm/pixel_rows.h"
 #include "vm/prepared_code.h"
+#include "vm/reader_rows.h"
 #include "vm/value_access.h"
 
 namespace pixmuta::vm {

@@ -80,8 +80,8 @@ int RunPrepared(const PreparedCode& prepared, RunResult* result, PixelReader* re
 // RunPrepared for a caller that wants only the number of the result: gives its success
 // flag and, on success, sets number to what result.number would be, leaving it alone when
 // RunPrepared would leave the result alone (a code without instructions).
-int RunPreparedNumberFully(const PreparedCode& prepared, PixelReader* reader, double& number,
-                           char* errorText);
+int RunPreparedNumberByDispatch(const PreparedCode& prepared, PixelReader* reader, double& number,
+                                char* errorText);
 
 // The same, with a single-step code done in place where its operands allow.
 inline int RunPreparedNumber(const PreparedCode& prepared, PixelReader* reader, double& number,
@@ -107,7 +107,7 @@ inline int RunPreparedNumber(const PreparedCode& prepared, PixelReader* reader, 
       return 1;
     }
   }
-  return RunPreparedNumberFully(prepared, reader, number, errorText);
+  return RunPreparedNumberByDispatch(prepared, reader, number, errorText);
 }
 
 }  // namespace pixmuta::vm

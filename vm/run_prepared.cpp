@@ -264,8 +264,8 @@ int RunPrepared(const PreparedCode& prepared, RunResult* result, PixelReader* re
   return FillRunResult(*prepared.machine, prepared.endValue, *result, errorText);
 }
 
-int RunPreparedNumberFully(const PreparedCode& prepared, PixelReader* reader, double& number,
-                           char* errorText) {
+int RunPreparedNumberByDispatch(const PreparedCode& prepared, PixelReader* reader, double& number,
+                                char* errorText) {
   const PreparedStep* const end = RunSteps(prepared, reader, errorText);
   if (end == nullptr) return 0;
   if (end->index == 0) return 1;
