@@ -160,7 +160,7 @@ inline double* InputLane(BlockCode& block, int i) { return block.lanes[block.inp
 // the last pixel and ResultLane holding each code's results; false, with nothing changed but
 // the block's own lanes, otherwise, and when the machine's run was stopped. rows: the reader's
 // rows, or null when there are none (a block that reads pixels then gives false).
-bool RunBlock(BlockCode& block, int count, const PixelRows* rows);
+[[nodiscard]] bool RunBlock(BlockCode& block, int count, const PixelRows* rows);
 
 // What RunPreparedNumber gives code c of each pixel in number, or 0 for a code that leaves
 // number alone (an empty code). Meaningful after RunBlock gave true.

@@ -74,18 +74,18 @@ struct PreparedCode {
 void PrepareCode(Machine& machine, const ExecCode& code, PreparedCode& prepared);
 
 // RunCode(*prepared.machine, *prepared.code, result, reader, errorText), faster.
-int RunPrepared(const PreparedCode& prepared, RunResult* result, PixelReader* reader,
-                char* errorText);
+[[nodiscard]] int RunPrepared(const PreparedCode& prepared, RunResult* result, PixelReader* reader,
+                              char* errorText);
 
 // RunPrepared for a caller that wants only the number of the result: gives its success
 // flag and, on success, sets number to what result.number would be, leaving it alone when
 // RunPrepared would leave the result alone (a code without instructions).
-int RunPreparedNumberByDispatch(const PreparedCode& prepared, PixelReader* reader, double& number,
-                                char* errorText);
+[[nodiscard]] int RunPreparedNumberByDispatch(const PreparedCode& prepared, PixelReader* reader,
+                                              double& number, char* errorText);
 
 // The same, with a single-step code done in place where its operands allow.
-inline int RunPreparedNumber(const PreparedCode& prepared, PixelReader* reader, double& number,
-                             char* errorText) {
+[[nodiscard]] inline int RunPreparedNumber(const PreparedCode& prepared, PixelReader* reader,
+                                           double& number, char* errorText) {
   if (prepared.singleStep) {
     const PreparedStep& st = prepared.steps[0];
     // PrepareCode makes a single step only of these kinds.

@@ -9,10 +9,10 @@ namespace pixmuta::vm {
 constexpr long kStepLimit = 10000000;
 
 // Runs the code from instruction 0 to its end; result and reader may be null.
-int RunCode(Machine& machine, const ExecCode& code, RunResult* result, PixelReader* reader,
-            char* errorText);
-int ControlStep(Machine& machine, const ExecCode& code, int& index, char* errorText);
-int CallPixelReader(Machine& machine, const ExecCode& code, int& index, PixelReader& reader,
-                    char* errorText);
+[[nodiscard]] int RunCode(Machine& machine, const ExecCode& code, RunResult* result,
+                          PixelReader* reader, char* errorText);
+[[nodiscard]] int ControlStep(Machine& machine, const ExecCode& code, int& index, char* errorText);
+[[nodiscard]] int CallPixelReader(Machine& machine, const ExecCode& code, int& index,
+                                  PixelReader& reader, char* errorText);
 
 }  // namespace pixmuta::vm

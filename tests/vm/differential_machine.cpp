@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstring>
+
+#include <gtest/gtest.h>
 #include <limits>
 #include <memory>
 #include <string>
@@ -54,16 +56,17 @@ void StartMachine(Machine& machine, SeededRandom& random) {
   const double extras[] = {1e19, std::numeric_limits<double>::quiet_NaN(), -0.0, 4e9};
   static_assert(sizeof extras / sizeof extras[0] == sizeof kExtraNumVars / sizeof kExtraNumVars[0]);
   for (std::size_t i = 0; i < sizeof extras / sizeof extras[0]; ++i) {
-    vm::DefineNumVar(machine, kExtraNumVars[i], extras[i], errorText);
+    if (!vm::DefineNumVar(machine, kExtraNumVars[i], extras[i], errorText))
+      ADD_FAILURE() << errorText;
   }
   const std::string longText(150, 'L');
   const char* texts[] = {"Pix", longText.c_str(), "日本語"};
   static_assert(sizeof texts / sizeof texts[0] == sizeof kStrVars / sizeof kStrVars[0]);
   for (std::size_t i = 0; i < sizeof texts / sizeof texts[0]; ++i) {
-    vm::DefineStrVar(machine, kStrVars[i], texts[i], errorText);
+    if (!vm::DefineStrVar(machine, kStrVars[i], texts[i], errorText)) ADD_FAILURE() << errorText;
   }
   for (const MacroPreset& macro : kMacros) {
-    lang::DefineMacro(machine, macro.name, macro.body, errorText);
+    if (!lang::DefineMacro(machine, macro.name, macro.body, errorText)) ADD_FAILURE() << errorText;
   }
 
   for (double& slot : machine.wf) slot = RandomNumber(random);
