@@ -184,7 +184,10 @@ class LaneBuilder {
   double* StorePlace(int lane) const { return storePlaces_[lane]; }
 
  private:
-  static std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value); }
+  static std::uint8_t Byte(int value) {
+    PIXMUTA_ASSERT(value >= 0 && value <= 255);
+    return static_cast<std::uint8_t>(value);
+  }
 
   void Append(const LaneStep& step) {
     int& count = inLoop_ ? block_.loopStepCount : block_.stepCount;

@@ -1,5 +1,6 @@
 // Choosing each instruction's handler and resolving its operands, once per code.
 
+#include "vm/assertion.h"
 #include "vm/code_end.h"
 #include "vm/error_text.h"
 #include "vm/instruction_table.h"
@@ -70,6 +71,7 @@ void PreparePixel(Machine& machine, const ExecCode& code, const Instruction& in,
   step.a = Operand(machine, code, in.operands[0]);
   step.b = Operand(machine, code, in.operands[1]);
   step.out = result.number;
+  PIXMUTA_ASSERT(step.a != nullptr && step.b != nullptr && step.out != nullptr);
 }
 
 void PrepareOperation(Machine& machine, const ExecCode& code, const Instruction& in,
@@ -98,6 +100,9 @@ void PrepareOperation(Machine& machine, const ExecCode& code, const Instruction&
   step.a = Operand(machine, code, in.operands[0]);
   step.b = Operand(machine, code, in.operands[1]);
   step.out = result.number;
+  // What the fast handlers read and write without a look.
+  PIXMUTA_ASSERT(step.a != nullptr && step.b != nullptr && step.out != nullptr);
+  PIXMUTA_ASSERT(row->writtenOperand < 0 || step.var != nullptr);
 }
 
 }  // namespace

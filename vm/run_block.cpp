@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "vm/assertion.h"
 #include "vm/block_code.h"
 #include "vm/error_text.h"
 #include "vm/extreme_value.h"
@@ -303,6 +304,9 @@ void Compare(BlockCode& block, const LaneStep& step, int n, Holds holds) {
 bool Loop(BlockCode& block, const LaneStep& step, int n, const PixelRows* rows);
 
 bool RunStep(BlockCode& block, const LaneStep& step, int n, const PixelRows* rows) {
+  PIXMUTA_ASSERT(n >= 1 && n <= kBlockWidth);
+  PIXMUTA_ASSERT(step.a < block.laneCount && step.b < block.laneCount &&
+                 step.out < block.laneCount);
   const double* a = block.lanes[step.a];
   const double* b = block.lanes[step.b];
   double* out = block.lanes[step.out];
@@ -396,6 +400,7 @@ void Exchange(BlockCode& block, int p, int q, std::uint8_t* order) {
 // its own position, and what was learnt of the ranges while fewer pixels were in the loop is
 // forgotten.
 bool Loop(BlockCode& block, const LaneStep& step, int n, const PixelRows* rows) {
+  PIXMUTA_ASSERT(step.loop < block.loopCount);
   const LaneLoop& loop = block.loops[step.loop];
   LaneRange before[kBlockLanes];
   std::copy(block.ranges, block.ranges + block.laneCount, before);
@@ -462,6 +467,7 @@ bool RunBlock(BlockCode& block, int count, const PixelRows* rows) {
     if (!RunStep(block, block.steps[s], count, rows)) return false;
   }
   for (int i = 0; i < block.storeCount; ++i) {
+    PIXMUTA_ASSERT(block.storePlace[block.stores[i]] != nullptr);
     *block.storePlace[block.stores[i]] = block.lanes[block.storeFrom[i]][count - 1];
   }
   return true;

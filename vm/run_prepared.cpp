@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vm/assertion.h"
 #include "vm/checked_arith.h"
 #include "vm/code_end.h"
 #include "vm/error_text.h"
@@ -64,6 +65,8 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
   long done = kStopCheckSteps;  // the steps run at the next look at the limits
   long left = done;             // steps until then
   for (;;) {
+    // The kPastEnd step after the last ends every run that steps on from it.
+    PIXMUTA_ASSERT(s >= steps && s <= steps + kCodeCount);
     const PreparedStep& st = *s;
     switch (st.kind) {
       case StepKind::kEnd: return s;
