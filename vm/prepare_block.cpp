@@ -127,7 +127,8 @@ class LaneBuilder {
   int Constant(double value) {
     const int lane = NewLane(nullptr);
     if (lane < 0) return 0;
-    for (double& v : block_.lanes[lane]) v = value;
+    block_.constantLanes[block_.constantCount] = static_cast<std::uint8_t>(lane);
+    block_.constantValues[block_.constantCount++] = value;
     return lane;
   }
 
@@ -356,7 +357,7 @@ void TranslateLoop(const PreparedCode& code, const CodeLoop& loop, long maxPasse
 }  // namespace
 
 void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const* inputs,
-                  int inputCount, BlockCode& block) {
+                  int inputCount, BlockCode& block, BlockWorkspace& work) {
   block.usable = false;
   block.machine = codeCount > 0 ? codes[0]->machine : nullptr;
   block.readsPixels = false;
@@ -367,9 +368,10 @@ void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const
   block.loadCount = 0;
   block.storeCount = 0;
   block.inputCount = 0;
-  for (LaneRange& range : block.inputRanges) range = LaneRange{false, 0.0, 0.0};
+  block.constantCount = 0;
+  for (LaneRange& range : work.inputRanges) range = LaneRange{false, 0.0, 0.0};
   // Every entry holds a plain power and its value from the start.
-  for (PowerMemo& memo : block.powers) memo = PowerMemo{0.0, 0.0, std::pow(0.0, 0.0)};
+  for (PowerMemo& memo : work.powers) memo = PowerMemo{0.0, 0.0, std::pow(0.0, 0.0)};
   if (codeCount < 0 || codeCount > kBlockCodes || inputCount < 0 || inputCount > kBlockInputs) {
     return;
   }
@@ -416,6 +418,9 @@ void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const
   block.mergeCount = 0;
   NumberBlockValues(block, codeCount);
   MarkInputsRead(block, codeCount);
+  for (int i = 0; i < block.constantCount; ++i) {
+    for (double& v : work.lanes[block.constantLanes[i]]) v = block.constantValues[i];
+  }
   block.usable = true;
 }
 
