@@ -51,14 +51,8 @@ bool Writes(const PreparedStep& st, Written& written) {
 #include "vm/fast_operations.def"
       written.Add(st.out);
       return true;
-    case StepKind::kEnd:
-    case StepKind::kPastEnd:
-    case StepKind::kInstruction:
-    case StepKind::kControl:
-    case StepKind::kPixel:
-    case StepKind::kPixelNumbers:
-    case StepKind::kGoto:
-    case StepKind::kIfNumber: return false;
+      PIXMUTA_STEPS_OUTSIDE_BLOCKS(PIXMUTA_STEP_CASE)
+      return false;
   }
   return false;
 }
@@ -296,15 +290,10 @@ void Translate(const PreparedStep& st, int one, LaneBuilder& lanes) {
     case StepKind::kPostInc: TranslatePostStep(st, LaneOp::kAdd, one, lanes); break;
     case StepKind::kPostDec: TranslatePostStep(st, LaneOp::kSub, one, lanes); break;
     case StepKind::kPreInc: TranslatePreStep(st, LaneOp::kAdd, one, lanes); break;
-    case StepKind::kPreDec: TranslatePreStep(st, LaneOp::kSub, one, lanes); break;
-    case StepKind::kEnd:
-    case StepKind::kPastEnd:
-    case StepKind::kInstruction:
-    case StepKind::kControl:
-    case StepKind::kPixel:
-    case StepKind::kPixelNumbers:
-    case StepKind::kGoto:
-    case StepKind::kIfNumber:
+    case StepKind::kPreDec:
+      TranslatePreStep(st, LaneOp::kSub, one, lanes);
+      break;
+      PIXMUTA_STEPS_OUTSIDE_BLOCKS(PIXMUTA_STEP_CASE)
       // Writes refused the code.
       PIXMUTA_ASSERT(false);
       break;

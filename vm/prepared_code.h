@@ -42,6 +42,13 @@ enum class StepKind : std::uint8_t {
 #include "vm/fast_operations.def"
 };
 
+// The kinds the block form leaves to the prepared executor, for a switch to name at once:
+// PIXMUTA_STEPS_OUTSIDE_BLOCKS(MACRO) gives MACRO(End) MACRO(PastEnd) and so on.
+#define PIXMUTA_STEPS_OUTSIDE_BLOCKS(step)                                               \
+  step(End) step(PastEnd) step(Instruction) step(Control) step(Pixel) step(PixelNumbers) \
+      step(Goto) step(IfNumber)
+#define PIXMUTA_STEP_CASE(name) case StepKind::k##name:
+
 struct PreparedStep {
   StepKind kind = StepKind::kEnd;
   std::uint8_t argCount = 0;    // kPixelNumbers: the operands before the first 0

@@ -19,16 +19,8 @@ bool IsVariableKind(StepKind kind) {
     case StepKind::kPostDec:
     case StepKind::kPreInc:
     case StepKind::kPreDec: return true;
-    case StepKind::kEnd:
-    case StepKind::kPastEnd:
-    case StepKind::kInstruction:
-    case StepKind::kControl:
-    case StepKind::kPixel:
-    case StepKind::kPixelNumbers:
     case StepKind::kPixelRead:
-    case StepKind::kGoto:
-    case StepKind::kIfNumber:
-    case StepKind::kInitNumber:
+    case StepKind::kInitNumber: PIXMUTA_STEPS_OUTSIDE_BLOCKS(PIXMUTA_STEP_CASE)
 #define PIXMUTA_FAST_NAME(name) case StepKind::k##name:
 #include "vm/fast_operations.def"
       return false;
