@@ -56,9 +56,11 @@ struct PreparedStep {
   std::uint8_t target[2] = {};  // kGoto, kIfNumber: the instructions to go on at
   std::uint8_t channel = 0;     // kPixelRead: the channel's byte in a pixel
   std::uint8_t math = 0;        // kMath: the function's MathKind
-  const double* a = nullptr;    // numeric operands, never null in a fast handler
+  // The numeric operands and the result slot: never null in a fast handler (PrepareCode
+  // asserts it).
+  const double* a = nullptr;
   const double* b = nullptr;
-  double* out = nullptr;  // the result slot, never null in a fast handler
+  double* out = nullptr;
   double* var = nullptr;  // the variable an assignment or step writes
 };
 
