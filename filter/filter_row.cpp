@@ -14,10 +14,10 @@ void MakeBlock(PreparedCodes& codes, const RunVariables& vars) {
   const vm::PreparedCode* channels[kChannelCount];
   for (int c = kRedChannel; c <= kBlueChannel; ++c) channels[c] = &codes.channels[c];
   double* const inputs[kInputCount] = {vars.x, vars.y, vars.r, vars.g, vars.b};
-  vm::PrepareBlock(channels, kChannelCount, inputs, kInputCount, codes.block);
+  vm::PrepareBlock(channels, kChannelCount, inputs, kInputCount, codes.block, codes.blockWork);
   // A channel's byte is always in [0, 255].
   for (int i = kInputRed; i <= kInputBlue; ++i) {
-    codes.block.inputRanges[i] = vm::LaneRange{true, 0.0, 255.0};
+    codes.blockWork.inputRanges[i] = vm::LaneRange{true, 0.0, 255.0};
   }
   codes.blockMade = true;
 }
@@ -58,8 +58,9 @@ bool RunPixels(const PreparedCodes& codes, int y, int first, int last, const std
 
 // An input lane filled with first, first+step, first+2*step, ...: all of it when a step
 // reads it, its last value (the one stored back) otherwise.
-void FillInput(vm::BlockCode& block, int input, double first, double step, int count) {
-  double* lane = vm::InputLane(block, input);
+void FillInput(const vm::BlockCode& block, vm::BlockWorkspace& work, int input, double first,
+               double step, int count) {
+  double* lane = vm::InputLane(block, work, input);
   if (!block.inputRead[input]) {
     lane[count - 1] = first + step * (count - 1);
     return;
@@ -69,10 +70,11 @@ void FillInput(vm::BlockCode& block, int input, double first, double step, int c
 
 // The channel results of count pixels written as their bytes: each channel's turned into
 // bytes first, a loop the compiler can run on vectors, then laid out as the image's pixels.
-void WriteBytes(const vm::BlockCode& block, int count, std::uint8_t* target) {
+void WriteBytes(const vm::BlockCode& block, const vm::BlockWorkspace& work, int count,
+                std::uint8_t* target) {
   alignas(16) std::uint8_t bytes[kChannelCount][vm::kBlockWidth];
   for (int c = kRedChannel; c <= kBlueChannel; ++c) {
-    const double* values = vm::ResultLane(block, c);
+    const double* values = vm::ResultLane(block, work, c);
     std::uint8_t* out = bytes[c];
     for (int i = 0; i < count; ++i) out[i] = Byte(values[i]);
   }
@@ -88,23 +90,24 @@ void WriteBytes(const vm::BlockCode& block, int count, std::uint8_t* target) {
 bool RunBlockOfPixels(PreparedCodes& codes, int y, int first, int count,
                       const std::uint8_t* sourceRow, std::uint8_t* targetRow,
                       const FilterPixelReader& reader) {
-  vm::BlockCode& block = codes.block;
+  const vm::BlockCode& block = codes.block;
+  vm::BlockWorkspace& work = codes.blockWork;
   const std::uint8_t* source = sourceRow + 3 * std::size_t(first);
-  FillInput(block, kInputX, first, 1.0, count);
-  FillInput(block, kInputY, y, 0.0, count);
-  block.inputRanges[kInputX] =
+  FillInput(block, work, kInputX, first, 1.0, count);
+  FillInput(block, work, kInputY, y, 0.0, count);
+  work.inputRanges[kInputX] =
       vm::LaneRange{true, double(first), double(first + count - 1), /*ascending=*/true};
-  block.inputRanges[kInputY] = vm::LaneRange{true, double(y), double(y)};
-  double* reds = vm::InputLane(block, kInputRed);
-  double* greens = vm::InputLane(block, kInputGreen);
-  double* blues = vm::InputLane(block, kInputBlue);
+  work.inputRanges[kInputY] = vm::LaneRange{true, double(y), double(y)};
+  double* reds = vm::InputLane(block, work, kInputRed);
+  double* greens = vm::InputLane(block, work, kInputGreen);
+  double* blues = vm::InputLane(block, work, kInputBlue);
   for (int i = 0; i < count; ++i) {
     reds[i] = source[3 * i + 2];
     greens[i] = source[3 * i + 1];
     blues[i] = source[3 * i];
   }
-  if (!vm::RunBlock(block, count, reader.Rows())) return false;
-  WriteBytes(block, count, targetRow + 3 * std::size_t(first));
+  if (!vm::RunBlock(block, work, count, reader.Rows())) return false;
+  WriteBytes(block, work, count, targetRow + 3 * std::size_t(first));
   return true;
 }
 

@@ -25,6 +25,7 @@ struct PreparedCodes {
   std::array<vm::PreparedCode, kChannelCount> channels;
   bool blockMade = false;
   vm::BlockCode block;
+  vm::BlockWorkspace blockWork;
 };
 
 // machine and codes must stay where they are while prepared is used.

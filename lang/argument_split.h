@@ -20,8 +20,8 @@ struct ArgumentList {
 // The arguments of the call whose name token is at namePos (its '(' follows it) and the
 // position of the closing parenthesis (the sequence's length when there is none).
 // 0 with "関数の引数が多すぎます" for an eleventh argument.
-int SplitArguments(const TokenSeq& seq, int namePos, ArgumentList& args, int& closing,
-                   char* errorText);
+[[nodiscard]] int SplitArguments(const TokenSeq& seq, int namePos, ArgumentList& args, int& closing,
+                                 char* errorText);
 
 // The position of the ')' that closes a list whose tokens start at from, or the
 // sequence's length when there is none.

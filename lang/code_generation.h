@@ -30,22 +30,25 @@ struct OperandList {
   int last = 0;
 };
 
-int GenerateCode(TokenSeq& tokens, WorkSlotMap& slots, vm::ExecCode& code, char* errorText);
+[[nodiscard]] int GenerateCode(TokenSeq& tokens, WorkSlotMap& slots, vm::ExecCode& code,
+                               char* errorText);
 // The same; on failure place holds the bytes of the text at fault.
-int GenerateCode(TokenSeq& tokens, WorkSlotMap& slots, vm::ExecCode& code, char* errorText,
-                 ErrorPlace& place);
+[[nodiscard]] int GenerateCode(TokenSeq& tokens, WorkSlotMap& slots, vm::ExecCode& code,
+                               char* errorText, ErrorPlace& place);
 
 // One for, let, if or while construct with its arguments; any other keyword code
 // generates nothing. A failure inside an argument sets place; others leave it as it was.
-int CompileControlForm(std::uint16_t keyword, const ArgumentList& args, WorkSlotMap& slots,
-                       vm::ExecCode& code, char* errorText, ErrorPlace& place);
+[[nodiscard]] int CompileControlForm(std::uint16_t keyword, const ArgumentList& args,
+                                     WorkSlotMap& slots, vm::ExecCode& code, char* errorText,
+                                     ErrorPlace& place);
 
 // Generates the operator or function token at position if a row of this level fits its
 // operands; otherwise changes nothing and still gives 1.
-int ReduceOperation(TokenSeq& tokens, int pieceStart, int pieceEnd, int position, int level,
-                    WorkSlotMap& slots, vm::ExecCode& code, char* errorText);
+[[nodiscard]] int ReduceOperation(TokenSeq& tokens, int pieceStart, int pieceEnd, int position,
+                                  int level, WorkSlotMap& slots, vm::ExecCode& code,
+                                  char* errorText);
 
-int CollectOperands(const TokenSeq& tokens, int position, int pieceStart, int pieceEnd,
-                    OperandList& operands, char* errorText);
+[[nodiscard]] int CollectOperands(const TokenSeq& tokens, int position, int pieceStart,
+                                  int pieceEnd, OperandList& operands, char* errorText);
 
 }  // namespace pixmuta::lang

@@ -9,13 +9,14 @@
 namespace pixmuta::lang {
 
 // Installs the language's hooks in the machine (lang/install_language.h), then compiles.
-int CompileExpression(vm::Machine& machine, const char* text, vm::ExecCode& code, char* errorText);
+[[nodiscard]] int CompileExpression(vm::Machine& machine, const char* text, vm::ExecCode& code,
+                                    char* errorText);
 // The same; on failure place tells where the text is at fault, on success it is {-1, 0}.
-int CompileExpression(vm::Machine& machine, const char* text, vm::ExecCode& code, char* errorText,
-                      ErrorPlace& place);
+[[nodiscard]] int CompileExpression(vm::Machine& machine, const char* text, vm::ExecCode& code,
+                                    char* errorText, ErrorPlace& place);
 void ResetExecCode(vm::ExecCode& code);
-int CheckSyntax(const char* kinds, char* errorText);
+[[nodiscard]] int CheckSyntax(const char* kinds, char* errorText);
 // The same; on failure place holds the tokens at fault.
-int CheckSyntax(const char* kinds, char* errorText, TokenPlace& place);
+[[nodiscard]] int CheckSyntax(const char* kinds, char* errorText, TokenPlace& place);
 
 }  // namespace pixmuta::lang

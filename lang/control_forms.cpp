@@ -56,58 +56,58 @@ int WrongCount(FormContext& form, const char* keyword) {
 // for(init, condition, step, body): the body is generated before the step.
 int CompileFor(FormContext& form) {
   if (form.args.count != 4) return WrongCount(form, "for");
-  int a, b, d, f;
+  int init, conditionStart, test, after;
   vm::ValueRef condition, body;
-  if (!NextFree(form, a) || !Emit(form, vm::kInitCode, 0)) return 0;
+  if (!NextFree(form, init) || !Emit(form, vm::kInitCode, 0)) return 0;
   if (!GenerateArgument(form, 0)) return 0;
-  if (!NextFree(form, b) || !GenerateArgument(form, 1, condition)) return 0;
-  if (!NextFree(form, d)) return 0;
-  if (!Emit(form, vm::kIfCode, condition, static_cast<vm::ValueRef>(d + 1), 0)) return 0;
+  if (!NextFree(form, conditionStart) || !GenerateArgument(form, 1, condition)) return 0;
+  if (!NextFree(form, test)) return 0;
+  if (!Emit(form, vm::kIfCode, condition, static_cast<vm::ValueRef>(test + 1), 0)) return 0;
   if (!GenerateArgument(form, 3, body)) return 0;
-  At(form, a).operands[0] = body;
+  At(form, init).operands[0] = body;
   if (!GenerateArgument(form, 2)) return 0;
-  if (!Emit(form, vm::kGotoCode, static_cast<vm::ValueRef>(b))) return 0;
-  if (!NextFree(form, f)) return 0;
-  At(form, d).operands[2] = static_cast<vm::ValueRef>(f);
+  if (!Emit(form, vm::kGotoCode, static_cast<vm::ValueRef>(conditionStart))) return 0;
+  if (!NextFree(form, after)) return 0;
+  At(form, test).operands[2] = static_cast<vm::ValueRef>(after);
   return EmitCopy(form, body);
 }
 
 // while(condition, body).
 int CompileWhile(FormContext& form) {
   if (form.args.count != 2) return WrongCount(form, "while");
-  int a, b, d, f;
+  int init, conditionStart, test, after;
   vm::ValueRef condition, body;
-  if (!NextFree(form, a) || !Emit(form, vm::kInitCode, 0)) return 0;
-  if (!NextFree(form, b) || !GenerateArgument(form, 0, condition)) return 0;
-  if (!NextFree(form, d)) return 0;
-  if (!Emit(form, vm::kIfCode, condition, static_cast<vm::ValueRef>(d + 1), 0)) return 0;
+  if (!NextFree(form, init) || !Emit(form, vm::kInitCode, 0)) return 0;
+  if (!NextFree(form, conditionStart) || !GenerateArgument(form, 0, condition)) return 0;
+  if (!NextFree(form, test)) return 0;
+  if (!Emit(form, vm::kIfCode, condition, static_cast<vm::ValueRef>(test + 1), 0)) return 0;
   if (!GenerateArgument(form, 1, body)) return 0;
-  At(form, a).operands[0] = body;
-  if (!Emit(form, vm::kGotoCode, static_cast<vm::ValueRef>(b))) return 0;
-  if (!NextFree(form, f)) return 0;
-  At(form, d).operands[2] = static_cast<vm::ValueRef>(f);
+  At(form, init).operands[0] = body;
+  if (!Emit(form, vm::kGotoCode, static_cast<vm::ValueRef>(conditionStart))) return 0;
+  if (!NextFree(form, after)) return 0;
+  At(form, test).operands[2] = static_cast<vm::ValueRef>(after);
   return EmitCopy(form, body);
 }
 
 // if(condition, then, else): the else code delivers its value into the then slot.
 int CompileIf(FormContext& form) {
   if (form.args.count != 3) return WrongCount(form, "if");
-  int d, g, j;
+  int test, jumpOverElse, after;
   vm::ValueRef condition, thenValue, elseValue;
   if (!GenerateArgument(form, 0, condition)) return 0;
-  if (!NextFree(form, d)) return 0;
-  if (!Emit(form, vm::kIfCode, condition, static_cast<vm::ValueRef>(d + 1), 0)) return 0;
+  if (!NextFree(form, test)) return 0;
+  if (!Emit(form, vm::kIfCode, condition, static_cast<vm::ValueRef>(test + 1), 0)) return 0;
   if (!GenerateArgument(form, 1, thenValue)) return 0;
-  if (!NextFree(form, g) || !Emit(form, vm::kGotoCode, 0)) return 0;
-  At(form, d).operands[2] = static_cast<vm::ValueRef>(g + 1);
+  if (!NextFree(form, jumpOverElse) || !Emit(form, vm::kGotoCode, 0)) return 0;
+  At(form, test).operands[2] = static_cast<vm::ValueRef>(jumpOverElse + 1);
   if (!GenerateArgument(form, 2, elseValue)) return 0;
   if (vm::IsStringRef(thenValue) != vm::IsStringRef(elseValue)) {
     vm::SetError(form.errorText, "ifの２式のデータタイプが異なります");
     return 0;
   }
-  if (!NextFree(form, j)) return 0;
-  At(form, j - 1).result = thenValue;
-  At(form, g).operands[0] = static_cast<vm::ValueRef>(j);
+  if (!NextFree(form, after)) return 0;
+  At(form, after - 1).result = thenValue;
+  At(form, jumpOverElse).operands[0] = static_cast<vm::ValueRef>(after);
   return EmitCopy(form, thenValue);
 }
 
@@ -125,10 +125,10 @@ int CompileControlForm(std::uint16_t keyword, const ArgumentList& args, WorkSlot
                        vm::ExecCode& code, char* errorText, ErrorPlace& place) {
   FormContext form{args, slots, code, errorText, place};
   switch (keyword) {
-    case kForCode: return CompileFor(form);
-    case kWhileCode: return CompileWhile(form);
-    case kIfCode: return CompileIf(form);
-    case kLetCode: return CompileLet(form);
+    case kForKeyword: return CompileFor(form);
+    case kWhileKeyword: return CompileWhile(form);
+    case kIfKeyword: return CompileIf(form);
+    case kLetKeyword: return CompileLet(form);
     default: return 1;
   }
 }

@@ -6,6 +6,7 @@
 namespace pixmuta::lang {
 
 // The MacroTable index (1..49), or 0 with one message.
-int DefineMacro(vm::Machine& machine, const char* name, const char* body, char* errorText);
+[[nodiscard]] int DefineMacro(vm::Machine& machine, const char* name, const char* body,
+                              char* errorText);
 
 }  // namespace pixmuta::lang

@@ -18,9 +18,10 @@ constexpr int kMaxMacroExpansions = 10000;
 // 1 when no macro token is left; 0 with a message ("マクロ関数の展開回数が多すぎます" when
 // a further call would exceed kMaxMacroExpansions). Constants of the bodies are interned
 // into code.
-int ExpandMacros(const vm::Machine& machine, TokenSeq& tokens, vm::ExecCode& code, char* errorText);
+[[nodiscard]] int ExpandMacros(const vm::Machine& machine, TokenSeq& tokens, vm::ExecCode& code,
+                               char* errorText);
 // The same; on failure place holds the call at fault (the macro token to its ')').
-int ExpandMacros(const vm::Machine& machine, TokenSeq& tokens, vm::ExecCode& code, char* errorText,
-                 TokenPlace& place);
+[[nodiscard]] int ExpandMacros(const vm::Machine& machine, TokenSeq& tokens, vm::ExecCode& code,
+                               char* errorText, TokenPlace& place);
 
 }  // namespace pixmuta::lang

@@ -33,9 +33,9 @@ char ReservedNameClass(const char* name);
 
 // The NameClass of a valid name, the language's own names first, or 0 with one of the
 // four name messages.
-char CheckName(const vm::Machine& machine, const char* name, char* errorText);
+[[nodiscard]] char CheckName(const vm::Machine& machine, const char* name, char* errorText);
 
-vm::ValueRef InternNumConst(vm::ExecCode& code, double value, char* errorText);
-vm::ValueRef InternStrConst(vm::ExecCode& code, const char* text, char* errorText);
+[[nodiscard]] vm::ValueRef InternNumConst(vm::ExecCode& code, double value, char* errorText);
+[[nodiscard]] vm::ValueRef InternStrConst(vm::ExecCode& code, const char* text, char* errorText);
 
 }  // namespace pixmuta::lang

@@ -126,7 +126,11 @@ const OpRow kOpTable[kOpRowCount + 2] = {
 };
 
 const KeywordRow kKeywordTable[5] = {
-    {"for", kForCode}, {"let", kLetCode}, {"if", kIfCode}, {"while", kWhileCode}, {"", 0},
+    {"for", kForKeyword},
+    {"let", kLetKeyword},
+    {"if", kIfKeyword},
+    {"while", kWhileKeyword},
+    {"", 0},
 };
 
 int FindOperator(const char* text, char* errorText) {

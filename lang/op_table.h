@@ -22,10 +22,10 @@ struct KeywordRow {
 };
 
 enum KeywordCode : std::uint16_t {
-  kForCode = 100,
-  kLetCode = 150,
-  kWhileCode = 200,
-  kIfCode = 300,
+  kForKeyword = 100,
+  kLetKeyword = 150,
+  kWhileKeyword = 200,
+  kIfKeyword = 300,
 };
 
 constexpr int kOpRowCount = 111;  // rows 1..111; row 0 empty, row 112 the terminator
@@ -36,9 +36,9 @@ extern const OpRow kOpTable[kOpRowCount + 2];
 extern const KeywordRow kKeywordTable[5];
 
 // Number of the first row with that name, or 0 with "オペレータ %s は存在しません".
-int FindOperator(const char* text, char* errorText);
+[[nodiscard]] int FindOperator(const char* text, char* errorText);
 // The keyword's code, or 0 with "関数 %s は存在しません".
-int FindKeyword(const char* text, char* errorText);
+[[nodiscard]] int FindKeyword(const char* text, char* errorText);
 // The first row (from row 1) carrying the code, or nullptr.
 const OpRow* FindRowByCode(std::uint16_t code);
 // Whether the argTypes pattern matches the actual operand letters.

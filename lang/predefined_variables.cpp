@@ -2,6 +2,7 @@
 
 #include "lang/install_language.h"
 #include "lang/names.h"
+#include "vm/assertion.h"
 #include "vm/error_text.h"
 
 namespace pixmuta::lang {
@@ -19,7 +20,11 @@ void DefinePredefinedVariables(vm::Machine& machine) {
   InstallLanguage(machine);
   ClearNumVars(machine);
   char errorText[vm::kErrorTextSize];
-  for (const char* name : kPredefinedNames) DefineNumVar(machine, name, 0.0, errorText);
+  for (const char* name : kPredefinedNames) {
+    // The emptied table has room for them all, and none is defined twice.
+    const int defined = DefineNumVar(machine, name, 0.0, errorText);
+    PIXMUTA_ASSERT(defined);
+  }
 }
 
 }  // namespace pixmuta::lang

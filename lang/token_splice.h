@@ -7,6 +7,7 @@ namespace pixmuta::lang {
 
 // Replaces tokens first..last (kinds, values and places) by the whole of inserted. 0 with
 // "生成過程コード領域が足りません" when the result would hold 300 tokens or more.
-int SpliceTokens(TokenSeq& seq, int first, int last, const TokenSeq& inserted, char* errorText);
+[[nodiscard]] int SpliceTokens(TokenSeq& seq, int first, int last, const TokenSeq& inserted,
+                               char* errorText);
 
 }  // namespace pixmuta::lang

@@ -9,11 +9,12 @@ namespace pixmuta::lang {
 
 constexpr int kTokenTextSize = 201;  // a token's text: up to 200 characters and a NUL
 
-int Tokenize(const vm::Machine& machine, const char* text, TokenSeq& tokens, vm::ExecCode& code,
-             char* errorText);
+[[nodiscard]] int Tokenize(const vm::Machine& machine, const char* text, TokenSeq& tokens,
+                           vm::ExecCode& code, char* errorText);
 // The same, and on failure the bytes of the text it stopped at.
-int Tokenize(const vm::Machine& machine, const char* text, TokenSeq& tokens, vm::ExecCode& code,
-             char* errorText, int& failedOffset, int& failedLength);
+[[nodiscard]] int Tokenize(const vm::Machine& machine, const char* text, TokenSeq& tokens,
+                           vm::ExecCode& code, char* errorText, int& failedOffset,
+                           int& failedLength);
 bool IsOperatorChar(char c);
 
 }  // namespace pixmuta::lang

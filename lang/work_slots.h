@@ -17,6 +17,6 @@ struct WorkSlotMap {
 void ClearWorkSlots(WorkSlotMap& slots);
 
 // A fresh slot for type 'f' (wf 1..99) or 's' (ws 1..49); 0 with a message.
-vm::ValueRef AllocWorkSlot(char type, WorkSlotMap& slots, char* errorText);
+[[nodiscard]] vm::ValueRef AllocWorkSlot(char type, WorkSlotMap& slots, char* errorText);
 
 }  // namespace pixmuta::lang

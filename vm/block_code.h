@@ -34,37 +34,19 @@ constexpr int kBlockSteps = kBlockCodes * (2 * kCodeCount + 1);
 constexpr int kBlockLoops = 16;  // loops of all the codes together
 
 enum class LaneOp : std::uint8_t {
-  kCopy,
   kZero,
-  kNegate,
-  kAdd,
-  kSub,
-  kMul,
-  kDiv,
-  kMod,
-  kPow,
-  kGreater,
-  kGreaterEqual,
-  kLess,
-  kLessEqual,
-  kEqual,
-  kNotEqual,
-  kAndAlso,
-  kOrElse,
-  kNot,
-  kAbs,
-  kFloor,
-  kMax,
-  kMin,
   kRead,  // the channel's byte at the position (a, b) of the reader's rows
-  kMath,  // the one-argument function whose MathKind is in channel
-  kLoop,  // the loop whose number is in channel
+  kLoop,  // one of the loops
+// Then those of the prepared executor.
+#define PIXMUTA_FAST_NAME(name) k##name,
+#include "vm/fast_operations.def"
 };
 
 struct LaneStep {
   LaneOp op = LaneOp::kCopy;
-  std::uint8_t channel = 0;  // kRead: the channel's byte in a pixel; kMath: the function;
-                             // kLoop: the loop
+  std::uint8_t channel = 0;  // kRead: the channel's byte in a pixel
+  std::uint8_t math = 0;     // kMath: the function's MathKind
+  std::uint8_t loop = 0;     // kLoop: the loop's number in BlockCode::loops
   std::uint8_t a = 0;        // lanes of the operands and the result
   std::uint8_t b = 0;
   std::uint8_t out = 0;
@@ -117,6 +99,8 @@ struct LaneLoop {
   long maxPasses = 0;
 };
 
+// The block form of the codes: what PrepareBlock makes of them, which a run reads and never
+// changes.
 struct BlockCode {
   bool usable = false;               // every code is straight-line code the block form runs
   const Machine* machine = nullptr;  // the machine the codes are prepared for
@@ -149,11 +133,21 @@ struct BlockCode {
   // Whether some step reads input i. When none does, only the block's last pixel's value of
   // it counts (it is stored back), and the caller need set no other.
   bool inputRead[kBlockInputs] = {};
+  std::uint8_t results[kBlockCodes] = {};
+  // Lanes of the block's own that start with one number in every pixel (a literal, a
+  // result's lane), set in the workspace when the block form is made.
+  int constantCount = 0;
+  std::uint8_t constantLanes[kBlockLanes] = {};
+  double constantValues[kBlockLanes] = {};
+};
+
+// What running a BlockCode works in: the lanes of values and what RunBlock learns and
+// remembers of them, about 390 KB. It serves the block form it was given to PrepareBlock with.
+struct BlockWorkspace {
   // What the caller knows of input i's values in the current block: bounds that hold for
   // every one of them (and then none is NaN or infinite), or nothing. It saves RunBlock
   // finding them; PrepareBlock makes them all unknown.
   LaneRange inputRanges[kBlockInputs] = {};
-  std::uint8_t results[kBlockCodes] = {};
   LaneRange ranges[kBlockLanes] = {};  // what RunBlock knows of each lane's values
   PowerMemo powers[kPowerMemoSize];    // remembered by the bits of both operands
   int spanCount = 0;                   // the spans of the current block
@@ -163,27 +157,31 @@ struct BlockCode {
 
 // Makes block ready for codes[0 .. codeCount-1] run in that order for each pixel on one
 // machine, with inputs[0 .. inputCount-1] (distinct numeric places, such as x, y, r, g and b)
-// set before each pixel. block.usable tells whether the block form applies; when it does
-// not, nothing of block but usable is meaningful. The codes must stay prepared as they are
-// while block is used. Allocates nothing.
+// set before each pixel, and work ready to run it. block.usable tells whether the block form
+// applies; when it does not, nothing of block but usable is meaningful. The codes must stay
+// prepared as they are while block is used, and block runs only in the work it was made with.
+// Allocates nothing.
 void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const* inputs,
-                  int inputCount, BlockCode& block);
+                  int inputCount, BlockCode& block, BlockWorkspace& work);
 
 // The lane of input i, to be filled with the values of the block's pixels (only the last
 // one's when block.inputRead[i] is false).
-inline double* InputLane(BlockCode& block, int i) { return block.lanes[block.inputs[i]]; }
+inline double* InputLane(const BlockCode& block, BlockWorkspace& work, int i) {
+  return work.lanes[block.inputs[i]];
+}
 
 // For count pixels (1 .. kBlockWidth) whose inputs are in their lanes: true when every
 // pixel ran as the block form covers, the machine then holding what the codes leave after
 // the last pixel and ResultLane holding each code's results; false, with nothing changed but
-// the block's own lanes, otherwise, and when the machine's run was stopped. rows: the reader's
-// rows, or null when there are none (a block that reads pixels then gives false).
-bool RunBlock(BlockCode& block, int count, const PixelRows* rows);
+// the workspace, otherwise, and when the machine's run was stopped. rows: the reader's rows,
+// or null when there are none (a block that reads pixels then gives false).
+[[nodiscard]] bool RunBlock(const BlockCode& block, BlockWorkspace& work, int count,
+                            const PixelRows* rows);
 
 // What RunPreparedNumber gives code c of each pixel in number, or 0 for a code that leaves
 // number alone (an empty code). Meaningful after RunBlock gave true.
-inline const double* ResultLane(const BlockCode& block, int c) {
-  return block.lanes[block.results[c]];
+inline const double* ResultLane(const BlockCode& block, const BlockWorkspace& work, int c) {
+  return work.lanes[block.results[c]];
 }
 
 }  // namespace pixmuta::vm

@@ -35,6 +35,7 @@ struct BlockMerges {
 struct Expression {
   LaneOp op;
   int channel;
+  int math;
   int a;
   int b;
   int value;
@@ -108,7 +109,8 @@ class Numbering {
   int Find(const LaneStep& st, int a, int b) const {
     for (int i = 0; i < expressionCount_; ++i) {
       const Expression& e = expressions_[i];
-      if (e.op == st.op && e.channel == st.channel && e.a == a && e.b == b) return e.value;
+      if (e.op == st.op && e.channel == st.channel && e.math == st.math && e.a == a && e.b == b)
+        return e.value;
     }
     return kNone;
   }
@@ -171,7 +173,7 @@ class Numbering {
         failed_ = true;
         return;
       }
-      expressions_[expressionCount_++] = Expression{st.op, st.channel, a, b, value};
+      expressions_[expressionCount_++] = Expression{st.op, st.channel, st.math, a, b, value};
     }
     wantedA_ = a;
     wantedB_ = b;
@@ -205,18 +207,21 @@ class Numbering {
 // A loop step's lanes are those of its own steps.
 bool ReadsFirstLane(LaneOp op) { return op != LaneOp::kZero && op != LaneOp::kLoop; }
 
+// The operations of fast_operations.def: a unary one or a function reads only its first.
+// clang-format off
+#define PIXMUTA_FAST_UNARY(name, operand) case LaneOp::k##name: return false;
+#define PIXMUTA_FAST_BINARY(name) case LaneOp::k##name: return true;
+// clang-format on
+#define PIXMUTA_FAST_COMPARISON(name, op) PIXMUTA_FAST_BINARY(name)
+#define PIXMUTA_FAST_FUNCTION(name) PIXMUTA_FAST_UNARY(name, a)
 bool ReadsSecondLane(LaneOp op) {
   switch (op) {
-    case LaneOp::kCopy:
     case LaneOp::kZero:
-    case LaneOp::kNegate:
-    case LaneOp::kNot:
-    case LaneOp::kAbs:
-    case LaneOp::kFloor:
-    case LaneOp::kMath:
     case LaneOp::kLoop: return false;
-    default: return true;
+    case LaneOp::kRead: return true;
+#include "vm/fast_operations.def"
   }
+  return false;
 }
 
 void NumberBlockValues(BlockCode& block, int codeCount) {

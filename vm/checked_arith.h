@@ -8,6 +8,7 @@ constexpr double kRangeLimit = 1e19;
 // operation: '+', '-', '*', '/', '%' or '^'. a and b are copies, so result may point at
 // the storage of either operand. result is written only on success, errorText only on
 // failure.
-bool CheckedArith(char operation, double a, double b, double* result, char* errorText);
+[[nodiscard]] bool CheckedArith(char operation, double a, double b, double* result,
+                                char* errorText);
 
 }  // namespace pixmuta::vm

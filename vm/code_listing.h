@@ -11,7 +11,7 @@ namespace pixmuta::vm {
 
 // Writes (replacing) the file in text mode, Shift-JIS. Returns nonzero on success; 0 when
 // the file cannot be opened for writing or written.
-int WriteCodeListing(const Machine& machine, const std::filesystem::path& fileName,
-                     const ExecCode& program);
+[[nodiscard]] int WriteCodeListing(const Machine& machine, const std::filesystem::path& fileName,
+                                   const ExecCode& program);
 
 }  // namespace pixmuta::vm

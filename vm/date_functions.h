@@ -10,7 +10,7 @@ void FormatDate(const std::tm& time, char* text);
 void FormatTime(const std::tm& time, char* text);
 // The three letters of weekday 0 (Sunday) to 6 (Saturday) into text (at least 201 bytes);
 // 0 with a message for any other weekday.
-int FormatWeekday(int weekday, char* text, char* errorText);
+[[nodiscard]] int FormatWeekday(int weekday, char* text, char* errorText);
 // The computer's current local date and time.
 std::tm LocalNow();
 

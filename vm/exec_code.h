@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "vm/pixel_rows.h"
+#include "vm/reader_rows.h"
 #include "vm/value_ref.h"
 
 namespace pixmuta::vm {
@@ -64,8 +64,8 @@ class PixelReader {
   // args: one pointer per operand, ended by nullptr; a numeric operand points to a copy
   // of its value (const double*), a string operand to its text (const char*).
   // result: the numeric work slot to fill. Returns nonzero on success.
-  virtual int Read(std::uint32_t code, const void* const* args, double* result,
-                   char* errorText) = 0;
+  [[nodiscard]] virtual int Read(std::uint32_t code, const void* const* args, double* result,
+                                 char* errorText) = 0;
 
   // The rows R, G and B are read from, for a reader whose Read answers them with two
   // numeric operands exactly as InPixelRange and PixelByte do (and fails without a message

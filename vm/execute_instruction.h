@@ -8,6 +8,7 @@ namespace pixmuta::vm {
 
 // On success the result slot is written and index advances by one; on failure index
 // stays and errorText holds the message.
-int ExecuteInstruction(Machine& machine, const ExecCode& code, int& index, char* errorText);
+[[nodiscard]] int ExecuteInstruction(Machine& machine, const ExecCode& code, int& index,
+                                     char* errorText);
 
 }  // namespace pixmuta::vm

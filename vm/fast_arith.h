@@ -11,25 +11,25 @@ namespace pixmuta::vm {
 constexpr double kSafeTerm = 1e18;
 constexpr double kSafeFactor = 1e9;
 
-inline bool FastAdd(double a, double b, double* out) {
+[[nodiscard]] inline bool FastAdd(double a, double b, double* out) {
   if (!(std::fabs(a) <= kSafeTerm && std::fabs(b) <= kSafeTerm)) return false;
   *out = a + b;
   return true;
 }
 
-inline bool FastSubtract(double a, double b, double* out) {
+[[nodiscard]] inline bool FastSubtract(double a, double b, double* out) {
   if (!(std::fabs(a) <= kSafeTerm && std::fabs(b) <= kSafeTerm)) return false;
   *out = a - b;
   return true;
 }
 
-inline bool FastMultiply(double a, double b, double* out) {
+[[nodiscard]] inline bool FastMultiply(double a, double b, double* out) {
   if (!(std::fabs(a) <= kSafeFactor && std::fabs(b) <= kSafeFactor)) return false;
   *out = a * b;
   return true;
 }
 
-inline bool FastDivide(double a, double b, double* out) {
+[[nodiscard]] inline bool FastDivide(double a, double b, double* out) {
   if (!(std::fabs(b) >= 1.0)) return false;
   *out = a / b;
   return true;

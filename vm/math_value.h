@@ -29,9 +29,9 @@ enum class MathKind {
 
 // The function of x into *number, and nonzero; or 0 with the message in errorText, leaving
 // *number alone.
-int MathValue(MathKind kind, double x, double* number, char* errorText);
+[[nodiscard]] int MathValue(MathKind kind, double x, double* number, char* errorText);
 
 // The function an operation code carries, when it is one of these.
-bool FindMathKind(std::uint16_t code, MathKind& kind);
+[[nodiscard]] bool FindMathKind(std::uint16_t code, MathKind& kind);
 
 }  // namespace pixmuta::vm

@@ -26,17 +26,18 @@ bool IsNameChar(char c);
 
 // The NameClass of a valid name, or 0 with one of the four name messages. Names that
 // reserved (the language's own) are classed first; it may be null: none reserved.
-char CheckName(const Machine& machine, const char* name, ReservedNameClass reserved,
-               char* errorText);
+[[nodiscard]] char CheckName(const Machine& machine, const char* name, ReservedNameClass reserved,
+                             char* errorText);
 
-ValueRef FindNumVar(const Machine& machine, const char* name, char* errorText);
-ValueRef FindStrVar(const Machine& machine, const char* name, char* errorText);
-int FindMacro(const Machine& machine, const char* name, char* errorText);
+[[nodiscard]] ValueRef FindNumVar(const Machine& machine, const char* name, char* errorText);
+[[nodiscard]] ValueRef FindStrVar(const Machine& machine, const char* name, char* errorText);
+[[nodiscard]] int FindMacro(const Machine& machine, const char* name, char* errorText);
 
 // Create or assign; the index (1..99 / 1..49) or 0. The names the machine's language
 // reserves are refused (see vm/language_hooks.h).
-int DefineNumVar(Machine& machine, const char* name, double value, char* errorText);
-int DefineStrVar(Machine& machine, const char* name, const char* text, char* errorText);
+[[nodiscard]] int DefineNumVar(Machine& machine, const char* name, double value, char* errorText);
+[[nodiscard]] int DefineStrVar(Machine& machine, const char* name, const char* text,
+                               char* errorText);
 void ClearNumVars(Machine& machine);
 
 }  // namespace pixmuta::vm

@@ -63,35 +63,33 @@ int Factorial(const Operation& op) {
   return 1;
 }
 
-int CompareNumbers(const Operation& op, Comparison comparison) {
-  const double a = op.Num(0);
-  const double b = op.Num(1);
-  bool holds = false;
+namespace {
+
+template <typename T>
+bool Holds(Comparison comparison, T a, T b) {
   switch (comparison) {
-    case Comparison::kGreater: holds = a > b; break;
-    case Comparison::kGreaterEqual: holds = a >= b; break;
-    case Comparison::kLess: holds = a < b; break;
-    case Comparison::kLessEqual: holds = a <= b; break;
-    case Comparison::kEqual: holds = a == b; break;
-    case Comparison::kNotEqual: holds = a != b; break;
+#define PIXMUTA_FAST_UNARY(name, operand)
+#define PIXMUTA_FAST_BINARY(name)
+#define PIXMUTA_FAST_FUNCTION(name)
+// clang-format off
+#define PIXMUTA_FAST_COMPARISON(name, op) case Comparison::k##name: return a op b;
+// clang-format on
+#include "vm/fast_operations.def"
   }
-  *op.number = holds ? 1.0 : 0.0;
+  return false;
+}
+
+}  // namespace
+
+int CompareNumbers(const Operation& op, Comparison comparison) {
+  *op.number = Holds(comparison, op.Num(0), op.Num(1)) ? 1.0 : 0.0;
   return 1;
 }
 
 int CompareStrings(const Operation& op, Comparison comparison) {
   // strcmp compares the bytes as unsigned characters.
   const int order = std::strcmp(op.Str(0), op.Str(1));
-  bool holds = false;
-  switch (comparison) {
-    case Comparison::kGreater: holds = order > 0; break;
-    case Comparison::kGreaterEqual: holds = order >= 0; break;
-    case Comparison::kLess: holds = order < 0; break;
-    case Comparison::kLessEqual: holds = order <= 0; break;
-    case Comparison::kEqual: holds = order == 0; break;
-    case Comparison::kNotEqual: holds = order != 0; break;
-  }
-  *op.number = holds ? 1.0 : 0.0;
+  *op.number = Holds(comparison, order, 0) ? 1.0 : 0.0;
   return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "vm/assertion.h"
 #include "vm/block_code.h"
 #include "vm/block_values.h"
 #include "vm/run_code.h"
@@ -46,30 +47,14 @@ bool Writes(const PreparedStep& st, Written& written) {
       written.Add(st.out);
       return true;
     case StepKind::kPixelRead:
-    case StepKind::kCopy:
-    case StepKind::kNegate:
-    case StepKind::kAdd:
-    case StepKind::kSub:
-    case StepKind::kMul:
-    case StepKind::kDiv:
-    case StepKind::kMod:
-    case StepKind::kPow:
-    case StepKind::kGreater:
-    case StepKind::kGreaterEqual:
-    case StepKind::kLess:
-    case StepKind::kLessEqual:
-    case StepKind::kEqual:
-    case StepKind::kNotEqual:
-    case StepKind::kAndAlso:
-    case StepKind::kOrElse:
-    case StepKind::kNot:
-    case StepKind::kAbs:
-    case StepKind::kFloor:
-    case StepKind::kMax:
-    case StepKind::kMin:
-    case StepKind::kMath: written.Add(st.out); return true;
-    default: return false;
+#define PIXMUTA_FAST_NAME(name) case StepKind::k##name:
+#include "vm/fast_operations.def"
+      written.Add(st.out);
+      return true;
+      PIXMUTA_STEPS_OUTSIDE_BLOCKS(PIXMUTA_STEP_CASE)
+      return false;
   }
+  return false;
 }
 
 // A loop as the compiler lays out for and while: the condition's steps from head to the
@@ -136,7 +121,8 @@ class LaneBuilder {
   int Constant(double value) {
     const int lane = NewLane(nullptr);
     if (lane < 0) return 0;
-    for (double& v : block_.lanes[lane]) v = value;
+    block_.constantLanes[block_.constantCount] = static_cast<std::uint8_t>(lane);
+    block_.constantValues[block_.constantCount++] = value;
     return lane;
   }
 
@@ -179,23 +165,34 @@ class LaneBuilder {
   }
   void EndLoop() { inLoop_ = false; }
 
-  void Emit(LaneOp op, int a, int b, int out, int channel = 0) {
+  void Emit(LaneOp op, int a, int b, int out) {
+    Append(LaneStep{op, 0, 0, 0, Byte(a), Byte(b), Byte(out)});
+  }
+  void EmitRead(int x, int y, int out, int channel) {
+    Append(LaneStep{LaneOp::kRead, Byte(channel), 0, 0, Byte(x), Byte(y), Byte(out)});
+  }
+  void EmitMath(int a, int out, int math) {
+    Append(LaneStep{LaneOp::kMath, 0, Byte(math), 0, Byte(a), 0, Byte(out)});
+  }
+  void EmitLoop(int number) { Append(LaneStep{LaneOp::kLoop, 0, 0, Byte(number), 0, 0, 0}); }
+
+  double* StorePlace(int lane) const { return storePlaces_[lane]; }
+
+ private:
+  static std::uint8_t Byte(int value) {
+    PIXMUTA_ASSERT(value >= 0 && value <= 255);
+    return static_cast<std::uint8_t>(value);
+  }
+
+  void Append(const LaneStep& step) {
     int& count = inLoop_ ? block_.loopStepCount : block_.stepCount;
     if (count >= kBlockSteps) {
       failed_ = true;
       return;
     }
-    LaneStep& step = (inLoop_ ? block_.loopSteps : block_.steps)[count++];
-    step.op = op;
-    step.channel = static_cast<std::uint8_t>(channel);
-    step.a = static_cast<std::uint8_t>(a);
-    step.b = static_cast<std::uint8_t>(b);
-    step.out = static_cast<std::uint8_t>(out);
+    (inLoop_ ? block_.loopSteps : block_.steps)[count++] = step;
   }
 
-  double* StorePlace(int lane) const { return storePlaces_[lane]; }
-
- private:
   int Find(const double* place) const {
     if (place == nullptr) return -1;
     for (int i = 0; i < block_.laneCount; ++i) {
@@ -224,70 +221,59 @@ class LaneBuilder {
   double* storePlaces_[kBlockLanes] = {};
 };
 
-LaneOp BinaryOp(StepKind kind) {
-  switch (kind) {
-    case StepKind::kAdd:
-    case StepKind::kAddAssign:
-    case StepKind::kPostInc:
-    case StepKind::kPreInc: return LaneOp::kAdd;
-    case StepKind::kSub:
-    case StepKind::kSubAssign:
-    case StepKind::kPostDec:
-    case StepKind::kPreDec: return LaneOp::kSub;
-    case StepKind::kMul:
-    case StepKind::kMulAssign: return LaneOp::kMul;
-    case StepKind::kDiv:
-    case StepKind::kDivAssign: return LaneOp::kDiv;
-    case StepKind::kMod: return LaneOp::kMod;
-    case StepKind::kPow: return LaneOp::kPow;
-    case StepKind::kGreater: return LaneOp::kGreater;
-    case StepKind::kGreaterEqual: return LaneOp::kGreaterEqual;
-    case StepKind::kLess: return LaneOp::kLess;
-    case StepKind::kLessEqual: return LaneOp::kLessEqual;
-    case StepKind::kEqual: return LaneOp::kEqual;
-    case StepKind::kNotEqual: return LaneOp::kNotEqual;
-    case StepKind::kAndAlso: return LaneOp::kAndAlso;
-    case StepKind::kOrElse: return LaneOp::kOrElse;
-    case StepKind::kMax: return LaneOp::kMax;
-    default: return LaneOp::kMin;
-  }
+// An assignment that changes its variable by op with operand: var = var op operand.
+void TranslateUpdate(const PreparedStep& st, LaneOp op, LaneBuilder& lanes) {
+  const int old = lanes.Read(st.var);
+  const int b = lanes.Read(st.b);
+  const int var = lanes.Write(st.var);
+  lanes.Emit(op, old, b, var);
+  lanes.Emit(LaneOp::kCopy, var, 0, lanes.Write(st.out));
+}
+
+// var++ and var--: the old value is the result.
+void TranslatePostStep(const PreparedStep& st, LaneOp op, int one, LaneBuilder& lanes) {
+  const int old = lanes.Read(st.var);
+  lanes.Emit(LaneOp::kCopy, old, 0, lanes.Write(st.out));
+  lanes.Emit(op, old, one, lanes.Write(st.var));
+}
+
+// ++var and --var: the new value is the result.
+void TranslatePreStep(const PreparedStep& st, LaneOp op, int one, LaneBuilder& lanes) {
+  const int old = lanes.Read(st.var);
+  const int var = lanes.Write(st.var);
+  lanes.Emit(op, old, one, var);
+  lanes.Emit(LaneOp::kCopy, var, 0, lanes.Write(st.out));
 }
 
 // The lane steps of one prepared step, in the order the prepared executor reads and writes.
 void Translate(const PreparedStep& st, int one, LaneBuilder& lanes) {
   switch (st.kind) {
     case StepKind::kInitNumber: lanes.Emit(LaneOp::kZero, 0, 0, lanes.Write(st.var)); break;
-    case StepKind::kCopy: {
-      const int a = lanes.Read(st.a);
-      lanes.Emit(LaneOp::kCopy, a, 0, lanes.Write(st.out));
-      break;
-    }
-    case StepKind::kNegate: {
-      const int b = lanes.Read(st.b);
-      lanes.Emit(LaneOp::kNegate, b, 0, lanes.Write(st.out));
-      break;
-    }
-    case StepKind::kNot: {
-      const int b = lanes.Read(st.b);
-      lanes.Emit(LaneOp::kNot, b, 0, lanes.Write(st.out));
-      break;
-    }
-    case StepKind::kAbs:
-    case StepKind::kFloor: {
-      const int a = lanes.Read(st.a);
-      const LaneOp op = st.kind == StepKind::kAbs ? LaneOp::kAbs : LaneOp::kFloor;
-      lanes.Emit(op, a, 0, lanes.Write(st.out));
-      break;
-    }
-    case StepKind::kMath: {
-      const int a = lanes.Read(st.a);
-      lanes.Emit(LaneOp::kMath, a, 0, lanes.Write(st.out), st.target[0]);
-      break;
-    }
+#define PIXMUTA_FAST_UNARY(name, operand)                             \
+  case StepKind::k##name: {                                           \
+    const int operandLane = lanes.Read(st.operand);                   \
+    lanes.Emit(LaneOp::k##name, operandLane, 0, lanes.Write(st.out)); \
+    break;                                                            \
+  }
+#define PIXMUTA_FAST_BINARY(name)                           \
+  case StepKind::k##name: {                                 \
+    const int a = lanes.Read(st.a);                         \
+    const int b = lanes.Read(st.b);                         \
+    lanes.Emit(LaneOp::k##name, a, b, lanes.Write(st.out)); \
+    break;                                                  \
+  }
+#define PIXMUTA_FAST_COMPARISON(name, op) PIXMUTA_FAST_BINARY(name)
+#define PIXMUTA_FAST_FUNCTION(name)                  \
+  case StepKind::k##name: {                          \
+    const int a = lanes.Read(st.a);                  \
+    lanes.EmitMath(a, lanes.Write(st.out), st.math); \
+    break;                                           \
+  }
+#include "vm/fast_operations.def"
     case StepKind::kPixelRead: {
       const int a = lanes.Read(st.a);
       const int b = lanes.Read(st.b);
-      lanes.Emit(LaneOp::kRead, a, b, lanes.Write(st.out), st.target[0]);
+      lanes.EmitRead(a, b, lanes.Write(st.out), st.channel);
       break;
     }
     case StepKind::kAssign: {
@@ -297,38 +283,20 @@ void Translate(const PreparedStep& st, int one, LaneBuilder& lanes) {
       lanes.Emit(LaneOp::kCopy, var, 0, lanes.Write(st.out));
       break;
     }
-    case StepKind::kAddAssign:
-    case StepKind::kSubAssign:
-    case StepKind::kMulAssign:
-    case StepKind::kDivAssign: {
-      const int old = lanes.Read(st.var);
-      const int b = lanes.Read(st.b);
-      const int var = lanes.Write(st.var);
-      lanes.Emit(BinaryOp(st.kind), old, b, var);
-      lanes.Emit(LaneOp::kCopy, var, 0, lanes.Write(st.out));
+    case StepKind::kAddAssign: TranslateUpdate(st, LaneOp::kAdd, lanes); break;
+    case StepKind::kSubAssign: TranslateUpdate(st, LaneOp::kSub, lanes); break;
+    case StepKind::kMulAssign: TranslateUpdate(st, LaneOp::kMul, lanes); break;
+    case StepKind::kDivAssign: TranslateUpdate(st, LaneOp::kDiv, lanes); break;
+    case StepKind::kPostInc: TranslatePostStep(st, LaneOp::kAdd, one, lanes); break;
+    case StepKind::kPostDec: TranslatePostStep(st, LaneOp::kSub, one, lanes); break;
+    case StepKind::kPreInc: TranslatePreStep(st, LaneOp::kAdd, one, lanes); break;
+    case StepKind::kPreDec:
+      TranslatePreStep(st, LaneOp::kSub, one, lanes);
       break;
-    }
-    case StepKind::kPostInc:
-    case StepKind::kPostDec: {
-      const int old = lanes.Read(st.var);
-      lanes.Emit(LaneOp::kCopy, old, 0, lanes.Write(st.out));
-      lanes.Emit(BinaryOp(st.kind), old, one, lanes.Write(st.var));
+      PIXMUTA_STEPS_OUTSIDE_BLOCKS(PIXMUTA_STEP_CASE)
+      // Writes refused the code.
+      PIXMUTA_ASSERT(false);
       break;
-    }
-    case StepKind::kPreInc:
-    case StepKind::kPreDec: {
-      const int old = lanes.Read(st.var);
-      const int var = lanes.Write(st.var);
-      lanes.Emit(BinaryOp(st.kind), old, one, var);
-      lanes.Emit(LaneOp::kCopy, var, 0, lanes.Write(st.out));
-      break;
-    }
-    default: {
-      const int a = lanes.Read(st.a);
-      const int b = lanes.Read(st.b);
-      lanes.Emit(BinaryOp(st.kind), a, b, lanes.Write(st.out));
-      break;
-    }
   }
 }
 
@@ -372,13 +340,13 @@ void TranslateLoop(const PreparedCode& code, const CodeLoop& loop, long maxPasse
   laneLoop.mustEnter = block.storeCount > defined;
   laneLoop.maxPasses = maxPasses;
   lanes.EndLoop();
-  lanes.Emit(LaneOp::kLoop, 0, 0, 0, number);
+  lanes.EmitLoop(number);
 }
 
 }  // namespace
 
 void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const* inputs,
-                  int inputCount, BlockCode& block) {
+                  int inputCount, BlockCode& block, BlockWorkspace& work) {
   block.usable = false;
   block.machine = codeCount > 0 ? codes[0]->machine : nullptr;
   block.readsPixels = false;
@@ -389,9 +357,10 @@ void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const
   block.loadCount = 0;
   block.storeCount = 0;
   block.inputCount = 0;
-  for (LaneRange& range : block.inputRanges) range = LaneRange{false, 0.0, 0.0};
+  block.constantCount = 0;
+  for (LaneRange& range : work.inputRanges) range = LaneRange{false, 0.0, 0.0};
   // Every entry holds a plain power and its value from the start.
-  for (PowerMemo& memo : block.powers) memo = PowerMemo{0.0, 0.0, std::pow(0.0, 0.0)};
+  for (PowerMemo& memo : work.powers) memo = PowerMemo{0.0, 0.0, std::pow(0.0, 0.0)};
   if (codeCount < 0 || codeCount > kBlockCodes || inputCount < 0 || inputCount > kBlockInputs) {
     return;
   }
@@ -438,6 +407,9 @@ void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const
   block.mergeCount = 0;
   NumberBlockValues(block, codeCount);
   MarkInputsRead(block, codeCount);
+  for (int i = 0; i < block.constantCount; ++i) {
+    for (double& v : work.lanes[block.constantLanes[i]]) v = block.constantValues[i];
+  }
   block.usable = true;
 }
 

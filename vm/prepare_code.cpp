@@ -1,12 +1,13 @@
 // Choosing each instruction's handler and resolving its operands, once per code.
 
+#include "vm/assertion.h"
 #include "vm/code_end.h"
 #include "vm/error_text.h"
 #include "vm/instruction_table.h"
 #include "vm/math_value.h"
 #include "vm/op_codes.h"
-#include "vm/pixel_rows.h"
 #include "vm/prepared_code.h"
+#include "vm/reader_rows.h"
 #include "vm/value_access.h"
 
 namespace pixmuta::vm {
@@ -28,7 +29,7 @@ void PrepareControl(Machine& machine, const ExecCode& code, const Instruction& i
     case kGotoCode:
       if (in.operands[0] < kCodeCount) {
         step.kind = StepKind::kGoto;
-        step.target[0] = in.operands[0];
+        step.target[0] = static_cast<std::uint8_t>(in.operands[0]);
       }
       break;
     case kIfCode:
@@ -36,8 +37,8 @@ void PrepareControl(Machine& machine, const ExecCode& code, const Instruction& i
           in.operands[2] < kCodeCount) {
         step.kind = StepKind::kIfNumber;
         step.a = Operand(machine, code, in.operands[0]);
-        step.target[0] = in.operands[1];
-        step.target[1] = in.operands[2];
+        step.target[0] = static_cast<std::uint8_t>(in.operands[1]);
+        step.target[1] = static_cast<std::uint8_t>(in.operands[2]);
       }
       break;
     case kInitCode: {
@@ -65,11 +66,12 @@ void PreparePixel(Machine& machine, const ExecCode& code, const Instruction& in,
   if (count > 2) return;
   const int channel = PixelChannelByte(in.code);
   step.kind = count == 2 && channel >= 0 ? StepKind::kPixelRead : StepKind::kPixelNumbers;
-  if (step.kind == StepKind::kPixelRead) step.target[0] = static_cast<std::uint16_t>(channel);
+  if (step.kind == StepKind::kPixelRead) step.channel = static_cast<std::uint8_t>(channel);
   step.argCount = static_cast<std::uint8_t>(count);
   step.a = Operand(machine, code, in.operands[0]);
   step.b = Operand(machine, code, in.operands[1]);
   step.out = result.number;
+  PIXMUTA_ASSERT(step.a != nullptr && step.b != nullptr && step.out != nullptr);
 }
 
 void PrepareOperation(Machine& machine, const ExecCode& code, const Instruction& in,
@@ -92,12 +94,15 @@ void PrepareOperation(Machine& machine, const ExecCode& code, const Instruction&
   } else if (kind == StepKind::kMath) {
     MathKind math = MathKind::kAbs;
     if (!FindMathKind(in.code, math)) return;
-    step.target[0] = static_cast<std::uint16_t>(math);
+    step.math = static_cast<std::uint8_t>(math);
   }
   step.kind = kind;
   step.a = Operand(machine, code, in.operands[0]);
   step.b = Operand(machine, code, in.operands[1]);
   step.out = result.number;
+  // What the fast handlers read and write without a look.
+  PIXMUTA_ASSERT(step.a != nullptr && step.b != nullptr && step.out != nullptr);
+  PIXMUTA_ASSERT(row->writtenOperand < 0 || step.var != nullptr);
 }
 
 }  // namespace

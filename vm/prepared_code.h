@@ -28,15 +28,7 @@ enum class StepKind : std::uint8_t {
   kGoto,
   kIfNumber,
   kInitNumber,
-  kCopy,
-  kNegate,
   kAssign,
-  kAdd,
-  kSub,
-  kMul,
-  kDiv,
-  kMod,
-  kPow,
   kAddAssign,
   kSubAssign,
   kMulAssign,
@@ -45,33 +37,34 @@ enum class StepKind : std::uint8_t {
   kPostDec,
   kPreInc,
   kPreDec,
-  kGreater,
-  kGreaterEqual,
-  kLess,
-  kLessEqual,
-  kEqual,
-  kNotEqual,
-  kAndAlso,
-  kOrElse,
-  kNot,
-  kAbs,
-  kFloor,
-  kMax,
-  kMin,
-  kMath,  // a one-argument function of vm/math_value.h: target[0] is its MathKind
+// Then those the block form runs too.
+#define PIXMUTA_FAST_NAME(name) k##name,
+#include "vm/fast_operations.def"
 };
+
+// The kinds the block form leaves to the prepared executor, for a switch to name at once:
+// PIXMUTA_STEPS_OUTSIDE_BLOCKS(MACRO) gives MACRO(End) MACRO(PastEnd) and so on.
+#define PIXMUTA_STEPS_OUTSIDE_BLOCKS(step)                                               \
+  step(End) step(PastEnd) step(Instruction) step(Control) step(Pixel) step(PixelNumbers) \
+      step(Goto) step(IfNumber)
+#define PIXMUTA_STEP_CASE(name) case StepKind::k##name:
 
 struct PreparedStep {
   StepKind kind = StepKind::kEnd;
-  std::uint8_t argCount = 0;     // kPixelNumbers: the operands before the first 0
-  std::uint16_t index = 0;       // this step's instruction
-  std::uint16_t target[2] = {};  // kGoto, kIfNumber: the instructions to go on at;
-                                 // kPixelRead: target[0] is the channel's byte in a pixel
-  const double* a = nullptr;     // numeric operands, never null in a fast handler
+  std::uint8_t argCount = 0;    // kPixelNumbers: the operands before the first 0
+  std::uint16_t index = 0;      // this step's instruction
+  std::uint8_t target[2] = {};  // kGoto, kIfNumber: the instructions to go on at
+  std::uint8_t channel = 0;     // kPixelRead: the channel's byte in a pixel
+  std::uint8_t math = 0;        // kMath: the function's MathKind
+  // The numeric operands and the result slot: never null in a fast handler (PrepareCode
+  // asserts it).
+  const double* a = nullptr;
   const double* b = nullptr;
-  double* out = nullptr;  // the result slot, never null in a fast handler
+  double* out = nullptr;
   double* var = nullptr;  // the variable an assignment or step writes
 };
+
+static_assert(kCodeCount <= 256, "a jump target is a byte");
 
 struct PreparedCode {
   Machine* machine = nullptr;
@@ -90,38 +83,40 @@ struct PreparedCode {
 void PrepareCode(Machine& machine, const ExecCode& code, PreparedCode& prepared);
 
 // RunCode(*prepared.machine, *prepared.code, result, reader, errorText), faster.
-int RunPrepared(const PreparedCode& prepared, RunResult* result, PixelReader* reader,
-                char* errorText);
+[[nodiscard]] int RunPrepared(const PreparedCode& prepared, RunResult* result, PixelReader* reader,
+                              char* errorText);
 
 // RunPrepared for a caller that wants only the number of the result: gives its success
 // flag and, on success, sets number to what result.number would be, leaving it alone when
 // RunPrepared would leave the result alone (a code without instructions).
-int RunPreparedNumberFully(const PreparedCode& prepared, PixelReader* reader, double& number,
-                           char* errorText);
+[[nodiscard]] int RunPreparedNumberByDispatch(const PreparedCode& prepared, PixelReader* reader,
+                                              double& number, char* errorText);
 
 // The same, with a single-step code done in place where its operands allow.
-inline int RunPreparedNumber(const PreparedCode& prepared, PixelReader* reader, double& number,
-                             char* errorText) {
+[[nodiscard]] inline int RunPreparedNumber(const PreparedCode& prepared, PixelReader* reader,
+                                           double& number, char* errorText) {
   if (prepared.singleStep) {
     const PreparedStep& st = prepared.steps[0];
+    // PrepareCode makes a single step only of these kinds.
     bool done = false;
-    switch (st.kind) {
-      case StepKind::kCopy:
-        *st.out = *st.a;
-        done = true;
-        break;
-      case StepKind::kAdd: done = FastAdd(*st.a, *st.b, st.out); break;
-      case StepKind::kSub: done = FastSubtract(*st.a, *st.b, st.out); break;
-      case StepKind::kMul: done = FastMultiply(*st.a, *st.b, st.out); break;
-      case StepKind::kDiv: done = FastDivide(*st.a, *st.b, st.out); break;
-      default: break;
+    if (st.kind == StepKind::kCopy) {
+      *st.out = *st.a;
+      done = true;
+    } else if (st.kind == StepKind::kAdd) {
+      done = FastAdd(*st.a, *st.b, st.out);
+    } else if (st.kind == StepKind::kSub) {
+      done = FastSubtract(*st.a, *st.b, st.out);
+    } else if (st.kind == StepKind::kMul) {
+      done = FastMultiply(*st.a, *st.b, st.out);
+    } else if (st.kind == StepKind::kDiv) {
+      done = FastDivide(*st.a, *st.b, st.out);
     }
     if (done) {
       number = *st.out;
       return 1;
     }
   }
-  return RunPreparedNumberFully(prepared, reader, number, errorText);
+  return RunPreparedNumberByDispatch(prepared, reader, number, errorText);
 }
 
 }  // namespace pixmuta::vm

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "vm/assertion.h"
 #include "vm/block_code.h"
 #include "vm/error_text.h"
 #include "vm/extreme_value.h"
@@ -68,17 +69,17 @@ LaneRange Corners(const LaneRange& a, const LaneRange& b, Op op) {
 bool Within(const LaneRange& r, double limit) { return r.known && r.lo >= -limit && r.hi <= limit; }
 
 // The range of a lane, scanned when it is not known yet.
-const LaneRange& RangeOf(BlockCode& block, int lane, int n) {
-  LaneRange& r = block.ranges[lane];
-  if (!r.known) r = Scan(block.lanes[lane], n);
+const LaneRange& RangeOf(BlockWorkspace& work, int lane, int n) {
+  LaneRange& r = work.ranges[lane];
+  if (!r.known) r = Scan(work.lanes[lane], n);
   return r;
 }
 
 // The same, scanned again when a range followed from step to step has grown wider than
 // limit: through a loop's passes the ranges of its values widen far beyond the values.
-const LaneRange& RangeWithin(BlockCode& block, int lane, int n, double limit) {
-  LaneRange& r = block.ranges[lane];
-  if (!r.known || !Within(r, limit)) r = Scan(block.lanes[lane], n);
+const LaneRange& RangeWithin(BlockWorkspace& work, int lane, int n, double limit) {
+  LaneRange& r = work.ranges[lane];
+  if (!r.known || !Within(r, limit)) r = Scan(work.lanes[lane], n);
   return r;
 }
 
@@ -102,47 +103,68 @@ bool StaysAscending(LaneOp op, const LaneRange& a, const LaneRange& b) {
       return (a.ascending && b.known && b.hi <= a.lo) || (b.ascending && a.known && a.hi <= b.lo);
     case LaneOp::kMin:
       return (a.ascending && b.known && b.lo >= a.hi) || (b.ascending && a.known && a.lo >= b.hi);
-    default: return false;
+    case LaneOp::kZero:
+    case LaneOp::kRead:
+    case LaneOp::kLoop:
+    case LaneOp::kCopy:
+    case LaneOp::kNegate:
+    case LaneOp::kMul:
+    case LaneOp::kDiv:
+    case LaneOp::kMod:
+    case LaneOp::kPow:
+    case LaneOp::kGreater:
+    case LaneOp::kGreaterEqual:
+    case LaneOp::kLess:
+    case LaneOp::kLessEqual:
+    case LaneOp::kEqual:
+    case LaneOp::kNotEqual:
+    case LaneOp::kAndAlso:
+    case LaneOp::kOrElse:
+    case LaneOp::kNot:
+    case LaneOp::kAbs:
+    case LaneOp::kFloor:
+    case LaneOp::kMath: return false;
   }
+  return false;
 }
 
 // A fast step for every pixel once the ranges say its operands qualify; false when some
 // pixel's do not.
 template <typename Op>
-bool Ranged(BlockCode& block, const LaneStep& step, int n, double limit, Op op) {
-  const LaneRange& a = RangeWithin(block, step.a, n, limit);
-  const LaneRange& b = RangeWithin(block, step.b, n, limit);
+bool Ranged(BlockWorkspace& work, const LaneStep& step, int n, double limit, Op op) {
+  const LaneRange& a = RangeWithin(work, step.a, n, limit);
+  const LaneRange& b = RangeWithin(work, step.b, n, limit);
   if (!Within(a, limit) || !Within(b, limit)) return false;
-  Binary(block.lanes[step.a], block.lanes[step.b], block.lanes[step.out], n, op);
+  Binary(work.lanes[step.a], work.lanes[step.b], work.lanes[step.out], n, op);
   const bool ascending = StaysAscending(step.op, a, b);
-  block.ranges[step.out] = Corners(a, b, op);
-  block.ranges[step.out].ascending = ascending;
+  work.ranges[step.out] = Corners(a, b, op);
+  work.ranges[step.out].ascending = ascending;
   return true;
 }
 
-bool Divide(BlockCode& block, const LaneStep& step, int n) {
-  const LaneRange& a = RangeOf(block, step.a, n);
+bool Divide(BlockWorkspace& work, const LaneStep& step, int n) {
+  const LaneRange& a = RangeOf(work, step.a, n);
   // A divisor at least 1 away from zero: scanned again when the range followed says not.
   const auto awayFromZero = [](const LaneRange& r) {
     return r.known && (r.lo >= 1.0 || r.hi <= -1.0);
   };
-  LaneRange& b = block.ranges[step.b];
-  if (!awayFromZero(b)) b = Scan(block.lanes[step.b], n);
+  LaneRange& b = work.ranges[step.b];
+  if (!awayFromZero(b)) b = Scan(work.lanes[step.b], n);
   if (!awayFromZero(b)) return false;
   auto op = [](double p, double q) { return p / q; };
-  Binary(block.lanes[step.a], block.lanes[step.b], block.lanes[step.out], n, op);
-  block.ranges[step.out] = a.known ? Corners(a, b, op) : kUnknown;
+  Binary(work.lanes[step.a], work.lanes[step.b], work.lanes[step.out], n, op);
+  work.ranges[step.out] = a.known ? Corners(a, b, op) : kUnknown;
   return true;
 }
 
-bool Remainder(BlockCode& block, const LaneStep& step, int n) {
-  const double* b = block.lanes[step.b];
+bool Remainder(BlockWorkspace& work, const LaneStep& step, int n) {
+  const double* b = work.lanes[step.b];
   std::uint64_t zero = 0;
   for (int i = 0; i < n; ++i) zero |= b[i] == 0 ? 1 : 0;
   if (zero != 0) return false;
-  Binary(block.lanes[step.a], b, block.lanes[step.out], n,
+  Binary(work.lanes[step.a], b, work.lanes[step.out], n,
          [](double p, double q) { return q != 0 ? std::fmod(p, q) : 0.0; });
-  block.ranges[step.out] = kUnknown;
+  work.ranges[step.out] = kUnknown;
   return true;
 }
 
@@ -155,15 +177,15 @@ std::uint64_t Bits(double v) {
 // std::pow is a pure function: the powers of a block are remembered by their operands, as
 // a filter's powers mostly repeat (a power of r/255 has 256 bases). Only plain powers are
 // remembered, so a pair found needs no check.
-bool Powers(BlockCode& block, const LaneStep& step, int n) {
-  const double* a = block.lanes[step.a];
-  const double* b = block.lanes[step.b];
-  double* out = block.lanes[step.out];
+bool Powers(BlockWorkspace& work, const LaneStep& step, int n) {
+  const double* a = work.lanes[step.a];
+  const double* b = work.lanes[step.b];
+  double* out = work.lanes[step.out];
   for (int i = 0; i < n; ++i) {
     const double p = a[i];
     const double q = b[i];
     const std::uint64_t key = (Bits(p) ^ (Bits(q) >> 7)) * 0x9E3779B97F4A7C15u;
-    PowerMemo& memo = block.powers[(key >> 52) % kPowerMemoSize];
+    PowerMemo& memo = work.powers[(key >> 52) % kPowerMemoSize];
     if (Bits(memo.base) != Bits(p) || Bits(memo.exponent) != Bits(q)) {
       if (!PowerPlainlyFits(p, q)) return false;
       memo.base = p;
@@ -173,10 +195,10 @@ bool Powers(BlockCode& block, const LaneStep& step, int n) {
     out[i] = memo.value;
   }
   // A base in [0, 1] to a non-negative exponent stays in [0, 1]; one in [-1, 1], in [-1, 1].
-  const LaneRange& ra = block.ranges[step.a];
-  const LaneRange& rb = block.ranges[step.b];
+  const LaneRange& ra = work.ranges[step.a];
+  const LaneRange& rb = work.ranges[step.b];
   const bool unit = ra.known && rb.known && ra.lo >= -1 && ra.hi <= 1 && rb.lo >= 0;
-  block.ranges[step.out] = unit ? LaneRange{true, ra.lo >= 0 ? 0.0 : -1.0, 1.0} : kUnknown;
+  work.ranges[step.out] = unit ? LaneRange{true, ra.lo >= 0 ? 0.0 : -1.0, 1.0} : kUnknown;
   return true;
 }
 
@@ -191,18 +213,18 @@ const std::uint8_t* StoredRow(const PixelRows& rows, int y) {
 // The channel's bytes of row y, columns x .. x+n-1, as numbers, from a span of the block:
 // one taken before when it holds them, else a new one around them. Null when the block
 // has no span left.
-const double* SpanValues(BlockCode& block, const PixelRows& rows, int channel, int y, int x,
+const double* SpanValues(BlockWorkspace& work, const PixelRows& rows, int channel, int y, int x,
                          int n) {
-  for (int i = 0; i < block.spanCount; ++i) {
-    const RowSpan& span = block.spans[i];
+  for (int i = 0; i < work.spanCount; ++i) {
+    const RowSpan& span = work.spans[i];
     if (span.row == y && span.channel == channel && span.first <= x &&
         x + n <= span.first + span.count) {
       return span.values + (x - span.first);
     }
   }
-  if (block.spanCount >= kRowSpans) return nullptr;
+  if (work.spanCount >= kRowSpans) return nullptr;
   // Two columns more on each side: the neighbours one column away read from it too.
-  RowSpan& span = block.spans[block.spanCount++];
+  RowSpan& span = work.spans[work.spanCount++];
   span.row = y;
   span.channel = channel;
   span.first = std::max(0, x - 2);
@@ -213,17 +235,17 @@ const double* SpanValues(BlockCode& block, const PixelRows& rows, int channel, i
 }
 
 // Nothing is read unless every position is inside.
-bool ReadPixels(BlockCode& block, const LaneStep& step, const PixelRows& rows, int n) {
-  const LaneRange& columnRange = RangeOf(block, step.a, n);
+bool ReadPixels(BlockWorkspace& work, const LaneStep& step, const PixelRows& rows, int n) {
+  const LaneRange& columnRange = RangeOf(work, step.a, n);
   if (!Inside(columnRange, rows.width)) return false;
-  const LaneRange& rowRange = RangeOf(block, step.b, n);
+  const LaneRange& rowRange = RangeOf(work, step.b, n);
   if (!Inside(rowRange, rows.height)) return false;
-  const double* x = block.lanes[step.a];
-  const double* y = block.lanes[step.b];
-  double* out = block.lanes[step.out];
+  const double* x = work.lanes[step.a];
+  const double* y = work.lanes[step.b];
+  double* out = work.lanes[step.out];
   const bool oneRow = static_cast<int>(rowRange.lo) == static_cast<int>(rowRange.hi);
   const double* span = oneRow && columnRange.ascending
-                           ? SpanValues(block, rows, step.channel, static_cast<int>(rowRange.lo),
+                           ? SpanValues(work, rows, step.channel, static_cast<int>(rowRange.lo),
                                         static_cast<int>(columnRange.lo), n)
                            : nullptr;
   if (span != nullptr) {
@@ -235,25 +257,25 @@ bool ReadPixels(BlockCode& block, const LaneStep& step, const PixelRows& rows, i
   } else {
     for (int i = 0; i < n; ++i) out[i] = PixelByte(rows, step.channel, x[i], y[i]);
   }
-  block.ranges[step.out] = LaneRange{true, 0.0, 255.0};
+  work.ranges[step.out] = LaneRange{true, 0.0, 255.0};
   return true;
 }
 
 // A function the reference may refuse for some arguments: every pixel's argument is tried
 // before the block goes on. sqrt, the common one, is checked for the whole lane and then
 // taken at once, which the compiler makes vector code.
-bool Math(BlockCode& block, const LaneStep& step, int n) {
-  const double* a = block.lanes[step.a];
-  double* out = block.lanes[step.out];
-  const LaneRange ra = block.ranges[step.a];
-  const auto kind = static_cast<MathKind>(step.channel);
+bool Math(BlockWorkspace& work, const LaneStep& step, int n) {
+  const double* a = work.lanes[step.a];
+  double* out = work.lanes[step.out];
+  const LaneRange ra = work.ranges[step.a];
+  const auto kind = static_cast<MathKind>(step.math);
   if (kind == MathKind::kSqrt) {
     std::uint64_t negative = 0;
     for (int i = 0; i < n; ++i) negative |= a[i] < 0 ? 1 : 0;
     if (negative != 0) return false;
     Unary(a, out, n, [](double v) { return std::sqrt(v); });
     // No argument is negative, whatever a range wider than the values says.
-    block.ranges[step.out] =
+    work.ranges[step.out] =
         ra.known ? Exactly(std::sqrt(std::max(ra.lo, 0.0)), std::sqrt(std::max(ra.hi, 0.0)))
                  : kUnknown;
     return true;
@@ -266,28 +288,33 @@ bool Math(BlockCode& block, const LaneStep& step, int n) {
   const bool bounded = kind == MathKind::kSin || kind == MathKind::kCos ||
                        kind == MathKind::kTanh || kind == MathKind::kAtan ||
                        kind == MathKind::kModf;
-  block.ranges[step.out] = ra.known && bounded ? LaneRange{true, -2.0, 2.0} : kUnknown;
+  work.ranges[step.out] = ra.known && bounded ? LaneRange{true, -2.0, 2.0} : kUnknown;
   return true;
 }
 
 template <typename Holds>
-void Compare(BlockCode& block, const LaneStep& step, int n, Holds holds) {
-  const double* a = block.lanes[step.a];
-  const double* b = block.lanes[step.b];
-  double* out = block.lanes[step.out];
+void Compare(BlockWorkspace& work, const LaneStep& step, int n, Holds holds) {
+  const double* a = work.lanes[step.a];
+  const double* b = work.lanes[step.b];
+  double* out = work.lanes[step.out];
   for (int i = 0; i < n; ++i) out[i] = Truth(holds(a[i], b[i]));
-  block.ranges[step.out] = LaneRange{true, 0.0, 1.0};
+  work.ranges[step.out] = LaneRange{true, 0.0, 1.0};
 }
 
-bool Loop(BlockCode& block, const LaneStep& step, int n, const PixelRows* rows);
+bool Loop(const BlockCode& block, BlockWorkspace& work, const LaneStep& step, int n,
+          const PixelRows* rows);
 
-bool RunStep(BlockCode& block, const LaneStep& step, int n, const PixelRows* rows) {
-  const double* a = block.lanes[step.a];
-  const double* b = block.lanes[step.b];
-  double* out = block.lanes[step.out];
-  LaneRange& range = block.ranges[step.out];
-  const LaneRange ra = block.ranges[step.a];
-  const LaneRange rb = block.ranges[step.b];
+bool RunStep(const BlockCode& block, BlockWorkspace& work, const LaneStep& step, int n,
+             const PixelRows* rows) {
+  PIXMUTA_ASSERT(n >= 1 && n <= kBlockWidth);
+  PIXMUTA_ASSERT(step.a < block.laneCount && step.b < block.laneCount &&
+                 step.out < block.laneCount);
+  const double* a = work.lanes[step.a];
+  const double* b = work.lanes[step.b];
+  double* out = work.lanes[step.out];
+  LaneRange& range = work.ranges[step.out];
+  const LaneRange ra = work.ranges[step.a];
+  const LaneRange rb = work.ranges[step.b];
   switch (step.op) {
     case LaneOp::kCopy:
       Unary(a, out, n, [](double v) { return v; });
@@ -302,37 +329,27 @@ bool RunStep(BlockCode& block, const LaneStep& step, int n, const PixelRows* row
       range = ra.known ? LaneRange{true, -ra.hi, -ra.lo} : kUnknown;
       return true;
     case LaneOp::kAdd:
-      return Ranged(block, step, n, kSafeTerm, [](double p, double q) { return p + q; });
+      return Ranged(work, step, n, kSafeTerm, [](double p, double q) { return p + q; });
     case LaneOp::kSub:
-      return Ranged(block, step, n, kSafeTerm, [](double p, double q) { return p - q; });
+      return Ranged(work, step, n, kSafeTerm, [](double p, double q) { return p - q; });
     case LaneOp::kMul:
-      return Ranged(block, step, n, kSafeFactor, [](double p, double q) { return p * q; });
-    case LaneOp::kDiv: return Divide(block, step, n);
-    case LaneOp::kMod: return Remainder(block, step, n);
-    case LaneOp::kPow: return Powers(block, step, n);
-    case LaneOp::kGreater:
-      Compare(block, step, n, [](double p, double q) { return p > q; });
-      return true;
-    case LaneOp::kGreaterEqual:
-      Compare(block, step, n, [](double p, double q) { return p >= q; });
-      return true;
-    case LaneOp::kLess:
-      Compare(block, step, n, [](double p, double q) { return p < q; });
-      return true;
-    case LaneOp::kLessEqual:
-      Compare(block, step, n, [](double p, double q) { return p <= q; });
-      return true;
-    case LaneOp::kEqual:
-      Compare(block, step, n, [](double p, double q) { return p == q; });
-      return true;
-    case LaneOp::kNotEqual:
-      Compare(block, step, n, [](double p, double q) { return p != q; });
-      return true;
+      return Ranged(work, step, n, kSafeFactor, [](double p, double q) { return p * q; });
+    case LaneOp::kDiv: return Divide(work, step, n);
+    case LaneOp::kMod: return Remainder(work, step, n);
+    case LaneOp::kPow: return Powers(work, step, n);
+#define PIXMUTA_FAST_UNARY(name, operand)
+#define PIXMUTA_FAST_BINARY(name)
+#define PIXMUTA_FAST_FUNCTION(name)
+#define PIXMUTA_FAST_COMPARISON(name, op)                              \
+  case LaneOp::k##name:                                                \
+    Compare(work, step, n, [](double p, double q) { return p op q; }); \
+    return true;
+#include "vm/fast_operations.def"
     case LaneOp::kAndAlso:
-      Compare(block, step, n, [](double p, double q) -> bool { return (p != 0) & (q != 0); });
+      Compare(work, step, n, [](double p, double q) -> bool { return (p != 0) & (q != 0); });
       return true;
     case LaneOp::kOrElse:
-      Compare(block, step, n, [](double p, double q) -> bool { return (p != 0) | (q != 0); });
+      Compare(work, step, n, [](double p, double q) -> bool { return (p != 0) | (q != 0); });
       return true;
     case LaneOp::kNot:
       Unary(a, out, n, [](double v) { return Truth(v == 0); });
@@ -359,24 +376,25 @@ bool RunStep(BlockCode& block, const LaneStep& step, int n, const PixelRows* row
                                                StaysAscending(step.op, ra, rb)}
                                    : kUnknown;
       return true;
-    case LaneOp::kRead: return rows != nullptr && ReadPixels(block, step, *rows, n);
-    case LaneOp::kMath: return Math(block, step, n);
-    case LaneOp::kLoop: return Loop(block, step, n, rows);
+    case LaneOp::kRead: return rows != nullptr && ReadPixels(work, step, *rows, n);
+    case LaneOp::kMath: return Math(work, step, n);
+    case LaneOp::kLoop: return Loop(block, work, step, n, rows);
   }
   return false;
 }
 
-bool RunSteps(BlockCode& block, int first, int count, int n, const PixelRows* rows) {
+bool RunSteps(const BlockCode& block, BlockWorkspace& work, int first, int count, int n,
+              const PixelRows* rows) {
   for (int s = first; s < first + count; ++s) {
-    if (!RunStep(block, block.loopSteps[s], n, rows)) return false;
+    if (!RunStep(block, work, block.loopSteps[s], n, rows)) return false;
   }
   return true;
 }
 
 // Pixel positions p and q of every lane exchanged.
-void Exchange(BlockCode& block, int p, int q, std::uint8_t* order) {
+void Exchange(const BlockCode& block, BlockWorkspace& work, int p, int q, std::uint8_t* order) {
   for (int lane = 0; lane < block.laneCount; ++lane)
-    std::swap(block.lanes[lane][p], block.lanes[lane][q]);
+    std::swap(work.lanes[lane][p], work.lanes[lane][q]);
   std::swap(order[p], order[q]);
 }
 
@@ -384,39 +402,41 @@ void Exchange(BlockCode& block, int p, int q, std::uint8_t* order) {
 // (0 or NaN) changes places with the last of them. Afterwards each pixel's values go back to
 // its own position, and what was learnt of the ranges while fewer pixels were in the loop is
 // forgotten.
-bool Loop(BlockCode& block, const LaneStep& step, int n, const PixelRows* rows) {
-  const LaneLoop& loop = block.loops[step.channel];
+bool Loop(const BlockCode& block, BlockWorkspace& work, const LaneStep& step, int n,
+          const PixelRows* rows) {
+  PIXMUTA_ASSERT(step.loop < block.loopCount);
+  const LaneLoop& loop = block.loops[step.loop];
   LaneRange before[kBlockLanes];
-  std::copy(block.ranges, block.ranges + block.laneCount, before);
+  std::copy(work.ranges, work.ranges + block.laneCount, before);
   // Pixels change places inside the loop: no lane is in column order there.
-  for (int lane = 0; lane < block.laneCount; ++lane) block.ranges[lane].ascending = false;
+  for (int lane = 0; lane < block.laneCount; ++lane) work.ranges[lane].ascending = false;
   std::uint8_t order[kBlockWidth];
   for (int p = 0; p < n; ++p) order[p] = static_cast<std::uint8_t>(p);
   const int body = loop.first + loop.conditionCount;
   int active = n;
   for (long passes = 0;; ++passes) {
     if (block.machine != nullptr && StopRequested(*block.machine)) return false;
-    if (!RunSteps(block, loop.first, loop.conditionCount, active, rows)) return false;
-    const double* condition = block.lanes[loop.condition];
+    if (!RunSteps(block, work, loop.first, loop.conditionCount, active, rows)) return false;
+    const double* condition = work.lanes[loop.condition];
     std::uint64_t leaving = 0;
     for (int p = 0; p < active; ++p) leaving |= std::isnan(condition[p]) || condition[p] == 0.0;
     for (int p = active - 1; p >= 0 && leaving != 0; --p) {
       const double v = condition[p];
       if (!std::isnan(v) && v != 0.0) continue;
       --active;
-      if (p != active) Exchange(block, p, active, order);
+      if (p != active) Exchange(block, work, p, active, order);
     }
     if (passes == 0 && loop.mustEnter && active < n) return false;
     if (active == 0) break;
     if (passes == loop.maxPasses) return false;
-    if (!RunSteps(block, body, loop.bodyCount, active, rows)) return false;
+    if (!RunSteps(block, work, body, loop.bodyCount, active, rows)) return false;
   }
   bool moved = false;
   for (int p = 0; p < n; ++p) moved |= order[p] != p;
   if (moved) {
     double values[kBlockWidth];
     for (int lane = 0; lane < block.laneCount; ++lane) {
-      double* lanePixels = block.lanes[lane];
+      double* lanePixels = work.lanes[lane];
       for (int p = 0; p < n; ++p) values[order[p]] = lanePixels[p];
       std::copy(values, values + n, lanePixels);
     }
@@ -424,34 +444,35 @@ bool Loop(BlockCode& block, const LaneStep& step, int n, const PixelRows* rows) 
   for (int s = loop.first; s < body + loop.bodyCount; ++s) {
     before[block.loopSteps[s].out] = kUnknown;
   }
-  std::copy(before, before + block.laneCount, block.ranges);
+  std::copy(before, before + block.laneCount, work.ranges);
   return true;
 }
 
 }  // namespace
 
-bool RunBlock(BlockCode& block, int count, const PixelRows* rows) {
+bool RunBlock(const BlockCode& block, BlockWorkspace& work, int count, const PixelRows* rows) {
   if (!block.usable || count < 1 || count > kBlockWidth) return false;
   if (block.readsPixels && rows == nullptr) return false;
-  block.spanCount = 0;
-  for (int lane = 0; lane < block.laneCount; ++lane) block.ranges[lane] = kUnknown;
-  for (int i = 0; i < block.inputCount; ++i) block.ranges[block.inputs[i]] = block.inputRanges[i];
+  work.spanCount = 0;
+  for (int lane = 0; lane < block.laneCount; ++lane) work.ranges[lane] = kUnknown;
+  for (int i = 0; i < block.inputCount; ++i) work.ranges[block.inputs[i]] = work.inputRanges[i];
   for (int i = 0; i < block.loadCount; ++i) {
     const int lane = block.loads[i];
     const double value = *block.place[lane];
-    double* values = block.lanes[lane];
+    double* values = work.lanes[lane];
     for (int p = 0; p < count; ++p) values[p] = value;
-    block.ranges[lane] = Exactly(value, value);
+    work.ranges[lane] = Exactly(value, value);
   }
   for (int i = 0; i < block.mergeCount; ++i) {
     const double value = *block.place[block.merged[i]];
-    if (Bits(value) != Bits(block.lanes[block.mergedInto[i]][0])) return false;
+    if (Bits(value) != Bits(work.lanes[block.mergedInto[i]][0])) return false;
   }
   for (int s = 0; s < block.stepCount; ++s) {
-    if (!RunStep(block, block.steps[s], count, rows)) return false;
+    if (!RunStep(block, work, block.steps[s], count, rows)) return false;
   }
   for (int i = 0; i < block.storeCount; ++i) {
-    *block.storePlace[block.stores[i]] = block.lanes[block.storeFrom[i]][count - 1];
+    PIXMUTA_ASSERT(block.storePlace[block.stores[i]] != nullptr);
+    *block.storePlace[block.stores[i]] = work.lanes[block.storeFrom[i]][count - 1];
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vm/assertion.h"
 #include "vm/checked_arith.h"
 #include "vm/code_end.h"
 #include "vm/error_text.h"
@@ -64,6 +65,8 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
   long done = kStopCheckSteps;  // the steps run at the next look at the limits
   long left = done;             // steps until then
   for (;;) {
+    // The kPastEnd step after the last ends every run that steps on from it.
+    PIXMUTA_ASSERT(s >= steps && s <= steps + kCodeCount);
     const PreparedStep& st = *s;
     switch (st.kind) {
       case StepKind::kEnd: return s;
@@ -86,7 +89,7 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
           const double y = *st.b;
           // Outside the image the reader fails without a message.
           if (!InPixelRange(x, rows->width) || !InPixelRange(y, rows->height)) return nullptr;
-          *st.out = PixelByte(*rows, st.target[0], x, y);
+          *st.out = PixelByte(*rows, st.channel, x, y);
           ++s;
           break;
         }
@@ -201,30 +204,15 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
         *st.out = *st.var;
         ++s;
         break;
-      case StepKind::kGreater:
-        *st.out = Truth(*st.a > *st.b);
-        ++s;
-        break;
-      case StepKind::kGreaterEqual:
-        *st.out = Truth(*st.a >= *st.b);
-        ++s;
-        break;
-      case StepKind::kLess:
-        *st.out = Truth(*st.a < *st.b);
-        ++s;
-        break;
-      case StepKind::kLessEqual:
-        *st.out = Truth(*st.a <= *st.b);
-        ++s;
-        break;
-      case StepKind::kEqual:
-        *st.out = Truth(*st.a == *st.b);
-        ++s;
-        break;
-      case StepKind::kNotEqual:
-        *st.out = Truth(*st.a != *st.b);
-        ++s;
-        break;
+#define PIXMUTA_FAST_UNARY(name, operand)
+#define PIXMUTA_FAST_BINARY(name)
+#define PIXMUTA_FAST_FUNCTION(name)
+#define PIXMUTA_FAST_COMPARISON(name, op) \
+  case StepKind::k##name:                 \
+    *st.out = Truth(*st.a op * st.b);     \
+    ++s;                                  \
+    break;
+#include "vm/fast_operations.def"
       case StepKind::kAndAlso:
         *st.out = Truth(*st.a != 0 && *st.b != 0);
         ++s;
@@ -254,7 +242,7 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
         ++s;
         break;
       case StepKind::kMath:
-        if (!MathValue(static_cast<MathKind>(st.target[0]), *st.a, st.out, errorText)) {
+        if (!MathValue(static_cast<MathKind>(st.math), *st.a, st.out, errorText)) {
           return nullptr;
         }
         ++s;
@@ -279,8 +267,8 @@ int RunPrepared(const PreparedCode& prepared, RunResult* result, PixelReader* re
   return FillRunResult(*prepared.machine, prepared.endValue, *result, errorText);
 }
 
-int RunPreparedNumberFully(const PreparedCode& prepared, PixelReader* reader, double& number,
-                           char* errorText) {
+int RunPreparedNumberByDispatch(const PreparedCode& prepared, PixelReader* reader, double& number,
+                                char* errorText) {
   const PreparedStep* const end = RunSteps(prepared, reader, errorText);
   if (end == nullptr) return 0;
   if (end->index == 0) return 1;

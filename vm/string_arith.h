@@ -8,7 +8,7 @@ namespace pixmuta::vm {
 // start after each removal; an empty right leaves left as it is.
 // Both operands are copied first, so result (at least 201 bytes) may be either of them.
 // result is written only on success, errorText only on failure.
-bool StringArith(char operation, const char* left, const char* right, char* result,
-                 char* errorText);
+[[nodiscard]] bool StringArith(char operation, const char* left, const char* right, char* result,
+                               char* errorText);
 
 }  // namespace pixmuta::vm

@@ -5,6 +5,7 @@ namespace pixmuta::vm {
 
 // Copies text[first..last] (to the end when last < 0) into buffer (kTextSize bytes);
 // 0 with "トークンが長すぎです" beyond 200 characters.
-int CopyTokenText(const char* text, int first, int last, char* buffer, char* errorText);
+[[nodiscard]] int CopyTokenText(const char* text, int first, int last, char* buffer,
+                                char* errorText);
 
 }  // namespace pixmuta::vm

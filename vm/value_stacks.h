@@ -6,9 +6,9 @@
 namespace pixmuta::vm {
 
 // Each returns nonzero on success; a failure changes neither the stack nor the destination.
-int PushNum(Machine& machine, double value, char* errorText);
-int PushStr(Machine& machine, const char* text, char* errorText);
-int PopNum(Machine& machine, double* destination, char* errorText);
-int PopStr(Machine& machine, char* destination, char* errorText);  // kTextSize bytes
+[[nodiscard]] int PushNum(Machine& machine, double value, char* errorText);
+[[nodiscard]] int PushStr(Machine& machine, const char* text, char* errorText);
+[[nodiscard]] int PopNum(Machine& machine, double* destination, char* errorText);
+[[nodiscard]] int PopStr(Machine& machine, char* destination, char* errorText);  // kTextSize bytes
 
 }  // namespace pixmuta::vm

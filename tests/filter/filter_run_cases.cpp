@@ -23,10 +23,11 @@ Rgb Pattern(int x, int y) {
 void Define(vm::Machine& machine) {
   char errorText[vm::kErrorTextSize];
   lang::DefinePredefinedVariables(machine);
-  vm::DefineNumVar(machine, "k", 1.5, errorText);
-  vm::DefineNumVar(machine, "e", 77, errorText);
-  vm::DefineNumVar(machine, "w", 3, errorText);
-  vm::DefineStrVar(machine, "label", "before the run", errorText);
+  const bool defined = vm::DefineNumVar(machine, "k", 1.5, errorText) &&
+                       vm::DefineNumVar(machine, "e", 77, errorText) &&
+                       vm::DefineNumVar(machine, "w", 3, errorText) &&
+                       vm::DefineStrVar(machine, "label", "before the run", errorText);
+  if (!defined) ADD_FAILURE() << errorText;
   machine.numStack[0] = 4.25;
   machine.numStackCount = 1;
   std::strcpy(machine.strStack[0], "kept");

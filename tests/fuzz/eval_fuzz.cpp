@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lang::ResetExecCode(*code);
     if (!lang::CompileExpression(*machine, text.c_str(), *code, errorText)) continue;
     vm::RunResult result;
-    vm::RunCode(*machine, *code, &result, nullptr, errorText);
+    // A failing run is as welcome as a succeeding one: only a crash or a sanitizer's
+    // finding is a fault.
+    static_cast<void>(vm::RunCode(*machine, *code, &result, nullptr, errorText));
   }
   return 0;
 }

@@ -23,7 +23,8 @@ TEST_F(CompileTest, CompilingAndRunningAllocateNothing) {
   for (const char* text : texts) {
     const long before = pixmuta::test::AllocationCount();
     ASSERT_EQ(CompileExpression(*machine, text, *code, errorText), 1) << text << errorText;
-    vm::RunCode(*machine, *code, &result, nullptr, errorText);
+    // Whether the run succeeds does not matter here, only what it allocates.
+    static_cast<void>(vm::RunCode(*machine, *code, &result, nullptr, errorText));
     EXPECT_EQ(pixmuta::test::AllocationCount() - before, 0) << text;
   }
   // Nor does a failing compile that tells where it stopped.

@@ -48,7 +48,8 @@ TEST(FindKeyword, GivesTheKeywordCodeOrFails) {
   struct Case {
     const char* text;
     int code;
-  } cases[] = {{"for", kForCode}, {"let", kLetCode}, {"if", kIfCode}, {"while", kWhileCode}};
+  } cases[] = {
+      {"for", kForKeyword}, {"let", kLetKeyword}, {"if", kIfKeyword}, {"while", kWhileKeyword}};
   for (const Case& c : cases) {
     char errorText[vm::kErrorTextSize] = {};
     EXPECT_EQ(FindKeyword(c.text, errorText), c.code) << c.text;

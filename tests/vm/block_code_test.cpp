@@ -290,6 +290,7 @@ struct PreparedBlock {
   std::vector<std::unique_ptr<ExecCode>> codes;
   PreparedCode prepared[kBlockCodes];
   std::unique_ptr<BlockCode> block = std::make_unique<BlockCode>();
+  std::unique_ptr<BlockWorkspace> work = std::make_unique<BlockWorkspace>();
 
   double* Variable(const char* name) {
     char errorText[kErrorTextSize];
@@ -308,7 +309,7 @@ struct PreparedBlock {
       channels[c] = &prepared[c];
     }
     double* inputs[] = {Variable("x"), Variable("y"), Variable("r"), Variable("g"), Variable("b")};
-    PrepareBlock(channels, kBlockCodes, inputs, 5, *block);
+    PrepareBlock(channels, kBlockCodes, inputs, 5, *block, *work);
     ASSERT_TRUE(block->usable);
   }
 
@@ -347,24 +348,25 @@ TEST(BlockCode, RefusesABlockOnceNumbersReadAsOneDiffer) {
   ASSERT_NE(DefineNumVar(*made.machine, "k", 2.0, errorText), 0);
   ASSERT_NE(DefineNumVar(*made.machine, "j", 2.0, errorText), 0);
   made.Make({"r+k", "g+j", "b"});
-  BlockCode& block = *made.block;
-  const auto fill = [&block] {
+  const BlockCode& block = *made.block;
+  BlockWorkspace& work = *made.work;
+  const auto fill = [&block, &work] {
     for (int input = 0; input < 5; ++input) {
-      for (int i = 0; i < 4; ++i) InputLane(block, input)[i] = 10.0 * input + i;
+      for (int i = 0; i < 4; ++i) InputLane(block, work, input)[i] = 10.0 * input + i;
     }
   };
   fill();
-  ASSERT_TRUE(RunBlock(block, 4, nullptr));
-  EXPECT_EQ(ResultLane(block, 0)[3], 23.0 + 2.0);
-  EXPECT_EQ(ResultLane(block, 1)[3], 33.0 + 2.0);
+  ASSERT_TRUE(RunBlock(block, work, 4, nullptr));
+  EXPECT_EQ(ResultLane(block, work, 0)[3], 23.0 + 2.0);
+  EXPECT_EQ(ResultLane(block, work, 1)[3], 33.0 + 2.0);
   *made.Variable("j") = 3.0;
   const auto before = std::make_unique<Machine>(*made.machine);
   fill();
-  EXPECT_FALSE(RunBlock(block, 4, nullptr));
+  EXPECT_FALSE(RunBlock(block, work, 4, nullptr));
   EXPECT_EQ(MachineDifference(*before, *made.machine), "");
   *made.Variable("j") = 2.0;
   fill();
-  EXPECT_TRUE(RunBlock(block, 4, nullptr));
+  EXPECT_TRUE(RunBlock(block, work, 4, nullptr));
 }
 
 }  // namespace

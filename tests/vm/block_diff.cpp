@@ -56,6 +56,7 @@ struct Sides {
   std::unique_ptr<Machine> blocks;
   PreparedCode prepared[kBlockCodes];
   std::unique_ptr<BlockCode> block = std::make_unique<BlockCode>();
+  std::unique_ptr<BlockWorkspace> work = std::make_unique<BlockWorkspace>();
   RowsPixelReader reader;
 };
 
@@ -66,7 +67,8 @@ bool RunOneBlock(Sides& sides, const std::vector<const ExecCode*>& codes, int le
   const int count = std::min(kBlockWidth, kRowsWidth - left);
   Machine& a = *sides.reference;
   Machine& b = *sides.blocks;
-  BlockCode& block = *sides.block;
+  const BlockCode& block = *sides.block;
+  BlockWorkspace& work = *sides.work;
   char errorText[kErrorTextSize];
   std::vector<Values> expected(count);
   for (int i = 0; i < count; ++i) {
@@ -87,19 +89,19 @@ bool RunOneBlock(Sides& sides, const std::vector<const ExecCode*>& codes, int le
                               double(RowsByte(left + i, y, 1)), double(RowsByte(left + i, y, 0))};
     for (int input = 0; input < 5; ++input) {
       const bool set = block.inputRead[input] || i == count - 1;
-      InputLane(block, input)[i] = set ? values[input] : std::nan("");
+      InputLane(block, work, input)[i] = set ? values[input] : std::nan("");
     }
   }
-  block.inputRanges[0] = LaneRange{true, double(left), double(left + count - 1), true};
-  block.inputRanges[1] = LaneRange{true, double(y), double(y)};
-  for (int input = 2; input < 5; ++input) block.inputRanges[input] = LaneRange{true, 0.0, 255.0};
+  work.inputRanges[0] = LaneRange{true, double(left), double(left + count - 1), true};
+  work.inputRanges[1] = LaneRange{true, double(y), double(y)};
+  for (int input = 2; input < 5; ++input) work.inputRanges[input] = LaneRange{true, 0.0, 255.0};
   std::vector<Values> actual(count);
-  const bool done = RunBlock(block, count, sides.reader.Rows());
+  const bool done = RunBlock(block, work, count, sides.reader.Rows());
   if (done) {
     for (int i = 0; i < count; ++i) {
       for (int c = 0; c < codeCount; ++c) {
         actual[i].ok[c] = 1;
-        actual[i].number[c] = ResultLane(block, c)[i];
+        actual[i].number[c] = ResultLane(block, work, c)[i];
       }
     }
   } else {
@@ -148,7 +150,7 @@ BlockOutcome RunBlocksBothWays(const Machine& start, const std::vector<const Exe
   }
   double* inputs[5];
   for (int i = 0; i < 5; ++i) inputs[i] = Variable(*sides.blocks, names[i]);
-  PrepareBlock(channels, codeCount, inputs, 5, *sides.block);
+  PrepareBlock(channels, codeCount, inputs, 5, *sides.block, *sides.work);
   if (!sides.block->usable) return outcome;
   outcome.path = BlockPath::kBlocks;
   outcome.loops = sides.block->loopCount;

@@ -34,7 +34,7 @@ TEST_F(BuiltinsAllocation, EveryGroupRunsWithoutAllocating) {
     const int ran = compiled && RunCode(*machine, *code, &result, nullptr, errorText);
     PrepareCode(*machine, *code, *prepared);
     // Run a second time, so its outcome may differ (the stacks, the definitions).
-    if (compiled) RunPrepared(*prepared, &result, nullptr, errorText);
+    if (compiled) static_cast<void>(RunPrepared(*prepared, &result, nullptr, errorText));
     EXPECT_EQ(pixmuta::test::AllocationCount() - before, 0) << expression;
     ASSERT_TRUE(compiled) << expression << ": " << errorText;
     EXPECT_TRUE(ran || std::string(errorText) == "除算オーバーフロー") << expression;

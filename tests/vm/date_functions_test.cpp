@@ -59,7 +59,7 @@ TEST_F(DateFunctionsTest, FunctionsReadTheLocalClock) {
       if (c.format != nullptr) {
         c.format(now, expected);
       } else {
-        FormatWeekday(now.tm_wday, expected, errorText);
+        ASSERT_TRUE(FormatWeekday(now.tm_wday, expected, errorText)) << errorText;
       }
       matched = std::strcmp(machine->ws[1], expected) == 0;
     }

@@ -10,6 +10,7 @@
 #include "lang/macro_definition.h"
 #include "lang/predefined_variables.h"
 #include "table_pixel_reader.h"
+#include "vm/assertion.h"
 #include "vm/error_text.h"
 #include "vm/name_tables.h"
 
@@ -54,16 +55,19 @@ void StartMachine(Machine& machine, SeededRandom& random) {
   const double extras[] = {1e19, std::numeric_limits<double>::quiet_NaN(), -0.0, 4e9};
   static_assert(sizeof extras / sizeof extras[0] == sizeof kExtraNumVars / sizeof kExtraNumVars[0]);
   for (std::size_t i = 0; i < sizeof extras / sizeof extras[0]; ++i) {
-    vm::DefineNumVar(machine, kExtraNumVars[i], extras[i], errorText);
+    const int defined = vm::DefineNumVar(machine, kExtraNumVars[i], extras[i], errorText);
+    PIXMUTA_ASSERT(defined);
   }
   const std::string longText(150, 'L');
   const char* texts[] = {"Pix", longText.c_str(), "日本語"};
   static_assert(sizeof texts / sizeof texts[0] == sizeof kStrVars / sizeof kStrVars[0]);
   for (std::size_t i = 0; i < sizeof texts / sizeof texts[0]; ++i) {
-    vm::DefineStrVar(machine, kStrVars[i], texts[i], errorText);
+    const int defined = vm::DefineStrVar(machine, kStrVars[i], texts[i], errorText);
+    PIXMUTA_ASSERT(defined);
   }
   for (const MacroPreset& macro : kMacros) {
-    lang::DefineMacro(machine, macro.name, macro.body, errorText);
+    const int defined = lang::DefineMacro(machine, macro.name, macro.body, errorText);
+    PIXMUTA_ASSERT(defined);
   }
 
   for (double& slot : machine.wf) slot = RandomNumber(random);

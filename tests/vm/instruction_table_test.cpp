@@ -19,8 +19,13 @@ bool IsVariableKind(StepKind kind) {
     case StepKind::kPostDec:
     case StepKind::kPreInc:
     case StepKind::kPreDec: return true;
-    default: return false;
+    case StepKind::kPixelRead:
+    case StepKind::kInitNumber: PIXMUTA_STEPS_OUTSIDE_BLOCKS(PIXMUTA_STEP_CASE)
+#define PIXMUTA_FAST_NAME(name) case StepKind::k##name:
+#include "vm/fast_operations.def"
+      return false;
   }
+  return false;
 }
 
 TEST(InstructionTable, AFastVariableHandlerNamesTheOperandItChanges) {

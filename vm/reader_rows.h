@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "vm/assertion.h"
 #include "vm/op_codes.h"
 
 namespace pixmuta::vm {
@@ -34,6 +35,8 @@ inline bool InPixelRange(double value, int limit) {
 
 // The channel's byte at a position that InPixelRange accepts in both coordinates.
 inline double PixelByte(const PixelRows& rows, int channel, double x, double y) {
+  PIXMUTA_ASSERT(InPixelRange(x, rows.width) && InPixelRange(y, rows.height));
+  PIXMUTA_ASSERT(channel >= 0 && channel <= 2);
   const int column = static_cast<int>(x);
   const int row = rows.height - 1 - static_cast<int>(y);
   return rows.bottom[std::size_t(row) * std::size_t(rows.stride) + 3 * std::size_t(column) +
