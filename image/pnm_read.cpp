@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -182,6 +183,173 @@ DecodeResult DecodePnm(ByteSource& source, RowSink& sink) {
     result.losses = ImageLosses{};
   }
   return result;
+}
+
+namespace {
+
+constexpr std::int64_t kFieldLimits[3] = {INT32_MAX, INT32_MAX, 65535};
+
+bool IsSpace(std::uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+bool EndsComment(std::uint8_t c) { return c == '\n' || c == '\r'; }
+
+}  // namespace
+
+PnmHeaderReader::Status PnmHeaderReader::Take(std::uint8_t byte) {
+  if (status_ != Status::kReading) return status_;
+  ++length_;
+  lastByte_ = byte;
+  switch (place_) {
+    case Place::kKindLetter:
+      kindLetter_ = static_cast<char>(byte);
+      place_ = Place::kKindDigit;
+      return status_;
+    case Place::kKindDigit:
+      kindDigit_ = static_cast<char>(byte);
+      kind_ = PnmKindOf(kindLetter_, kindDigit_);
+      if (kind_ == PnmKind::kUnknown) return Invalid();
+      place_ = Place::kSeparator;
+      return status_;
+    case Place::kSeparator: return InSeparator(byte);
+    case Place::kSeparatorComment:
+      if (EndsComment(byte)) place_ = Place::kSeparator;
+      return status_;
+    case Place::kNumber: return InNumber(byte);
+    case Place::kEndComment:
+      if (EndsComment(byte)) status_ = Status::kComplete;
+      return status_;
+  }
+  return Invalid();
+}
+
+PnmHeaderReader::Status PnmHeaderReader::InSeparator(std::uint8_t byte) {
+  if (IsSpace(byte)) {
+    separated_ = true;
+  } else if (byte == '#') {
+    separated_ = true;
+    place_ = Place::kSeparatorComment;
+  } else if (IsDigit(byte) && separated_) {
+    number_ = byte - '0';
+    place_ = Place::kNumber;
+  } else {
+    return Invalid();
+  }
+  return status_;
+}
+
+PnmHeaderReader::Status PnmHeaderReader::InNumber(std::uint8_t byte) {
+  if (IsDigit(byte)) {
+    number_ = number_ * 10 + (byte - '0');
+    if (number_ > kFieldLimits[field_]) return Invalid();
+    return status_;
+  }
+  if (number_ == 0) return Invalid();
+  fields_[field_] = static_cast<std::int32_t>(number_);
+  if (field_ < 2) {
+    ++field_;
+    separated_ = false;
+    place_ = Place::kSeparator;
+    return InSeparator(byte);
+  }
+  // The one byte after maxval: white space, or a comment that runs to its line's end.
+  if (byte == '#') {
+    place_ = Place::kEndComment;
+    return status_;
+  }
+  if (!IsSpace(byte)) return Invalid();
+  return status_ = Status::kComplete;
+}
+
+std::size_t PnmHeaderReader::TakeAll(const std::uint8_t* bytes, std::size_t count) {
+  std::size_t taken = 0;
+  while (taken < count && status_ == Status::kReading) Take(bytes[taken++]);
+  return taken;
+}
+
+std::uint64_t PnmSampleCount(const PnmHeaderReader& header) {
+  return static_cast<std::uint64_t>(header.width()) * static_cast<std::uint64_t>(header.height()) *
+         (IsColour(header.kind()) ? 3u : 1u);
+}
+
+std::uint64_t CountPlainSamples(const std::uint8_t* bytes, std::size_t size, std::uint64_t enough) {
+  std::uint64_t count = 0;
+  bool inNumber = false;
+  for (std::size_t i = 0; i < size && count < enough; ++i) {
+    const bool digit = IsDigit(bytes[i]);
+    if (digit && !inNumber) ++count;
+    inNumber = digit;
+  }
+  return count;
+}
+
+SampleReader::SampleReader(const std::vector<std::uint8_t>& raster, bool plainText,
+                           std::int32_t maxval)
+    : raster_(raster),
+      plainText_(plainText),
+      maxval_(maxval > 0 ? static_cast<std::uint32_t>(maxval) : 255u) {}
+
+std::uint8_t SampleReader::Next() {
+  std::uint32_t value = plainText_ ? NextNumber() : NextBinary();
+  if (value > maxval_) value = maxval_;
+  return static_cast<std::uint8_t>((value * 255u + maxval_ / 2) / maxval_);
+}
+
+std::uint32_t SampleReader::NextBinary() {
+  if (SampleWidth(static_cast<std::int32_t>(maxval_)) == 1) {
+    return position_ < raster_.size() ? raster_[position_++] : 0;
+  }
+  if (position_ + 1 >= raster_.size()) {
+    position_ = raster_.size();
+    return 0;
+  }
+  const std::uint32_t value = (raster_[position_] << 8) | raster_[position_ + 1];
+  position_ += 2;
+  return value;
+}
+
+// Skips to the next run of digits and reads it; a value beyond every maxval stops growing.
+std::uint32_t SampleReader::NextNumber() {
+  while (position_ < raster_.size() && !IsDigit(raster_[position_])) ++position_;
+  std::uint32_t value = 0;
+  while (position_ < raster_.size() && IsDigit(raster_[position_])) {
+    value = value * 10 + (raster_[position_++] - '0');
+    if (value > 65535) value = 65536;
+  }
+  return value;
+}
+
+BinarySamples::BinarySamples(const std::vector<std::uint8_t>& raster, std::int32_t maxval)
+    : raster_(raster) {
+  const std::uint32_t top = maxval > 0 ? static_cast<std::uint32_t>(maxval) : 255u;
+  wide_ = SampleWidth(static_cast<std::int32_t>(top)) == 2;
+  identity_ = top == 255;
+  available_ = wide_ ? raster.size() / 2 : raster.size();
+  level_.resize(wide_ ? 65536 : 256);
+  for (std::uint32_t value = 0; value < level_.size(); ++value) {
+    const std::uint32_t v = std::min(value, top);
+    level_[value] = static_cast<std::uint8_t>((v * 255u + top / 2) / top);
+  }
+}
+
+void BinarySamples::Convert(std::uint64_t first, std::size_t count, std::uint8_t* out) const {
+  std::size_t whole = 0;
+  if (first < available_) {
+    whole = static_cast<std::size_t>(std::min<std::uint64_t>(count, available_ - first));
+  }
+  // Pointers into the raster are formed only where it holds the samples.
+  if (whole > 0) {
+    const std::uint8_t* level = level_.data();
+    if (wide_) {
+      const std::uint8_t* in = raster_.data() + first * 2;
+      for (std::size_t i = 0; i < whole; ++i) out[i] = level[(in[2 * i] << 8) | in[2 * i + 1]];
+    } else if (identity_) {
+      std::memcpy(out, raster_.data() + first, whole);
+    } else {
+      const std::uint8_t* in = raster_.data() + first;
+      for (std::size_t i = 0; i < whole; ++i) out[i] = level[in[i]];
+    }
+  }
+  std::memset(out + whole, level_[0], count - whole);
 }
 
 }  // namespace pixmuta::image
