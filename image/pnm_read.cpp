@@ -10,10 +10,8 @@
 #include <vector>
 
 #include "image/messages.h"
-#include "image/pnm_binary_samples.h"
 #include "image/pnm_file.h"
 #include "image/pnm_header.h"
-#include "image/pnm_kind.h"
 #include "image/pnm_samples.h"
 
 namespace pixmuta::image {

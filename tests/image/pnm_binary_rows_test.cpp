@@ -8,7 +8,6 @@
 #include <random>
 #include <vector>
 
-#include "image/pnm_binary_samples.h"
 #include "image/pnm_file.h"
 #include "image/pnm_samples.h"
 
