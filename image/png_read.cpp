@@ -1,6 +1,6 @@
-// Reading PNG: libpng natively, with its chunks and allocations held to what the file can
-// hold and its rows read straight into the 24-bit image; the Windows Imaging Component in the
-// Windows build.
+// Reading PNG: its signature; libpng natively, with its chunks and allocations held to what the
+// file can hold and its rows read straight into the 24-bit image; the Windows Imaging Component in
+// the Windows build.
 #include "image/png_codec.h"
 
 #include <algorithm>
@@ -11,25 +11,86 @@
 
 #ifdef PIXMUTA_HAVE_PNG
 #include <png.h>
+#include <zlib.h>
+
+#include <cstdio>
 
 #include "image/alpha_on_black.h"
 #include "image/byte_order.h"
 #include "image/claim_check.h"
-#include "image/png_trailing_chunks.h"
 #elif defined(_WIN32)
 #include "image/wic_read.h"
 #endif
 
 namespace pixmuta::image {
 
+bool IsPngData(const std::uint8_t* bytes, std::size_t count) {
+  return count >= sizeof kPngSignature &&
+         std::memcmp(bytes, kPngSignature, sizeof kPngSignature) == 0;
+}
+
 #ifdef PIXMUTA_HAVE_PNG
+
+// From the chunk that begins at `from` to IEND: each chunk lies within the file, its length
+// and type are ones the format allows, and a critical chunk's CRC is right. Empty when they
+// are, else the message libpng gives for the first that is not. (The contents of the chunks
+// are not read: an ancillary chunk there would be passed over, and a critical one other than
+// IDAT and IEND is as rare after the image data as it is wrong.)
+std::string TrailingChunksProblem(const std::vector<std::uint8_t>& bytes, std::size_t from);
+
+namespace {
+
+constexpr std::size_t kChunkHeaderSize = 8;  // length and type
+constexpr std::size_t kChunkCrcSize = 4;
+constexpr std::uint32_t kLargestChunkLength = 0x7FFFFFFF;
+
+bool IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The chunk's type as libpng writes it in a message: letters as they are, other bytes as
+// [hex].
+std::string TypeInMessage(const std::uint8_t* type) {
+  std::string text;
+  for (int i = 0; i < 4; ++i) {
+    if (IsLetter(type[i])) {
+      text += static_cast<char>(type[i]);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "[%02X]", type[i]);
+      text += hex;
+    }
+  }
+  return text;
+}
+
+bool IsCritical(const std::uint8_t* type) { return (type[0] & 0x20) == 0; }
+
+}  // namespace
+
+std::string TrailingChunksProblem(const std::vector<std::uint8_t>& bytes, std::size_t from) {
+  std::size_t at = from;
+  for (;;) {
+    if (bytes.size() - at < kChunkHeaderSize) return "the file ends too soon";
+    const std::uint32_t length = BigEndian32(bytes.data() + at);
+    const std::uint8_t* type = bytes.data() + at + 4;
+    if (length > kLargestChunkLength) return "PNG unsigned integer out of range";
+    // In the order of the reader's checks: the chunk within the file, then its type.
+    const std::size_t left = bytes.size() - at - kChunkHeaderSize;
+    if (std::uint64_t(length) + kChunkCrcSize > left) return "the file ends too soon";
+    if (!IsLetter(type[0]) || !IsLetter(type[1]) || !IsLetter(type[2]) || !IsLetter(type[3])) {
+      return TypeInMessage(type) + ": invalid chunk type";
+    }
+    if (IsCritical(type)) {
+      const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, static_cast<uInt>(4 + length));
+      if (crc != BigEndian32(type + 4 + length)) return TypeInMessage(type) + ": CRC error";
+    }
+    if (std::memcmp(type, "IEND", 4) == 0) return "";
+    at += kChunkHeaderSize + length + kChunkCrcSize;
+  }
+}
 
 namespace {
 
 constexpr char kEndsTooSoon[] = "the file ends too soon";
-constexpr std::size_t kChunkHeaderSize = 8;  // length and type
-constexpr std::size_t kChunkCrcSize = 4;
-constexpr std::uint32_t kLargestChunkLength = 0x7FFFFFFF;
 
 // Once the last row is in the image, libpng goes on inflating the image data to its end
 // before its last row call returns, however far that is. A real file's data ends within a
