@@ -19,7 +19,7 @@
 #include "image/byte_order.h"
 #include "image/claim_check.h"
 #elif defined(_WIN32)
-#include "image/wic_read.h"
+#include "image/wic_decode.h"
 #endif
 
 namespace pixmuta::image {
