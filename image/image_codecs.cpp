@@ -30,41 +30,29 @@ std::optional<ReadFormat> ReadFormatOf(const std::uint8_t* bytes, std::size_t co
   return std::nullopt;
 }
 
-namespace {
-
-// A decoder of whole files in memory, its image handed to the sink whole.
-template <class Decode>
-DecodeResult DecodeWhole(ByteSource& source, RowSink& sink, Decode decode) {
+DecodeResult HandOver(DecodedImage decoded, RowSink& sink) {
   DecodeResult result;
-  const std::vector<std::uint8_t>* whole = source.Whole();
-  if (whole == nullptr) {
-    result.problem = "the whole file is not at hand";
-    result.message = kCannotOpenMessage;
-    return result;
-  }
-  DecodedImage decoded = decode(*whole);
   result.problem = std::move(decoded.problem);
   result.outOfMemory = decoded.outOfMemory;
   result.losses = decoded.losses;
+  result.message = decoded.message;
   result.ok = decoded.image != nullptr;
-  if (result.ok) {
-    sink.Adopt(std::move(decoded.image));
-  } else {
-    result.message = result.outOfMemory ? kOutOfMemoryMessage : kCannotOpenMessage;
-  }
+  if (result.ok) sink.Adopt(std::move(decoded.image));
   return result;
 }
 
-}  // namespace
-
 DecodeResult DecodeImage(ReadFormat format, ByteSource& source, RowSink& sink) {
+  DecodeResult result;
   switch (format) {
-    case ReadFormat::kPng: return DecodeWhole(source, sink, DecodePng);
-    case ReadFormat::kJpeg: return DecodeWhole(source, sink, DecodeJpeg);
-    case ReadFormat::kBmp: return DecodeBmp(source, sink);
-    case ReadFormat::kPnm: return DecodePnm(source, sink);
+    case ReadFormat::kPng: result = DecodePng(source, sink); break;
+    case ReadFormat::kJpeg: result = DecodeJpeg(source, sink); break;
+    case ReadFormat::kBmp: result = DecodeBmp(source, sink); break;
+    case ReadFormat::kPnm: result = DecodePnm(source, sink); break;
   }
-  return DecodeResult{};
+  if (!result.ok && result.message == nullptr) {
+    result.message = result.outOfMemory ? kOutOfMemoryMessage : kCannotOpenMessage;
+  }
+  return result;
 }
 
 DecodedImage DecodeImage(ReadFormat format, const std::vector<std::uint8_t>& bytes) {

@@ -29,8 +29,8 @@ namespace pixmuta::image {
 //   order (an interlaced PNG asks again from the top for each pass, and reads back what it
 //   wrote), and filled each; or, for a format whose file is itself the image's block (BMP,
 //   whose headers and palette the image keeps as they are), it has handed that block whole to
-//   Adopt. PNG and JPEG still make their 24-bit image whole and Adopt it; PPM and PGM hand
-//   rows. The sink then holds the image.
+//   Adopt. A JPEG that its EXIF orientation turns, and any image the Windows Imaging
+//   Component decodes, is made whole and adopted. The sink then holds the image.
 // - On failure the sink may hold part of an image, which its owner discards.
 
 // The bytes of one image file. Today every source is a buffer holding the whole file; a
@@ -43,9 +43,9 @@ class ByteSource {
   // The bytes as a block of the caller's own: moved out when the source owns them (the
   // source is then empty), else copied. Throws std::bad_alloc when memory is short.
   virtual std::vector<std::uint8_t> Take() = 0;
-  // The whole file as one buffer, for a library that decodes from memory (libpng, libjpeg,
-  // the Windows Imaging Component); nullptr from a source that does not hold all of it.
-  virtual const std::vector<std::uint8_t>* Whole() const = 0;
+  // The whole file as one buffer, for a library that decodes from memory (libjpeg, libpng,
+  // the Windows Imaging Component); a source still receiving bytes gathers them first.
+  virtual const std::vector<std::uint8_t>& Whole() = 0;
 };
 
 // A whole file's bytes in memory, owned (moved in) or borrowed (the caller keeps them alive).
@@ -59,7 +59,7 @@ class BufferSource final : public ByteSource {
     if (borrowed_ != nullptr) return *borrowed_;
     return std::move(owned_);
   }
-  const std::vector<std::uint8_t>* Whole() const override { return &Bytes(); }
+  const std::vector<std::uint8_t>& Whole() override { return Bytes(); }
 
  private:
   const std::vector<std::uint8_t>& Bytes() const { return borrowed_ ? *borrowed_ : owned_; }
@@ -132,6 +132,9 @@ std::optional<ReadFormat> ReadFormatOf(const std::uint8_t* bytes, std::size_t co
 // PPM/PGM: the four kinds, samples scaled from maxval to 0..255. PNG and JPEG say why they
 // fail in problem; BMP and PPM/PGM, whose failures are told by message alone, leave it empty.
 DecodeResult DecodeImage(ReadFormat format, ByteSource& source, RowSink& sink);
+
+// What a decoder that made its image whole says, the image handed to the sink.
+DecodeResult HandOver(DecodedImage decoded, RowSink& sink);
 
 // DecodeImage into an ImageSink, the image then given out.
 DecodedImage DecodeImage(ReadFormat format, ByteSource& source);

@@ -171,7 +171,7 @@ struct ReadStruct {
 // Where the rows that libpng hands over go: each row of 8-bit RGBA (a row of a pass, for an
 // interlaced image) laid on black straight into its pixels of the 24-bit image.
 struct RowPlacer {
-  ImageBuffer* image = nullptr;
+  RowSink* sink = nullptr;
   MemoryReader* reader = nullptr;
   bool interlaced = false;
   std::uint64_t rowsLeft = 0;  // rows libpng has still to hand over, of every pass
@@ -190,8 +190,7 @@ void PlaceRow(png_structp png, png_row_infop row, png_bytep rgba) {
     columnStep = 1 << PNG_PASS_COL_SHIFT(pass);
     y = PNG_ROW_FROM_PASS_ROW(passRow, pass);
   }
-  ImageBuffer& image = *placer->image;
-  std::uint8_t* out = image.data() + PixelOffset(image, firstColumn, static_cast<int>(y));
+  std::uint8_t* out = placer->sink->Row(y) + 3 * std::ptrdiff_t(firstColumn);
   const std::ptrdiff_t step = 3 * std::ptrdiff_t(columnStep);
   unsigned allAlpha = 0xFF;
   for (png_uint_32 x = 0; x < row->width; ++x, rgba += 4, out += step) {
@@ -223,7 +222,7 @@ std::uint64_t RowsToRead(png_uint_32 width, png_uint_32 height, bool interlaced,
 // one at a time, an interlaced image's pass by pass, and go straight into the image: nothing
 // else the size of the image is held. Kept apart from DecodePng so that nothing with a
 // destructor lives in the frame that longjmp leaves.
-bool ReadImage(ReadStruct& s, MemoryReader& reader, RowPlacer& placer, ImagePtr& image,
+bool ReadImage(ReadStruct& s, MemoryReader& reader, RowPlacer& placer, RowSink& sink,
                ImageLosses& losses, std::string& problem) {
   if (const int jumped = setjmp(png_jmpbuf(s.png))) {
     if (jumped != kRowsComplete) return false;
@@ -261,9 +260,8 @@ bool ReadImage(ReadStruct& s, MemoryReader& reader, RowPlacer& placer, ImagePtr&
     problem = "the image is too large";
     return false;
   }
-  image = NewImage24(width, height);
-  if (!image) throw std::bad_alloc();
-  placer.image = image.get();
+  if (!sink.Begin(width, height)) throw std::bad_alloc();
+  placer.sink = &sink;
   placer.reader = &reader;
   placer.interlaced = png_get_interlace_type(s.png, s.info) != PNG_INTERLACE_NONE;
   const int passes = placer.interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1;
@@ -284,23 +282,23 @@ bool ReadImage(ReadStruct& s, MemoryReader& reader, RowPlacer& placer, ImagePtr&
 
 std::string PngLibraryText() { return std::string("libpng ") + png_get_libpng_ver(nullptr); }
 
-DecodedImage DecodePng(const std::vector<std::uint8_t>& bytes) {
-  DecodedImage decoded;
+DecodeResult DecodePng(ByteSource& source, RowSink& sink) {
+  DecodeResult decoded;
   std::string problem = "not a PNG file";
   ReadStruct s;
   s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &problem, RecordError, IgnoreWarning);
   if (s.png != nullptr) s.info = png_create_info_struct(s.png);
   try {
     if (s.png == nullptr || s.info == nullptr) throw std::bad_alloc();
-    MemoryReader reader{bytes};
+    MemoryReader reader{source.Whole()};
     RowPlacer placer;
-    if (!ReadImage(s, reader, placer, decoded.image, decoded.losses, problem)) {
-      decoded.image.reset();
+    decoded.ok = ReadImage(s, reader, placer, sink, decoded.losses, problem);
+    if (!decoded.ok) {
       decoded.losses = ImageLosses{};
       decoded.problem = "the PNG cannot be read: " + problem;
     }
   } catch (const std::bad_alloc&) {
-    decoded.image.reset();
+    decoded.ok = false;
     decoded.losses = ImageLosses{};
     decoded.problem = "out of memory";
     decoded.outOfMemory = true;
@@ -312,20 +310,24 @@ DecodedImage DecodePng(const std::vector<std::uint8_t>& bytes) {
 
 std::string PngLibraryText() { return "Windows Imaging Component"; }
 
-DecodedImage DecodePng(const std::vector<std::uint8_t>& bytes) {
-  return DecodeWithWic(bytes, "PNG");
+DecodeResult DecodePng(ByteSource& source, RowSink& sink) {
+  return HandOver(DecodeWithWic(source.Whole(), "PNG"), sink);
 }
 
 #else
 
 std::string PngLibraryText() { return "not in this build"; }
 
-DecodedImage DecodePng(const std::vector<std::uint8_t>&) {
-  DecodedImage decoded;
+DecodeResult DecodePng(ByteSource&, RowSink&) {
+  DecodeResult decoded;
   decoded.problem = kNoPngMessage;
   return decoded;
 }
 
 #endif
+
+DecodedImage DecodePng(const std::vector<std::uint8_t>& bytes) {
+  return DecodeImage(ReadFormat::kPng, bytes);
+}
 
 }  // namespace pixmuta::image
