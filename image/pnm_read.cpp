@@ -19,9 +19,14 @@ namespace pixmuta::image {
 namespace {
 
 void FillFromText(const PnmRaster& raster, bool colour, RowSink& sink) {
-  const std::uint64_t width = static_cast<std::uint64_t>(raster.width);
-  const std::uint64_t height = static_cast<std::uint64_t>(raster.height);
   SampleReader samples(raster.raster, true, raster.maxval);
+  LaySamples(samples, std::uint64_t(raster.width), std::uint64_t(raster.height), colour, sink);
+}
+
+}  // namespace
+
+void LaySamples(SampleReader& samples, std::uint64_t width, std::uint64_t height, bool colour,
+                RowSink& sink) {
   for (std::uint64_t row = 0; row < height; ++row) {
     std::uint8_t* pixel = sink.Row(std::int64_t(row));
     for (std::uint64_t column = 0; column < width; ++column, pixel += 3) {
@@ -35,6 +40,8 @@ void FillFromText(const PnmRaster& raster, bool colour, RowSink& sink) {
     }
   }
 }
+
+namespace {
 
 // A row at a time: the row's samples converted together, then laid out blue, green, red.
 bool FillFromBinary(const PnmRaster& raster, bool colour, RowSink& sink) {

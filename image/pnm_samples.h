@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "image/image_codecs.h"
+
 namespace pixmuta::image {
 
 // Bytes per sample of a binary raster: two (most significant first) above maxval 255.
@@ -32,6 +34,12 @@ class SampleReader {
   std::uint32_t maxval_;
   std::size_t position_ = 0;
 };
+
+// The samples in file order laid into the sink's rows from the top, one at a time: three to
+// a pixel (red, green, blue) when colour, else one grey level for all three channels. The
+// sink has begun with width x height.
+void LaySamples(SampleReader& samples, std::uint64_t width, std::uint64_t height, bool colour,
+                RowSink& sink);
 
 // The samples of a binary raster (P6, P5) converted many at a time, each to the byte
 // SampleReader gives for it: scaled from 0..maxval to 0..255 through a table made once, 0
