@@ -18,11 +18,15 @@ std::string FormatProblem(const fs::path& path) {
   image::FileHandle file = image::OpenForReading(path);
   std::uint8_t head[2];
   const std::size_t got = file ? image::ReadBytes(file.get(), head, sizeof head) : 0;
+  return FormatProblemOf(head, got);
+}
+
+std::string FormatProblemOf(const std::uint8_t* head, std::size_t got) {
   if (got == 0) return "the file is empty";
-  if (got == 2 && head[0] == 'B' && head[1] == 'M') {
+  if (got >= 2 && head[0] == 'B' && head[1] == 'M') {
     return "the BMP is damaged, cut short or of a kind that is not read";
   }
-  if (got == 2 && head[0] == 'P' && head[1] >= '1' && head[1] <= '6') {
+  if (got >= 2 && head[0] == 'P' && head[1] >= '1' && head[1] <= '6') {
     return "the PPM or PGM is damaged, cut short or of a kind that is not read";
   }
   return "it is not an image of a known format (BMP, PPM, PGM, PNG or JPEG)";

@@ -2,6 +2,8 @@
 // Why a file named on the command line could not be read or written, in pixmuta-cli's own
 // words (UTF-8), as far as the file system tells: added after the system's message.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +17,8 @@ std::string InputProblem(const std::string& argument);
 // What the first bytes of a file that the readers refused say it is: empty, not an image
 // of a known format, or damaged in the format they name.
 std::string FormatProblem(const std::filesystem::path& path);
+// The same, told by the file's first bytes (count of them at head).
+std::string FormatProblemOf(const std::uint8_t* head, std::size_t count);
 
 // Why an output could not be written: its folder is missing, it is a folder, permission
 // denied. Empty when none of these is so.

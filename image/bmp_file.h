@@ -1,29 +1,34 @@
 #pragma once
 // Windows bitmap files: the probe, the reader, the conversion to 24 bits, the writer.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "image/image_buffer.h"
+#include "image/image_codecs.h"
 #include "image/image_losses.h"
 
 namespace pixmuta::image {
 
-bool IsBmpFile(const std::filesystem::path& path);
-// The file as a block (12-byte core headers widened to 40 bytes); nullptr when the file
-// cannot be opened, is malformed, or no memory holds it.
-ImagePtr ReadBmp(const std::filesystem::path& path);
+// Whether the bytes are a BMP's as far as its probe looks: more than 26 of them, "BM", and
+// a bfSize (unsigned) no larger than their count.
+bool IsBmpData(const std::uint8_t* bytes, std::size_t count);
 
-// ReadBmp with the reason of a refusal: "ファイルが開けません" for a file that cannot be
-// read or whose headers reach beyond its bytes, "メモリが足りません" for sizes no block holds.
-// A compressed file is returned as read, for IsCompressed to refuse.
+// A file's bytes as a block (12-byte core headers widened to 40 bytes), or why not:
+// "ファイルが開けません" for bytes whose headers reach beyond them, "メモリが足りません" for
+// sizes no block holds. A compressed file is returned as read, for IsCompressed to refuse.
 struct BmpReadResult {
   ImagePtr image;
   const char* message = nullptr;  // set when image is nullptr
 };
-BmpReadResult ReadBmpWithMessage(const std::filesystem::path& path);
+BmpReadResult ReadBmpBytes(std::vector<std::uint8_t> bytes);
+
+// The whole read of the Open sequence: ReadBmpBytes of the source's bytes, refused when
+// compressed ("圧縮されています"), then ConvertTo24Bit, whose image goes whole to the sink.
+DecodeResult DecodeBmp(ByteSource& source, RowSink& sink);
 
 // Takes ownership: returns the same buffer at 24 bits (rows turned bottom-up if needed),
 // otherwise a new 24-bit buffer; nullptr (input released) when memory is short.

@@ -2,23 +2,74 @@
 
 #include "image/bmp_file.h"
 #include "image/jpeg_codec.h"
+#include "image/messages.h"
 #include "image/png_codec.h"
 #include "image/pnm_file.h"
 
 namespace pixmuta::image {
 
+bool ImageSink::Begin(std::int64_t width, std::int64_t height) {
+  image_ = NewImage24(width, height);
+  if (!image_) return false;
+  stride_ = std::size_t(ImageStride(*image_));
+  rows_ = image_->data() + kHeadersSize;
+  height_ = height;
+  return true;
+}
+
+// The top row is the last one stored.
+std::uint8_t* ImageSink::Row(std::int64_t y) {
+  return rows_ + std::size_t(height_ - 1 - y) * stride_;
+}
+
 std::optional<ReadFormat> ReadFormatOf(const std::uint8_t* bytes, std::size_t count) {
   if (IsPngData(bytes, count)) return ReadFormat::kPng;
   if (IsJpegData(bytes, count)) return ReadFormat::kJpeg;
+  if (IsBmpData(bytes, count)) return ReadFormat::kBmp;
+  if (IsPnmData(bytes, count)) return ReadFormat::kPnm;
   return std::nullopt;
 }
 
-DecodedImage DecodeImage(ReadFormat format, const std::vector<std::uint8_t>& bytes) {
+DecodeResult HandOver(DecodedImage decoded, RowSink& sink) {
+  DecodeResult result;
+  result.problem = std::move(decoded.problem);
+  result.outOfMemory = decoded.outOfMemory;
+  result.losses = decoded.losses;
+  result.message = decoded.message;
+  result.ok = decoded.image != nullptr;
+  if (result.ok) sink.Adopt(std::move(decoded.image));
+  return result;
+}
+
+DecodeResult DecodeImage(ReadFormat format, ByteSource& source, RowSink& sink) {
+  DecodeResult result;
   switch (format) {
-    case ReadFormat::kPng: return DecodePng(bytes);
-    case ReadFormat::kJpeg: return DecodeJpeg(bytes);
+    case ReadFormat::kPng: result = DecodePng(source, sink); break;
+    case ReadFormat::kJpeg: result = DecodeJpeg(source, sink); break;
+    case ReadFormat::kBmp: result = DecodeBmp(source, sink); break;
+    case ReadFormat::kPnm: result = DecodePnm(source, sink); break;
   }
-  return DecodedImage{};
+  if (!result.ok && result.message == nullptr) {
+    result.message = result.outOfMemory ? kOutOfMemoryMessage : kCannotOpenMessage;
+  }
+  return result;
+}
+
+DecodedImage DecodeImage(ReadFormat format, const std::vector<std::uint8_t>& bytes) {
+  BufferSource source(bytes);
+  return DecodeImage(format, source);
+}
+
+DecodedImage DecodeImage(ReadFormat format, ByteSource& source) {
+  ImageSink sink;
+  DecodeResult result = DecodeImage(format, source, sink);
+  DecodedImage decoded;
+  if (result.ok) decoded.image = sink.Take();
+  decoded.problem = std::move(result.problem);
+  decoded.outOfMemory = result.outOfMemory;
+  decoded.losses = result.losses;
+  decoded.message = result.message;
+  return decoded;
 }
 
 bool EncodeImage(const ImageBuffer& image, WriteFormat format, std::vector<std::uint8_t>& bytes,

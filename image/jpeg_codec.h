@@ -14,6 +14,9 @@ bool IsJpegData(const std::uint8_t* bytes, std::size_t count);
 
 // The image as a 24-bit image, turned the right way up by its EXIF orientation (tag 274),
 // grey as three equal channels; on failure image is nullptr and problem says why (UTF-8).
+// The rows go to the sink as libjpeg hands them over, unless the orientation turns the image.
+DecodeResult DecodeJpeg(ByteSource& source, RowSink& sink);
+// The same, for bytes in memory, the image given out.
 DecodedImage DecodeJpeg(const std::vector<std::uint8_t>& bytes);
 
 }  // namespace pixmuta::image

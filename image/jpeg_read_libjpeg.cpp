@@ -17,6 +17,44 @@
 #include "image/jpeg_codec.h"
 
 namespace pixmuta::image {
+
+bool IsJpegData(const std::uint8_t* bytes, std::size_t count) {
+  return count >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+namespace {
+
+bool IsMetadata(std::uint8_t marker) {
+  return (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;  // APP0-15, COM
+}
+
+bool StandsAlone(std::uint8_t marker) {
+  return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9);  // TEM, RST0-7, SOI, EOI
+}
+
+}  // namespace
+
+std::uint64_t JpegCodedBytes(const std::uint8_t* bytes, std::size_t count) {
+  std::uint64_t metadata = 0;
+  std::size_t position = 2;  // past the start of image
+  while (position + 1 < count) {
+    const std::uint8_t first = bytes[position], second = bytes[position + 1];
+    // Coded data, a stuffed zero, a fill byte or a marker without a segment.
+    if (first != 0xFF || second == 0xFF || second == 0x00 || StandsAlone(second)) {
+      position += (first == 0xFF && second != 0xFF) ? 2 : 1;
+      continue;
+    }
+    if (position + 3 >= count) break;
+    const std::size_t length = std::size_t(bytes[position + 2]) << 8 | bytes[position + 3];
+    const std::size_t segment = 2 + (length < 2 ? 2 : length);
+    if (IsMetadata(second)) {
+      metadata += segment <= count - position ? segment : count - position;
+    }
+    position += segment;
+  }
+  return count - metadata;
+}
+
 namespace {
 
 // Huffman coding spends at least one bit on every 8 x 8 block of a picture's full-sized
@@ -116,9 +154,7 @@ bool FileCanHold(std::uint64_t codedBytes, std::uint64_t width, std::uint64_t he
 std::uint8_t Scaled(unsigned a, unsigned b) { return std::uint8_t((a * b + 127) / 255); }
 
 // One decoded row (RGB, or CMYK as libjpeg gives it) into the image's row y, blue first.
-void StoreRow(const JSAMPLE* row, bool cmyk, bool invertedCmyk, ImageBuffer& image, int y) {
-  const int width = ImageWidth(image);
-  std::uint8_t* out = image.data() + PixelOffset(image, 0, y);
+void StoreRow(const JSAMPLE* row, bool cmyk, bool invertedCmyk, int width, std::uint8_t* out) {
   for (int x = 0; x < width; ++x, out += 3) {
     if (!cmyk) {
       out[0] = row[2];
@@ -142,9 +178,9 @@ void StoreRow(const JSAMPLE* row, bool cmyk, bool invertedCmyk, ImageBuffer& ima
   }
 }
 
-// Decodes the file into image (made here once the header has passed its checks); false with
-// problem on failure. Nothing with a destructor lives in this frame, which longjmp leaves.
-bool ReadImage(Decompressor& d, const std::vector<std::uint8_t>& bytes, ImagePtr& image,
+// Decodes the file into the sink (begun here once the header has passed its checks); false
+// with problem on failure. Nothing with a destructor lives in this frame, which longjmp leaves.
+bool ReadImage(Decompressor& d, const std::vector<std::uint8_t>& bytes, RowSink& sink,
                std::vector<JSAMPLE>& row, std::string& problem) {
   d.info.err = jpeg_std_error(&d.error.library);
   d.error.library.error_exit = Fail;
@@ -182,8 +218,7 @@ bool ReadImage(Decompressor& d, const std::vector<std::uint8_t>& bytes, ImagePtr
     return false;
   }
   row.resize(std::size_t(width) * std::size_t(d.info.output_components));
-  image = NewImage24(width, height);
-  if (!image) throw std::bad_alloc();
+  if (!sink.Begin(width, height)) throw std::bad_alloc();
   while (d.info.output_scanline < height) {
     const int y = static_cast<int>(d.info.output_scanline);
     JSAMPROW rows[1] = {row.data()};
@@ -191,7 +226,7 @@ bool ReadImage(Decompressor& d, const std::vector<std::uint8_t>& bytes, ImagePtr
       problem = "the file ends too soon";
       return false;
     }
-    StoreRow(row.data(), cmyk, d.info.saw_Adobe_marker, *image, y);
+    StoreRow(row.data(), cmyk, d.info.saw_Adobe_marker, int(width), sink.Row(y));
   }
   jpeg_finish_decompress(&d.info);
   return true;
@@ -205,30 +240,40 @@ std::string JpegLibraryText() {
          std::to_string(kVersion / 1000 % 1000) + "." + std::to_string(kVersion % 1000);
 }
 
-DecodedImage DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
-  DecodedImage decoded;
+DecodeResult DecodeJpeg(ByteSource& source, RowSink& sink) {
+  DecodeResult decoded;
+  const std::vector<std::uint8_t>& bytes = source.Whole();
   try {
+    // An image that its orientation turns is decoded whole first, then turned into the sink.
+    const int orientation = ExifOrientation(bytes.data(), bytes.size());
+    ImageSink upright;
+    RowSink& target = orientation == 1 ? sink : upright;
     Decompressor d;
     std::vector<JSAMPLE> row;
     std::string problem;
-    if (!ReadImage(d, bytes, decoded.image, row, problem)) {
-      decoded.image.reset();
+    if (!ReadImage(d, bytes, target, row, problem)) {
       if (d.error.outOfMemory) throw std::bad_alloc();
       decoded.problem = "the JPEG cannot be read: " + problem;
       return decoded;
     }
-    const int orientation = ExifOrientation(bytes.data(), bytes.size());
     if (orientation != 1) {
-      ImagePtr turned = OrientedImage(*decoded.image, orientation);
+      ImagePtr image = upright.Take();
+      ImagePtr turned = OrientedImage(*image, orientation);
       if (!turned) throw std::bad_alloc();
-      decoded.image = std::move(turned);
+      image.reset();
+      sink.Adopt(std::move(turned));
     }
+    decoded.ok = true;
   } catch (const std::bad_alloc&) {
-    decoded.image.reset();
+    decoded.ok = false;
     decoded.problem = "out of memory";
     decoded.outOfMemory = true;
   }
   return decoded;
+}
+
+DecodedImage DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
+  return DecodeImage(ReadFormat::kJpeg, bytes);
 }
 
 }  // namespace pixmuta::image

@@ -1,12 +1,13 @@
 #include "image/open_image.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
 #include <utility>
 
-#include "image/bmp_file.h"
-#include "image/file_name.h"
-#include "image/jpeg_file.h"
+#include "image/file_handle.h"
+#include "image/jpeg_codec.h"
 #include "image/messages.h"
-#include "image/pnm_file.h"
 #include "image/wic_decode.h"
 
 namespace pixmuta::image {
@@ -15,47 +16,136 @@ namespace {
 
 OpenedImage Failure(const char* message) { return OpenedImage{nullptr, message}; }
 
-OpenedImage OpenBmp(const std::filesystem::path& path) {
-  BmpReadResult read = ReadBmpWithMessage(path);
-  if (!read.image) return Failure(read.message);
-  if (IsCompressed(*read.image)) return Failure(kCompressedMessage);
-  const ImageLosses losses = BmpLosses(*read.image);
-  ImagePtr image = ConvertTo24Bit(std::move(read.image));
-  if (!image) return Failure(kOutOfMemoryMessage);
-  return OpenedImage{std::move(image), nullptr, losses};
+// A path of at least 5 characters whose last four, with A-Z as a-z, are extension (four ASCII
+// characters in lower case, such as ".bmp").
+bool HasExtension(const std::filesystem::path& path, const char* extension) {
+  const std::filesystem::path::string_type& name = path.native();
+  const std::size_t count = std::strlen(extension);
+  if (name.size() < count + 1) return false;
+  const std::size_t start = name.size() - count;
+  for (std::size_t i = 0; i < count; ++i) {
+    auto c = name[start + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<decltype(c)>(c - 'A' + 'a');
+    if (c != static_cast<unsigned char>(extension[i])) return false;
+  }
+  return true;
 }
 
-OpenedImage OpenPnm(const std::filesystem::path& path) {
-  PnmOpening opened = OpenPnmImage(path);
-  if (!opened.readable) return Failure(kCannotOpenMessage);
-  if (!opened.image) return Failure(kOutOfMemoryMessage);
-  ImageLosses losses;
-  losses.reducedFromBits = opened.reducedFromBits;
-  return OpenedImage{std::move(opened.image), nullptr, losses};
+bool HasBmpName(const std::filesystem::path& path) { return HasExtension(path, ".bmp"); }
+bool HasPnmName(const std::filesystem::path& path) {
+  return HasExtension(path, ".ppm") || HasExtension(path, ".pgm");
 }
 
-bool HasOwnExtension(const std::filesystem::path& path) {
-  return HasExtension(path, ".bmp") || HasExtension(path, ".ppm") || HasExtension(path, ".pgm");
+OpenedImage Decoded(ReadFormat format, ByteSource& source) {
+  ImageSink sink;
+  DecodeResult result = DecodeImage(format, source, sink);
+  if (!result.ok) return Failure(result.message);
+  return OpenedImage{sink.Take(), nullptr, result.losses};
 }
 
-}  // namespace
-
-OpenedImage OpenImageFile(const std::filesystem::path& path) {
-  if (IsBmpFile(path)) return OpenBmp(path);
-  if (IsPnmFile(path)) return OpenPnm(path);
-  if (HasOwnExtension(path)) return Failure(kCannotOpenMessage);
-  OpenedImage jpeg;
-  if (OpenJpegFile(path, jpeg)) return jpeg;
 #ifdef _WIN32
-  WicDecoded decoded = DecodeWicFile(path);
+OpenedImage DecodedByWic(ByteSource& source) {
+  WicDecoded decoded = DecodeWicBytes(source.data(), source.size());
   OpenedImage opened{std::move(decoded.image), decoded.message, decoded.losses};
   if (!opened.image && decoded.format != nullptr) {
     opened.problem = std::string("the ") + decoded.format + " cannot be read: " + decoded.reason;
   }
   return opened;
+}
+#endif
+
+}  // namespace
+
+FileRead ReadImageFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  FileHandle file = OpenForReading(path);
+  if (!file) return FileRead::kCannotRead;
+  const std::int64_t length = FileLength(file.get());
+  if (length < 0 || std::uint64_t(length) > kMaxImageBytes) return FileRead::kCannotRead;
+  try {
+    bytes.resize(static_cast<std::size_t>(length));
+  } catch (const std::bad_alloc&) {
+    bytes = std::vector<std::uint8_t>();
+    std::uint8_t head[3];
+    const std::size_t got = ReadBytes(file.get(), head, sizeof head);
+    bytes.assign(head, head + got);
+    return FileRead::kOutOfMemory;
+  }
+  bytes.resize(ReadBytes(file.get(), bytes.data(), bytes.size()));
+  return FileRead::kRead;
+}
+
+OpenedImage OpenImageBytes(const std::filesystem::path& path, ByteSource& source) {
+  if (HasBmpName(path)) {
+    return IsBmpData(source.data(), source.size()) ? Decoded(ReadFormat::kBmp, source)
+                                                   : Failure(kCannotOpenMessage);
+  }
+  if (HasPnmName(path)) {
+    return IsPnmData(source.data(), source.size()) ? Decoded(ReadFormat::kPnm, source)
+                                                   : Failure(kCannotOpenMessage);
+  }
+  if (IsJpegData(source.data(), source.size())) return Decoded(ReadFormat::kJpeg, source);
+#ifdef _WIN32
+  return DecodedByWic(source);
 #else
   return Failure(kCannotOpenMessage);
 #endif
+}
+
+OpenedImage OpenImageAs(ReadFormat format, ByteSource& source) {
+  if (format == ReadFormat::kBmp || format == ReadFormat::kPnm) {
+    const bool passes = format == ReadFormat::kBmp ? IsBmpData(source.data(), source.size())
+                                                   : IsPnmData(source.data(), source.size());
+    if (!passes) return Failure(kCannotOpenMessage);
+  }
+  return Decoded(format, source);
+}
+
+OpenedImage OpenImageFile(const std::filesystem::path& path) {
+  std::vector<std::uint8_t> bytes;
+  switch (ReadImageFile(path, bytes)) {
+    case FileRead::kRead: break;
+    case FileRead::kCannotRead: return Failure(kCannotOpenMessage);
+    case FileRead::kOutOfMemory: {
+      // As the readers would: a BMP or PPM/PGM that no block holds cannot be opened.
+      const bool ownName = HasBmpName(path) || HasPnmName(path);
+#ifdef _WIN32
+      const bool other = true;
+#else
+      const bool other = IsJpegData(bytes.data(), bytes.size());
+#endif
+      return Failure(!ownName && other ? kOutOfMemoryMessage : kCannotOpenMessage);
+    }
+  }
+  BufferSource source(std::move(bytes));
+  return OpenImageBytes(path, source);
+}
+
+bool IsBmpFile(const std::filesystem::path& path) {
+  if (!HasBmpName(path)) return false;
+  std::vector<std::uint8_t> bytes;
+  return ReadImageFile(path, bytes) == FileRead::kRead && IsBmpData(bytes.data(), bytes.size());
+}
+
+BmpReadResult ReadBmpWithMessage(const std::filesystem::path& path) {
+  std::vector<std::uint8_t> bytes;
+  if (ReadImageFile(path, bytes) != FileRead::kRead)
+    return BmpReadResult{nullptr, kCannotOpenMessage};
+  return ReadBmpBytes(std::move(bytes));
+}
+
+ImagePtr ReadBmp(const std::filesystem::path& path) { return ReadBmpWithMessage(path).image; }
+
+bool IsPnmFile(const std::filesystem::path& path) {
+  if (!HasPnmName(path)) return false;
+  std::vector<std::uint8_t> bytes;
+  return ReadImageFile(path, bytes) == FileRead::kRead && IsPnmData(bytes.data(), bytes.size());
+}
+
+std::optional<PnmRaster> ReadPnm(const std::filesystem::path& path) {
+  std::vector<std::uint8_t> bytes;
+  if (ReadImageFile(path, bytes) != FileRead::kRead) return std::nullopt;
+  return ReadPnmBytes(std::move(bytes));
 }
 
 }  // namespace pixmuta::image

@@ -23,7 +23,11 @@ bool IsPngData(const std::uint8_t* bytes, std::size_t count);
 
 // Every colour type and bit depth as a 24-bit image: 16-bit samples scaled to 8 bits with
 // rounding, palettes and grey expanded, and any alpha (an alpha channel or a tRNS chunk)
-// composited on black, so that a transparent pixel is black.
+// composited on black, so that a transparent pixel is black. The rows go to the sink as libpng
+// hands them over (an interlaced image's pass by pass); nothing else the size of the image
+// is held.
+DecodeResult DecodePng(ByteSource& source, RowSink& sink);
+// The same, for bytes in memory, the image given out.
 DecodedImage DecodePng(const std::vector<std::uint8_t>& bytes);
 
 // An 8-bit RGB PNG of the 24-bit image; false, with problem (UTF-8), on failure.

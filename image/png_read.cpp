@@ -1,6 +1,6 @@
-// Reading PNG: libpng natively, with its chunks and allocations held to what the file can
-// hold and its rows read straight into the 24-bit image; the Windows Imaging Component in the
-// Windows build.
+// Reading PNG: its signature; libpng natively, with its chunks and allocations held to what the
+// file can hold and its rows read straight into the 24-bit image; the Windows Imaging Component in
+// the Windows build.
 #include "image/png_codec.h"
 
 #include <algorithm>
@@ -11,25 +11,86 @@
 
 #ifdef PIXMUTA_HAVE_PNG
 #include <png.h>
+#include <zlib.h>
+
+#include <cstdio>
 
 #include "image/alpha_on_black.h"
 #include "image/byte_order.h"
 #include "image/claim_check.h"
-#include "image/png_trailing_chunks.h"
 #elif defined(_WIN32)
-#include "image/wic_read.h"
+#include "image/wic_decode.h"
 #endif
 
 namespace pixmuta::image {
 
+bool IsPngData(const std::uint8_t* bytes, std::size_t count) {
+  return count >= sizeof kPngSignature &&
+         std::memcmp(bytes, kPngSignature, sizeof kPngSignature) == 0;
+}
+
 #ifdef PIXMUTA_HAVE_PNG
+
+// From the chunk that begins at `from` to IEND: each chunk lies within the file, its length
+// and type are ones the format allows, and a critical chunk's CRC is right. Empty when they
+// are, else the message libpng gives for the first that is not. (The contents of the chunks
+// are not read: an ancillary chunk there would be passed over, and a critical one other than
+// IDAT and IEND is as rare after the image data as it is wrong.)
+std::string TrailingChunksProblem(const std::vector<std::uint8_t>& bytes, std::size_t from);
+
+namespace {
+
+constexpr std::size_t kChunkHeaderSize = 8;  // length and type
+constexpr std::size_t kChunkCrcSize = 4;
+constexpr std::uint32_t kLargestChunkLength = 0x7FFFFFFF;
+
+bool IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The chunk's type as libpng writes it in a message: letters as they are, other bytes as
+// [hex].
+std::string TypeInMessage(const std::uint8_t* type) {
+  std::string text;
+  for (int i = 0; i < 4; ++i) {
+    if (IsLetter(type[i])) {
+      text += static_cast<char>(type[i]);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "[%02X]", type[i]);
+      text += hex;
+    }
+  }
+  return text;
+}
+
+bool IsCritical(const std::uint8_t* type) { return (type[0] & 0x20) == 0; }
+
+}  // namespace
+
+std::string TrailingChunksProblem(const std::vector<std::uint8_t>& bytes, std::size_t from) {
+  std::size_t at = from;
+  for (;;) {
+    if (bytes.size() - at < kChunkHeaderSize) return "the file ends too soon";
+    const std::uint32_t length = BigEndian32(bytes.data() + at);
+    const std::uint8_t* type = bytes.data() + at + 4;
+    if (length > kLargestChunkLength) return "PNG unsigned integer out of range";
+    // In the order of the reader's checks: the chunk within the file, then its type.
+    const std::size_t left = bytes.size() - at - kChunkHeaderSize;
+    if (std::uint64_t(length) + kChunkCrcSize > left) return "the file ends too soon";
+    if (!IsLetter(type[0]) || !IsLetter(type[1]) || !IsLetter(type[2]) || !IsLetter(type[3])) {
+      return TypeInMessage(type) + ": invalid chunk type";
+    }
+    if (IsCritical(type)) {
+      const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, static_cast<uInt>(4 + length));
+      if (crc != BigEndian32(type + 4 + length)) return TypeInMessage(type) + ": CRC error";
+    }
+    if (std::memcmp(type, "IEND", 4) == 0) return "";
+    at += kChunkHeaderSize + length + kChunkCrcSize;
+  }
+}
 
 namespace {
 
 constexpr char kEndsTooSoon[] = "the file ends too soon";
-constexpr std::size_t kChunkHeaderSize = 8;  // length and type
-constexpr std::size_t kChunkCrcSize = 4;
-constexpr std::uint32_t kLargestChunkLength = 0x7FFFFFFF;
 
 // Once the last row is in the image, libpng goes on inflating the image data to its end
 // before its last row call returns, however far that is. A real file's data ends within a
@@ -110,7 +171,7 @@ struct ReadStruct {
 // Where the rows that libpng hands over go: each row of 8-bit RGBA (a row of a pass, for an
 // interlaced image) laid on black straight into its pixels of the 24-bit image.
 struct RowPlacer {
-  ImageBuffer* image = nullptr;
+  RowSink* sink = nullptr;
   MemoryReader* reader = nullptr;
   bool interlaced = false;
   std::uint64_t rowsLeft = 0;  // rows libpng has still to hand over, of every pass
@@ -129,8 +190,7 @@ void PlaceRow(png_structp png, png_row_infop row, png_bytep rgba) {
     columnStep = 1 << PNG_PASS_COL_SHIFT(pass);
     y = PNG_ROW_FROM_PASS_ROW(passRow, pass);
   }
-  ImageBuffer& image = *placer->image;
-  std::uint8_t* out = image.data() + PixelOffset(image, firstColumn, static_cast<int>(y));
+  std::uint8_t* out = placer->sink->Row(y) + 3 * std::ptrdiff_t(firstColumn);
   const std::ptrdiff_t step = 3 * std::ptrdiff_t(columnStep);
   unsigned allAlpha = 0xFF;
   for (png_uint_32 x = 0; x < row->width; ++x, rgba += 4, out += step) {
@@ -162,7 +222,7 @@ std::uint64_t RowsToRead(png_uint_32 width, png_uint_32 height, bool interlaced,
 // one at a time, an interlaced image's pass by pass, and go straight into the image: nothing
 // else the size of the image is held. Kept apart from DecodePng so that nothing with a
 // destructor lives in the frame that longjmp leaves.
-bool ReadImage(ReadStruct& s, MemoryReader& reader, RowPlacer& placer, ImagePtr& image,
+bool ReadImage(ReadStruct& s, MemoryReader& reader, RowPlacer& placer, RowSink& sink,
                ImageLosses& losses, std::string& problem) {
   if (const int jumped = setjmp(png_jmpbuf(s.png))) {
     if (jumped != kRowsComplete) return false;
@@ -200,9 +260,8 @@ bool ReadImage(ReadStruct& s, MemoryReader& reader, RowPlacer& placer, ImagePtr&
     problem = "the image is too large";
     return false;
   }
-  image = NewImage24(width, height);
-  if (!image) throw std::bad_alloc();
-  placer.image = image.get();
+  if (!sink.Begin(width, height)) throw std::bad_alloc();
+  placer.sink = &sink;
   placer.reader = &reader;
   placer.interlaced = png_get_interlace_type(s.png, s.info) != PNG_INTERLACE_NONE;
   const int passes = placer.interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1;
@@ -223,23 +282,23 @@ bool ReadImage(ReadStruct& s, MemoryReader& reader, RowPlacer& placer, ImagePtr&
 
 std::string PngLibraryText() { return std::string("libpng ") + png_get_libpng_ver(nullptr); }
 
-DecodedImage DecodePng(const std::vector<std::uint8_t>& bytes) {
-  DecodedImage decoded;
+DecodeResult DecodePng(ByteSource& source, RowSink& sink) {
+  DecodeResult decoded;
   std::string problem = "not a PNG file";
   ReadStruct s;
   s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &problem, RecordError, IgnoreWarning);
   if (s.png != nullptr) s.info = png_create_info_struct(s.png);
   try {
     if (s.png == nullptr || s.info == nullptr) throw std::bad_alloc();
-    MemoryReader reader{bytes};
+    MemoryReader reader{source.Whole()};
     RowPlacer placer;
-    if (!ReadImage(s, reader, placer, decoded.image, decoded.losses, problem)) {
-      decoded.image.reset();
+    decoded.ok = ReadImage(s, reader, placer, sink, decoded.losses, problem);
+    if (!decoded.ok) {
       decoded.losses = ImageLosses{};
       decoded.problem = "the PNG cannot be read: " + problem;
     }
   } catch (const std::bad_alloc&) {
-    decoded.image.reset();
+    decoded.ok = false;
     decoded.losses = ImageLosses{};
     decoded.problem = "out of memory";
     decoded.outOfMemory = true;
@@ -251,20 +310,24 @@ DecodedImage DecodePng(const std::vector<std::uint8_t>& bytes) {
 
 std::string PngLibraryText() { return "Windows Imaging Component"; }
 
-DecodedImage DecodePng(const std::vector<std::uint8_t>& bytes) {
-  return DecodeWithWic(bytes, "PNG");
+DecodeResult DecodePng(ByteSource& source, RowSink& sink) {
+  return HandOver(DecodeWithWic(source.Whole(), "PNG"), sink);
 }
 
 #else
 
 std::string PngLibraryText() { return "not in this build"; }
 
-DecodedImage DecodePng(const std::vector<std::uint8_t>&) {
-  DecodedImage decoded;
+DecodeResult DecodePng(ByteSource&, RowSink&) {
+  DecodeResult decoded;
   decoded.problem = kNoPngMessage;
   return decoded;
 }
 
 #endif
+
+DecodedImage DecodePng(const std::vector<std::uint8_t>& bytes) {
+  return DecodeImage(ReadFormat::kPng, bytes);
+}
 
 }  // namespace pixmuta::image

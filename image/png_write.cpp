@@ -10,8 +10,8 @@
 #ifdef PIXMUTA_HAVE_PNG
 #include <png.h>
 #elif defined(_WIN32)
+#include "image/wic_com.h"
 #include "image/wic_encode.h"
-#include "image/wic_error_text.h"
 #endif
 
 namespace pixmuta::image {

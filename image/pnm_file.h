@@ -1,13 +1,14 @@
 #pragma once
 // Portable pixmap and graymap files: P6, P3, P5, P2 read; P6 and P5 written.
 
+#include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "image/image_buffer.h"
+#include "image/image_codecs.h"
 
 namespace pixmuta::image {
 
@@ -19,23 +20,18 @@ struct PnmRaster {
   std::vector<std::uint8_t> raster;  // every byte after the header
 };
 
-bool IsPnmFile(const std::filesystem::path& path);
-// The header and the raster after it; none when the file cannot be read, its header is not
-// one of the format, or it holds fewer samples than the header promises.
-std::optional<PnmRaster> ReadPnm(const std::filesystem::path& path);
+// Whether the bytes begin with the kind of one of the four: "P6", "P3", "P5" or "P2".
+bool IsPnmData(const std::uint8_t* bytes, std::size_t count);
+// The header and the raster after it; none when the header is not one of the format, or the
+// bytes hold fewer samples than the header promises.
+std::optional<PnmRaster> ReadPnmBytes(std::vector<std::uint8_t> bytes);
 // A 24-bit image from the raster (samples missing from it are 0); nullptr when memory is short.
 ImagePtr PnmToImage(PnmRaster raster);
 
-// What opening a PNM file gives: readable is false when ReadPnm would give none; otherwise
-// image is what PnmToImage gives (nullptr when memory is short) and reducedFromBits is
-// PnmSampleBits of its maxval. A binary pixmap of maxval 255 is read straight into the
-// image, every other kind through ReadPnm and PnmToImage.
-struct PnmOpening {
-  bool readable = false;
-  ImagePtr image;
-  int reducedFromBits = 0;
-};
-PnmOpening OpenPnmImage(const std::filesystem::path& path);
+// The whole read of the Open sequence: what ReadPnmBytes and PnmToImage give, the rows handed
+// to the sink; "ファイルが開けません" when ReadPnmBytes would give none, "メモリが足りません"
+// when no image of its size is held. losses.reducedFromBits is PnmSampleBits of its maxval.
+DecodeResult DecodePnm(ByteSource& source, RowSink& sink);
 
 // The bits of a sample up to maxval when more than 8 (16 for 65535, 10 for 1023), which
 // PnmToImage reduces to 8; 0 for maxval 255 or less.

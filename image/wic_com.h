@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <string>
+
 #include <wincodec.h>
 
 namespace pixmuta::image {
@@ -55,6 +58,10 @@ class WicFactory {
   ComRef<IWICImagingFactory> factory_;
   HRESULT error_ = S_OK;
 };
+
+// The failures of the Windows Imaging Component as the messages of the codecs tell them:
+// "WIC error 0x88982F50" with what the code means, for the codes a file can cause.
+std::string WicErrorText(std::uint32_t error);
 
 }  // namespace pixmuta::image
 

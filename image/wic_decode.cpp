@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "image/alpha_on_black.h"
@@ -14,7 +16,6 @@
 #include "image/messages.h"
 #include "image/png_header.h"
 #include "image/wic_com.h"
-#include "image/wic_error_text.h"
 
 namespace pixmuta::image {
 namespace {
@@ -316,6 +317,24 @@ WicDecoded DecodeWicBytes(const std::uint8_t* bytes, std::size_t count) {
   if (FAILED(result)) return Failure(result);
   return DecodeFirstFrame(factory.get(), decoder.get(), facts,
                           [bytes, count] { return ExifOrientation(bytes, count); });
+}
+
+DecodedImage DecodeWithWic(const std::vector<std::uint8_t>& bytes, const char* format) {
+  WicDecoded decoded = DecodeWicBytes(bytes.data(), bytes.size());
+  DecodedImage result;
+  if (decoded.image) {
+    result.image = std::move(decoded.image);
+    result.losses = decoded.losses;
+    return result;
+  }
+  if (decoded.message == kOutOfMemoryMessage) {
+    result.outOfMemory = true;
+    result.problem = "out of memory";
+  } else {
+    const std::string why = !decoded.reason.empty() ? decoded.reason : WicErrorText(decoded.error);
+    result.problem = std::string("the ") + format + " cannot be read: " + why;
+  }
+  return result;
 }
 
 }  // namespace pixmuta::image

@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <string>
 
+#include <vector>
+
 #include "image/image_buffer.h"
+#include "image/image_codecs.h"
 #include "image/image_losses.h"
 
 namespace pixmuta::image {
@@ -36,5 +39,10 @@ WicDecoded DecodeWicBytes(const std::uint8_t* bytes, std::size_t count);
 // PNG at the bits its header gives a pixel, before WIC is asked to open it (its decoder
 // decodes the whole image as it opens it), and any other format at 1 bit a pixel. A claim
 // that the file cannot hold fails with the reason "the file is too short for a W x H image".
+
+// The bytes of a whole file decoded by WIC, with its failures told in the words of the other
+// decoders: on failure problem begins "the FORMAT cannot be read", and outOfMemory is set when
+// memory ran out or the image is larger than an image may be.
+DecodedImage DecodeWithWic(const std::vector<std::uint8_t>& bytes, const char* format);
 
 }  // namespace pixmuta::image

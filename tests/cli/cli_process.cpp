@@ -219,6 +219,13 @@ CliOutcome RunCliWithEnvironment(const std::filesystem::path& directory,
   return Run(directory, arguments, false, std::nullopt, 0, 0, false, environment);
 }
 
+CliOutcome RunCliWithInputAndEnvironment(const std::filesystem::path& directory,
+                                         const std::vector<std::string>& arguments,
+                                         const std::string& standardInput,
+                                         const Environment& environment) {
+  return Run(directory, arguments, false, standardInput, 0, 0, false, environment);
+}
+
 CliOutcome RunCliWithOutputOnTerminal(const std::filesystem::path& directory,
                                       const std::vector<std::string>& arguments) {
   return Run(directory, arguments, false, std::nullopt, 0, 0, true);

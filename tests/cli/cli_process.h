@@ -51,6 +51,12 @@ CliOutcome RunCliWithEnvironment(const std::filesystem::path& directory,
                                  const std::vector<std::string>& arguments,
                                  const Environment& environment);
 
+// The same with the bytes of standardInput on the program's standard input.
+CliOutcome RunCliWithInputAndEnvironment(const std::filesystem::path& directory,
+                                         const std::vector<std::string>& arguments,
+                                         const std::string& standardInput,
+                                         const Environment& environment);
+
 // The same with standard output on a pseudo-terminal.
 CliOutcome RunCliWithOutputOnTerminal(const std::filesystem::path& directory,
                                       const std::vector<std::string>& arguments);

@@ -17,6 +17,7 @@ using ::pixmuta::testing::TempDir;
 using testing::CliOutcome;
 using testing::RunCliIn;
 using testing::RunCliWithInput;
+using testing::RunCliWithInputAndEnvironment;
 
 const fs::path kSamples = fs::path(PIXMUTA_SOURCE_DIR) / "samples";
 
@@ -24,6 +25,23 @@ const fs::path kSamples = fs::path(PIXMUTA_SOURCE_DIR) / "samples";
 // after them: had it read the stream, its peak would be above this.
 constexpr long kPeakKilobytesAllowed = 100 * 1024;
 constexpr std::size_t kFlood = 160u << 20;  // zeros after each input
+
+// A BMP or a PPM/PGM on standard input is decoded from the bytes read, so a temporary
+// folder that cannot be written changes nothing.
+TEST(StandardInput, NeedsNoTemporaryFolder) {
+  for (const char* sample : {"pattern.bmp", "gray.pgm"}) {
+    SCOPED_TRACE(sample);
+    const TempDir dir;
+    const CliOutcome outcome =
+        RunCliWithInputAndEnvironment(dir.path(), {"-", "out.bmp"}, ReadFileText(kSamples / sample),
+                                      {{"TMPDIR", (dir / "no-such-folder").string()}});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    const CliOutcome direct = RunCliIn(dir.path(), {(kSamples / sample).string(), "file.bmp"});
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    EXPECT_EQ(ReadFileText(dir / "out.bmp"), ReadFileText(dir / "file.bmp"));
+  }
+}
 
 TEST(StandardInput, IsReadNoFurtherThanTheImageOrItsFirstBytesNeed) {
   const std::string bmp = ReadFileText(kSamples / "pattern.bmp");

@@ -6,6 +6,7 @@
 
 #include "bmp_builder.h"
 #include "image/bmp_file.h"
+#include "image/open_image.h"
 #include "image_probe.h"
 #include "support/temp_dir.h"
 

@@ -3,6 +3,7 @@
 #include "bmp_builder.h"
 #include "image/bmp_file.h"
 #include "image/messages.h"
+#include "image/open_image.h"
 #include "support/temp_dir.h"
 
 namespace pixmuta::image {

@@ -8,7 +8,6 @@
 #include <random>
 #include <vector>
 
-#include "image/pnm_binary_samples.h"
 #include "image/pnm_file.h"
 #include "image/pnm_samples.h"
 
@@ -17,23 +16,11 @@ namespace {
 
 // The image the sample reader gives, one sample at a time, rows from the top of the file.
 ImagePtr ReferenceImage(const PnmRaster& raster, bool colour) {
-  ImagePtr image = NewImage24(raster.width, raster.height);
-  if (!image) return nullptr;
-  const std::uint64_t stride = static_cast<std::uint64_t>(ImageStride(*image));
+  ImageSink sink;
+  if (!sink.Begin(raster.width, raster.height)) return nullptr;
   SampleReader samples(raster.raster, false, raster.maxval);
-  for (std::uint64_t row = static_cast<std::uint64_t>(raster.height); row-- > 0;) {
-    std::uint8_t* pixel = image->data() + kHeadersSize + row * stride;
-    for (std::int32_t column = 0; column < raster.width; ++column, pixel += 3) {
-      if (colour) {
-        pixel[2] = samples.Next();
-        pixel[1] = samples.Next();
-        pixel[0] = samples.Next();
-      } else {
-        pixel[0] = pixel[1] = pixel[2] = samples.Next();
-      }
-    }
-  }
-  return image;
+  LaySamples(samples, std::uint64_t(raster.width), std::uint64_t(raster.height), colour, sink);
+  return sink.Take();
 }
 
 TEST(PnmBinaryRows, GiveTheSampleReadersImage) {

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "image/messages.h"
+#include "image/open_image.h"
 #include "image/pnm_file.h"
 #include "support/temp_dir.h"
 
@@ -23,6 +27,25 @@ std::string Raster(int width, int height) {
 std::string Header(const char* kind, int width, int height, int maxval, const char* end = "\n") {
   return std::string(kind) + "\n" + std::to_string(width) + " " + std::to_string(height) + "\n" +
          std::to_string(maxval) + end;
+}
+
+// What decoding the file's bytes gives, as the Open sequence reads it.
+struct PnmOpening {
+  bool readable = false;
+  ImagePtr image;
+  int reducedFromBits = 0;
+};
+PnmOpening OpenPnmImage(const std::filesystem::path& path) {
+  std::vector<std::uint8_t> bytes;
+  PnmOpening opening;
+  if (ReadImageFile(path, bytes) != FileRead::kRead) return opening;
+  BufferSource source(std::move(bytes));
+  ImageSink sink;
+  const DecodeResult result = DecodePnm(source, sink);
+  opening.readable = result.ok || std::string(result.message) != kCannotOpenMessage;
+  opening.reducedFromBits = result.losses.reducedFromBits;
+  if (result.ok) opening.image = sink.Take();
+  return opening;
 }
 
 TEST(OpenPnmImage, OpensEveryFileAsTheGeneralWayDoes) {

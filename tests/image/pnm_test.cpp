@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "image/open_image.h"
 #include "image/pnm_file.h"
 #include "image_probe.h"
 #include "support/temp_dir.h"

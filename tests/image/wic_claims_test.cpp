@@ -13,8 +13,8 @@
 #include "byte_builder.h"
 #include "image/messages.h"
 #include "image/open_image.h"
+#include "image/wic_com.h"
 #include "image/wic_decode.h"
-#include "image/wic_error_text.h"
 #include "image_probe.h"
 #include "support/temp_dir.h"
 

@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "image/messages.h"
+#include "image/wic_com.h"
 #include "image/wic_decode.h"
 #include "image/wic_encode.h"
-#include "image/wic_error_text.h"
-#include "image/wic_read.h"
 #include "image_probe.h"
 #include "support/temp_dir.h"
 
