@@ -179,7 +179,10 @@ class Tiff {
   }
   // The APP1 data: "Exif\0\0" and this block.
   Bytes Exif() const {
-    Bytes data = {'E', 'x', 'i', 'f', 0, 0};
+    const Bytes prefix = {'E', 'x', 'i', 'f', 0, 0};
+    Bytes data;
+    data.reserve(prefix.size() + bytes_.size());
+    data.insert(data.end(), prefix.begin(), prefix.end());
     data.insert(data.end(), bytes_.begin(), bytes_.end());
     return data;
   }

@@ -20,6 +20,7 @@ rm -rf "$build"
 
 cache=$build/CMakeCache.txt
 grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$cache" || fail "no build type did not give Release"
+grep -qx 'PIXMUTA_WERROR:BOOL=OFF' "$cache" || fail "a user's build treats warnings as errors"
 [ -e "$build/tests" ] && fail "the tests' folder was configured"
 grep -q 'add_test' "$build/CTestTestfile.cmake" 2>/dev/null && fail "tests were added"
 
