@@ -16,7 +16,7 @@ const std::vector<OptionRow> kOptions = {
     {OptionId::kAll, "-a", "all", 'a', true},
     {OptionId::kFilterName, "--filter", "filter", '\0', true},
     {OptionId::kSelect, "--select", "select", '\0', true},
-    {OptionId::kQuiet, "--quiet", "quiet", '\0', false},
+    {OptionId::kQuiet, "--quiet", "quiet", 'q', false},
     {OptionId::kHistogram, "--histogram", "histogram", '\0', false},
     {OptionId::kCumulative, "--cumulative", "cumulative", '\0', false},
     {OptionId::kListFilters, "--list-filters", "list-filters", '\0', false},
@@ -33,7 +33,7 @@ const std::vector<OptionRow> kOptions = {
     {OptionId::kEval, "--eval", "eval", '\0', true},
     {OptionId::kListing, "--listing", "listing", '\0', true},
     {OptionId::kHelp, "--help", "help", 'h', false},
-    {OptionId::kVersion, "--version", "version", '\0', false},
+    {OptionId::kVersion, "--version", "version", 'V', false},
 };
 
 // The long options that an argument "--text" (without "=value") may stand for: the one

@@ -42,6 +42,8 @@ bool ParseRequest(const CommandLine& line, EvalRequest& request, std::ostream& e
   for (const GivenOption& given : line.options) {
     if (given.id == OptionId::kEval) {
       request.expressions.push_back(given.value);
+    } else if (given.id == OptionId::kQuiet) {
+      continue;  // the results are the output; a failure is always told
     } else if (given.id != OptionId::kListing) {
       ReportUsageError(err, std::string(RowOf(given.id).name) + " does not belong with --eval");
       return false;

@@ -13,8 +13,8 @@ int RunHistogramCommand(const ImageRequest& request, std::ostream& out, std::ost
     ReportFailure(err, request.files[0], "", opened.failure);
     return kExitFailed;
   }
-  // The figures are those of the image as read: what reading it lost is told.
-  const std::string lossNote = LossNote(opened.losses);
+  // The figures are those of the image as read: what reading it lost is told, unless --quiet.
+  const std::string lossNote = request.quiet ? std::string() : LossNote(opened.losses);
   if (!lossNote.empty()) ReportFailure(err, request.files[0], "", {lossNote});
   const filter::HistogramFigures figures = filter::ComputeHistogram(
       *opened.image, request.selection.value_or(image::SelectionRect{}), request.cumulative);

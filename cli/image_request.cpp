@@ -90,9 +90,9 @@ constexpr TaskRule kTaskRules[] = {
      kExpressionOptions | kFilterName | kLibrary | kSelect | kQuiet | kStrict | kFormat |
          kOutputDir | kJobs | kThreads | kMemory,
      1, SIZE_MAX, "one INPUT or more"},
-    {ImageTask::kHistogram, kHistogram | kCumulative | kLevels | kSelect, 1, 1, "INPUT"},
-    {ImageTask::kListFilters, kListFilters | kLibrary, 0, 0, "no file"},
-    {ImageTask::kSaveFilter, kSaveFilter | kExpressionOptions | kLibrary | kReplace, 0, 0,
+    {ImageTask::kHistogram, kHistogram | kCumulative | kLevels | kSelect | kQuiet, 1, 1, "INPUT"},
+    {ImageTask::kListFilters, kListFilters | kLibrary | kQuiet, 0, 0, "no file"},
+    {ImageTask::kSaveFilter, kSaveFilter | kExpressionOptions | kLibrary | kReplace | kQuiet, 0, 0,
      "no file"},
 };
 

@@ -65,7 +65,9 @@ int Run(int argc, char** argv) {
     return kExitSuccess;
   }
   if (given(OptionId::kVersion)) {
-    if (line.options.size() != 1 || !line.operands.empty()) {
+    const auto quiet = std::count_if(line.options.begin(), line.options.end(),
+                                     [](const GivenOption& o) { return o.id == OptionId::kQuiet; });
+    if (line.options.size() != 1 + std::size_t(quiet) || !line.operands.empty()) {
       ReportUsageError(std::cerr, "--version takes no other argument");
       return kExitBadInput;
     }

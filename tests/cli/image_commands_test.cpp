@@ -329,7 +329,7 @@ TEST_F(ImageCli, BadUsageExitsWithTwo) {
       {"--select", "1,2,3,x", gray, "out.bmp"},   // not a number
       {"--select", "1,2,3,4,", gray, "out.bmp"},  // trailing comma
       {"--cumulative", gray, "out.bmp"},          // belongs with --histogram
-      {"--histogram", "--quiet", gray},           // belongs with a filter
+      {"--histogram", "--strict", gray},          // belongs with a filter
       {"--histogram", gray, "out.bmp"},           // --histogram takes INPUT only
       {"--list-filters", "--save-filter", "x"},   // two forms at once
       {"--list-filters", gray},                   // no file

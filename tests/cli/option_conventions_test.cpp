@@ -144,5 +144,59 @@ TEST_F(OptionCli, SaveFilterTakesAllThreeFromA) {
   EXPECT_EQ(ReadFileText(dir / "pixmuta.ini"), "#half\nr/2\nr/2\n0\n");
 }
 
+TEST_F(OptionCli, QuietAndVersionHaveShortNames) {
+  WriteFileText(dir / "deep.pgm", "P2\n2 1\n65535\n0 65535\n");
+  struct Case {
+    std::vector<std::string> long_form, short_form;
+  } cases[] = {
+      {{"--version"}, {"-V"}},
+      {{"--quiet", "deep.pgm", "out.bmp"}, {"-q", "deep.pgm", "out.bmp"}},
+      {{"--histogram", "--quiet", "deep.pgm"}, {"--histogram", "-q", "deep.pgm"}},
+      {{"-r", "255-r", "--quiet", "deep.pgm", "out.bmp"}, {"-qr", "255-r", "deep.pgm", "out.bmp"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.short_form[0]);
+    const CliOutcome expected = Run(c.long_form);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    const CliOutcome outcome = Run(c.short_form);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, expected.out);
+    EXPECT_EQ(outcome.err, "");
+  }
+  EXPECT_EQ(Run({"-V"}).out.rfind("pixmuta-cli ", 0), 0u);
+}
+
+TEST_F(OptionCli, EveryFormThatPrintsTakesQuiet) {
+  // 16-bit samples: reading them loses their low bits, which is told unless --quiet.
+  WriteFileText(dir / "deep.pgm", "P2\n2 1\n65535\n0 65535\n");
+  WriteFileText(dir / "lib.ini", "#half\nr/2\ng/2\nb/2\n");
+  const std::vector<std::string> forms[] = {
+      {"--histogram", "deep.pgm"},
+      {"--histogram", "--levels", "--cumulative", "deep.pgm"},
+      {"--list-filters", "--library", "lib.ini"},
+      {"--eval", "2+3", "--eval", "\"a\"+\"b\""},
+      {"--version"},
+  };
+  for (const std::vector<std::string>& form : forms) {
+    SCOPED_TRACE(form[0] + " " + form[1 % form.size()]);
+    const CliOutcome plain = Run(form);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_NE(plain.out, "");
+    for (std::size_t at : {std::size_t{0}, form.size()}) {
+      std::vector<std::string> quiet = form;
+      quiet.insert(quiet.begin() + std::ptrdiff_t(at), "--quiet");
+      const CliOutcome outcome = Run(quiet);
+      EXPECT_EQ(outcome.status, 0) << outcome.err;
+      EXPECT_EQ(outcome.out, plain.out);
+      EXPECT_EQ(outcome.err, "");
+    }
+  }
+  EXPECT_NE(Run({"--histogram", "deep.pgm"}).err, "");  // the note --quiet leaves out
+  const CliOutcome saved =
+      Run({"--save-filter", "dark", "-a", "r/3", "--library", "lib.ini", "-q"});
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(ReadFileText(dir / "lib.ini"), "#half\nr/2\ng/2\nb/2\n#dark\nr/3\nr/3\nr/3\n");
+}
+
 }  // namespace
 }  // namespace pixmuta::cli
