@@ -17,6 +17,7 @@ rm -rf "$work"
 mkdir -p "$work"
 (cd "$build" && "$cpack" -G DEB -B "$work/dist") >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack did not make the package"; }
+grep -q 'CMake Warning' "$work/cpack.log" && { cat "$work/cpack.log" >&2; fail "cpack warns"; }
 
 version=$(sed -n 's/^project(pixmuta VERSION \([0-9][0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
 arch=$(dpkg --print-architecture)
@@ -63,6 +64,7 @@ docdir=./usr/share/doc/pixmuta-cli
   echo "-rw-r--r-- root/root ./usr/share/man/man1/pixmuta-cli.1.gz"
   echo "-rw-r--r-- root/root $docdir/filters.md"
   echo "-rw-r--r-- root/root $docdir/many-machines.md"
+  echo "-rw-r--r-- root/root $docdir/copyright"
   echo "-rw-r--r-- root/root $docdir/examples/pixmuta.ini"
   echo "-rw-r--r-- root/root ./usr/share/pixmuta/pixmuta.ini"
   for png in "$top"/docs/gallery/*.png; do
@@ -96,6 +98,13 @@ fi
 
 cmp -s "$top/docs/many-machines.md" "$root/$docdir/many-machines.md" ||
   fail "the page on many machines is not the sources'"
+# Debian's copyright file: the machine-readable format, holding LICENSE whole.
+copyright=$root/$docdir/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in Debian's format"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no licence"
+sed -n '/^License: Expat$/,$p' "$copyright" | tail -n +2 | sed 's/^ \.$//; s/^ //' |
+  cmp -s - "$top/LICENSE" || fail "the copyright file does not hold LICENSE"
 cmp -s "$top/samples/pixmuta.ini" "$root/$docdir/examples/pixmuta.ini" ||
   fail "the example library is not the gallery's"
 cmp -s "$top/docs/gallery/sepia.png" "$root/$docdir/gallery/sepia.png" ||
