@@ -168,6 +168,8 @@ fi
 guide=$root/$docdir/filters.md
 cmp -s "$top/docs/filters.md" "$guide" &&
   fail "the guide links the library where the sources keep it"
+grep -qF '[examples/pixmuta.ini](examples/pixmuta.ini)' "$guide" ||
+  fail "the guide does not name the example library where the package puts it"
 for target in $(grep -o '](\([^)#]*\))' "$guide" | sed 's/^](//; s/)$//' | sort -u); do
   case $target in http*) continue ;; esac
   [ -e "$root/$docdir/$target" ] || fail "the guide's link $target leads nowhere"
