@@ -21,7 +21,9 @@ zip=$work/dist/$name.zip
 
 {
   echo "$name/"
-  for f in README.txt filters.html pixmuta-cli.exe pixmuta.exe pixmuta.ini; do echo "$name/$f"; done
+  for f in LICENSE.txt README.txt filters.html pixmuta-cli.exe pixmuta.exe pixmuta.ini; do
+    echo "$name/$f"
+  done
   echo "$name/gallery/"
   for png in "$top"/docs/gallery/*.png; do echo "$name/gallery/$(basename "$png")"; done
 } | sort >"$work/expected"
@@ -36,6 +38,7 @@ done
 cmp -s "$top/samples/pixmuta.ini" "$dir/pixmuta.ini" || fail "pixmuta.ini is not the gallery's"
 grep -q "Pixmuta $version for Windows" "$dir/README.txt" || fail "README.txt names no version"
 grep -q $'\r$' "$dir/README.txt" || fail "README.txt has no Windows line ends"
+tr -d '\r' <"$dir/LICENSE.txt" | cmp -s - "$top/LICENSE" || fail "LICENSE.txt is not LICENSE"
 
 html=$dir/filters.html
 grep -q '^<h1 id="writing-filters-for-pixmuta">' "$html" || fail "the guide has no title heading"
