@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/batch_format.h"
 #include "cli/batch_jobs.h"
 #include "cli/batch_memory.h"
 #include "cli/batch_plan.h"
@@ -97,7 +98,6 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
            " (see pixmuta-cli --help)\n";
     return kExitBadInput;
   }
-  const ImageFormat format = request.format.value_or(ImageFormat::kBmp);
   CompiledFilter compiled;
   const int status = CompileRequestFilter(request, compiled, err);
   if (status != kExitSuccess) return status;
@@ -110,9 +110,18 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     return kExitFailed;
   }
 
+  // Each output in --format, or else in its INPUT's own format where that can be written.
+  std::vector<ImageFormat> formats;
+  std::vector<const char*> extensions;
+  formats.reserve(request.files.size());
+  extensions.reserve(request.files.size());
+  for (const std::string& input : request.files) {
+    formats.push_back(request.format ? *request.format : BatchFormatOf(input));
+    extensions.push_back(FormatExtension(formats.back()));
+  }
   FileSystemPlaces places;
   const std::vector<BatchFile> files =
-      PlanBatch(request.files, *request.outputDir, FormatExtension(format), places);
+      PlanBatch(request.files, *request.outputDir, extensions, places);
   std::atomic<bool> anyFailed{false};
   std::mutex reportLock;
   BatchProgress progress(err, !request.quiet && StandardErrorIsTerminal(), files.size());
@@ -132,7 +141,8 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
   const int threads = request.threads > 0
                           ? request.threads
                           : std::max(1, filter::ResolveThreadCount(0) / std::max(jobs, 1));
-  auto filterOne = [&](const BatchFile& file, vm::Machine& machine, filter::RunObserver& windows) {
+  auto filterOne = [&](std::size_t i, vm::Machine& machine, filter::RunObserver& windows) {
+    const BatchFile& file = files[i];
     if (!file.refusal.empty()) {
       report(file, file.refusal);
       return;
@@ -142,8 +152,9 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     FailureText failure;
     std::string lossNote;
     std::string failedPixels;
-    const bool filtered = FilterToBytes(file.input, request, *compiled.codes, machine, windows,
-                                        format, threads, bytes, failure, lossNote, failedPixels);
+    const bool filtered =
+        FilterToBytes(file.input, request, *compiled.codes, machine, windows, formats[i], threads,
+                      bytes, failure, lossNote, failedPixels);
     if (!lossNote.empty()) note(file, lossNote);
     if (filtered && !failedPixels.empty()) note(file, failedPixels);
     if (!filtered) {
@@ -177,7 +188,7 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     try {
       if (!machine) machine = std::make_unique<vm::Machine>(*compiled.machine);
       NoProgress windows;
-      filterOne(files[i], *machine, windows);
+      filterOne(i, *machine, windows);
     } catch (const std::bad_alloc&) {
       outOfMemory(files[i]);
     }

@@ -59,7 +59,7 @@ std::string FileSystemPlaces::PlaceOf(const fs::path& path) {
 }
 
 std::vector<BatchFile> PlanBatch(const std::vector<std::string>& inputs, const std::string& dir,
-                                 const char* extension, FilePlaces& places) {
+                                 const std::vector<const char*>& extensions, FilePlaces& places) {
   // The first INPUT at each place, and the INPUT whose output is at each place.
   std::unordered_map<std::string, std::size_t> inputAt;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -74,7 +74,7 @@ std::vector<BatchFile> PlanBatch(const std::vector<std::string>& inputs, const s
     BatchFile file;
     file.input = inputs[i];
     fs::path name = PathArgument(inputs[i]).filename();
-    name.replace_extension(extension);
+    name.replace_extension(extensions[i]);
     file.output = (folder / name).u8string();
     const std::string place = places.PlaceOf(PathArgument(file.output));
     const auto input = inputAt.find(place);
@@ -91,6 +91,11 @@ std::vector<BatchFile> PlanBatch(const std::vector<std::string>& inputs, const s
     files.push_back(std::move(file));
   }
   return files;
+}
+
+std::vector<BatchFile> PlanBatch(const std::vector<std::string>& inputs, const std::string& dir,
+                                 const char* extension, FilePlaces& places) {
+  return PlanBatch(inputs, dir, std::vector<const char*>(inputs.size(), extension), places);
 }
 
 }  // namespace pixmuta::cli

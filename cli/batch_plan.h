@@ -37,7 +37,10 @@ struct BatchFile {
 };
 
 // Each path is looked up in places once, so the plan takes time in proportion to the
-// number of files. extension is the output format's, with its dot.
+// number of files. extensions has one for each INPUT, its output format's, with its dot.
+std::vector<BatchFile> PlanBatch(const std::vector<std::string>& inputs, const std::string& dir,
+                                 const std::vector<const char*>& extensions, FilePlaces& places);
+// The same, every output with one extension.
 std::vector<BatchFile> PlanBatch(const std::vector<std::string>& inputs, const std::string& dir,
                                  const char* extension, FilePlaces& places);
 

@@ -1,7 +1,8 @@
 // Writing PNG: 8-bit RGB through libpng natively, through the Windows Imaging Component in
 // the Windows build.
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #ifdef PIXMUTA_HAVE_PNG
 #include <png.h>
+#include <zlib.h>
 #elif defined(_WIN32)
 #include "image/wic_com.h"
 #include "image/wic_encode.h"
@@ -18,40 +20,86 @@ namespace pixmuta::image {
 
 #ifdef PIXMUTA_HAVE_PNG
 
-bool EncodePng(const ImageBuffer& source, std::vector<std::uint8_t>& bytes, std::string& problem) {
-  const int width = ImageWidth(source);
+namespace {
+
+// zlib's level 6 with every filter tried on each row and the filtered strategy: measured
+// with tools/bench-png-write against pnmtopng, the lower levels make the gallery's photograph
+// larger, the higher ones take longer for no smaller file.
+constexpr int kPngLevel = 6;
+constexpr int kPngFilters = PNG_ALL_FILTERS;
+constexpr int kPngStrategy = Z_FILTERED;
+
+// Where libpng writes: the bytes grow as the compressed data comes, and a failure keeps
+// its message here, since the jump out of libpng leaves nothing else behind.
+struct PngOutput {
+  std::vector<std::uint8_t>* bytes;
+  char message[200];
+};
+
+[[noreturn]] void FailPng(png_structp png, png_const_charp message) {
+  PngOutput* output = static_cast<PngOutput*>(png_get_error_ptr(png));
+  std::snprintf(output->message, sizeof output->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void IgnorePngWarning(png_structp, png_const_charp) {}
+
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t count) {
+  PngOutput* output = static_cast<PngOutput*>(png_get_io_ptr(png));
+  bool appended = true;
+  try {
+    output->bytes->insert(output->bytes->end(), data, data + count);
+  } catch (const std::bad_alloc&) {
+    appended = false;
+  }
+  if (!appended) png_error(png, "out of memory");
+}
+
+void FlushPngBytes(png_structp) {}
+
+// Compresses the image into output->bytes once, row by row straight from the image (its
+// rows are BGR, as libpng takes them with png_set_bgr). Only plain values live here, so
+// that the jump back from a failure skips no destructor.
+bool WritePng(const ImageBuffer& source, PngOutput* output) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, output, FailPng, IgnorePngWarning);
+  if (png == nullptr) {
+    std::snprintf(output->message, sizeof output->message, "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+    if (info == nullptr) std::snprintf(output->message, sizeof output->message, "out of memory");
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, output, AppendPngBytes, FlushPngBytes);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(ImageWidth(source)),
+               static_cast<png_uint_32>(ImageHeight(source)), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, kPngLevel);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, kPngFilters);
+  png_set_compression_strategy(png, kPngStrategy);
+  png_write_info(png, info);
+  png_set_bgr(png);
   const int height = ImageHeight(source);
-  std::vector<std::uint8_t> rgb(std::size_t(width) * std::size_t(height) * 3);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint8_t* p = source.data() + PixelOffset(source, x, y);
-      std::uint8_t* q = rgb.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
-      q[0] = p[2];
-      q[1] = p[1];
-      q[2] = p[0];
-    }
+    png_write_row(png, source.data() + PixelOffset(source, 0, y));
   }
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(width);
-  png.height = static_cast<png_uint_32>(height);
-  png.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
-    problem = std::string("the PNG cannot be made: ") + png.message;
-    png_image_free(&png);
-    return false;
-  }
-  bytes.resize(size);
-  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
-    problem = std::string("the PNG cannot be made: ") + png.message;
-    png_image_free(&png);
-    return false;
-  }
-  bytes.resize(size);
-  png_image_free(&png);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
   return true;
+}
+
+}  // namespace
+
+bool EncodePng(const ImageBuffer& source, std::vector<std::uint8_t>& bytes, std::string& problem) {
+  bytes.clear();
+  PngOutput output{&bytes, {}};
+  if (WritePng(source, &output)) return true;
+  bytes.clear();
+  problem = std::string("the PNG cannot be made: ") + output.message;
+  return false;
 }
 
 #elif defined(_WIN32)

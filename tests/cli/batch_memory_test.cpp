@@ -89,7 +89,7 @@ TEST_F(BatchMemoryCli, MemoryTakesASizeAndBelongsWithABatch) {
   }
   const CliOutcome joined = Run({"--memory=1G", "--output-dir", "out", "in.ppm"});
   EXPECT_EQ(joined.status, 0) << joined.err;
-  EXPECT_EQ(ReadFileText(dir / "out/in.bmp").size(), 58u);
+  EXPECT_EQ(ReadFileText(dir / "out/in.ppm"), "P6\n1 1\n255\n\x0a\x14\x1e");
 
   struct Case {
     std::vector<std::string> arguments;

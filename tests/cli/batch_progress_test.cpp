@@ -45,8 +45,8 @@ TEST(BatchProgress, ShowsFilesDoneOnATerminalOnly) {
     const CliOutcome outcome = RunCliIn(dir.path(), arguments, c.terminal);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, c.err);
-    EXPECT_TRUE(fs::exists(dir / "out/a.bmp"));
-    EXPECT_TRUE(fs::exists(dir / "out/c.bmp"));
+    EXPECT_TRUE(fs::exists(dir / "out/a.ppm"));
+    EXPECT_TRUE(fs::exists(dir / "out/c.ppm"));
   }
 }
 

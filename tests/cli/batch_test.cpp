@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli_process.h"
 #include "image/image_buffer.h"
+#include "image/image_codecs.h"
 #include "image/open_image.h"
 #include "support/saving_files.h"
 #include "support/temp_dir.h"
@@ -23,13 +26,22 @@ using testing::RunCliIn;
 
 const fs::path kSamples = fs::path(PIXMUTA_SOURCE_DIR) / "samples";
 
-// Every pixel's red, green and blue, top row first.
+// Every pixel's red, green and blue, top row first: a PNG or a JPEG told by its bytes, any
+// other file as the program's Open reads it.
 std::vector<int> Pixels(const fs::path& file) {
-  image::OpenedImage opened = image::OpenImageFile(file);
-  EXPECT_NE(opened.image, nullptr) << file;
+  const std::string text = ReadFileText(file);
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  const std::optional<image::ReadFormat> format = image::ReadFormatOf(bytes.data(), bytes.size());
+  image::ImagePtr decoded;
+  if (format == image::ReadFormat::kPng || format == image::ReadFormat::kJpeg) {
+    decoded = image::DecodeImage(*format, bytes).image;
+  } else {
+    decoded = image::OpenImageFile(file).image;
+  }
+  EXPECT_NE(decoded, nullptr) << file;
   std::vector<int> values;
-  if (!opened.image) return values;
-  const image::ImageBuffer& image = *opened.image;
+  if (!decoded) return values;
+  const image::ImageBuffer& image = *decoded;
   for (int y = 0; y < image::ImageHeight(image); ++y) {
     for (int x = 0; x < image::ImageWidth(image); ++x) {
       const std::uint8_t* p = image.data() + image::PixelOffset(image, x, y);
@@ -77,15 +89,15 @@ TEST_F(BatchCli, FiltersEachFileIntoTheFolderAndReportsTheOnesThatFail) {
               std::string::npos)
         << outcome.err;
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 2) << outcome.err;
-    for (const char* name : {"pattern", "photo", "gray"}) {
-      SCOPED_TRACE(name);
-      const fs::path input =
-          *std::find_if(fs::directory_iterator(dir / "in"), fs::directory_iterator(),
-                        [&](const fs::directory_entry& e) { return e.path().stem() == name; });
-      EXPECT_EQ(Pixels(dir / "out" / (std::string(name) + ".bmp")), RedInverted(Pixels(input)));
+    // Each in its input's format; a grey PGM's result in PPM.
+    for (const auto& [input, output] :
+         {std::pair{"pattern.bmp", "pattern.bmp"}, std::pair{"photo.ppm", "photo.ppm"},
+          std::pair{"gray.pgm", "gray.ppm"}}) {
+      SCOPED_TRACE(input);
+      EXPECT_EQ(Pixels(dir / "out" / output), RedInverted(Pixels(dir / "in" / input)));
     }
     EXPECT_FALSE(fs::exists(dir / "out/broken.bmp"));
-    EXPECT_FALSE(fs::exists(dir / "out/missing.bmp"));
+    EXPECT_FALSE(fs::exists(dir / "out/missing.ppm"));
   }
 }
 
@@ -109,7 +121,44 @@ TEST_F(BatchCli, EachFailureLineCarriesThePrefixOnce) {
     ++prefixes;
   }
   EXPECT_EQ(prefixes, 2u) << outcome.err;
-  EXPECT_TRUE(fs::exists(dir / "out/gray.bmp"));
+  EXPECT_TRUE(fs::exists(dir / "out/gray.ppm"));
+}
+
+// Without --format each output takes its input's format when that can be written, PNG
+// otherwise; the format is the one the input is read in, so a PNG named .bmp is a PNG.
+TEST_F(BatchCli, EachOutputTakesItsInputsFormatWithoutFormat) {
+  const fs::path files = fs::path(PIXMUTA_SOURCE_DIR) / "tests" / "gui" / "files";
+  fs::copy_file(files / "grey.png", dir / "in/shot.png");
+  fs::copy_file(files / "plain.jpg", dir / "in/shot.jpg");
+  fs::copy_file(files / "plain.jpg", dir / "in/holiday.jpeg");
+  fs::copy_file(files / "grey.png", dir / "in/named.bmp");
+  const struct {
+    const char* input;
+    const char* output;
+    std::string head;  // the output's first bytes
+  } cases[] = {
+      {"in/pattern.bmp", "out/pattern.bmp", "BM"},
+      {"in/photo.ppm", "out/photo.ppm", "P6\n"},
+      {"in/gray.pgm", "out/gray.ppm", "P6\n"},
+      {"in/shot.png", "out/shot.png", "\x89PNG"},
+      {"in/holiday.jpeg", "out/holiday.png", "\x89PNG"},
+      {"in/named.bmp", "out/named.png", "\x89PNG"},
+  };
+  std::vector<std::string> arguments = {"-r", "255-r", "--output-dir", "out"};
+  for (const auto& c : cases) arguments.push_back(c.input);
+  // A JPEG is written as PNG, so shot.jpg's output would be shot.png's.
+  arguments.push_back("in/shot.jpg");
+  const CliOutcome outcome = Run(arguments);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err,
+            "pixmuta-cli: in/shot.jpg: the output out/shot.png is already the output of "
+            "in/shot.png, so it was not filtered\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(ReadFileText(dir / c.output).substr(0, c.head.size()), c.head);
+    EXPECT_EQ(Pixels(dir / c.output), RedInverted(Pixels(dir / c.input)));
+  }
+  EXPECT_EQ(Pixels(dir / "out/shot.png"), RedInverted(Pixels(dir / "in/shot.png")));
 }
 
 TEST_F(BatchCli, AllGoodFilesSucceedInTheRequestedFormat) {
@@ -142,7 +191,7 @@ TEST_F(BatchCli, OutputsThatWouldLandOnAnInputAreRefused) {
       // The same folder spelt another way.
       {{"--output-dir", "./in/../in", "in/pattern.bmp", "in/gray.pgm"},
        "in/pattern.bmp",
-       {"in/gray.bmp"}},
+       {"in/gray.ppm"}},
       // In PPM, photo.ppm would be written over itself; gray.pgm goes beside it.
       {{"--format", "ppm", "--output-dir", "in", "in/gray.pgm", "in/photo.ppm"},
        "in/photo.ppm",

@@ -124,8 +124,8 @@ TEST_F(FailedPixels, ABatchTellsEachFile) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, Note("small.ppm", 4, 2, 0, "green", kDivision) +
                              Note("tall.ppm", 64, 2, 0, "green", kDivision));
-  EXPECT_TRUE(fs::exists(dir / "out/small.bmp"));
-  EXPECT_TRUE(fs::exists(dir / "out/tall.bmp"));
+  EXPECT_TRUE(fs::exists(dir / "out/small.ppm"));
+  EXPECT_TRUE(fs::exists(dir / "out/tall.ppm"));
 }
 
 }  // namespace

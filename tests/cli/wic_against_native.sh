@@ -105,7 +105,7 @@ check "the photograph cut with an end marker added is refused" cut_refused
 # Wildcards: *.png is every PNG here, sorted; quoted, it is a name that nothing has.
 cp "$files"/*.png . || exit 1
 wildcards() {
-  rm -f broken.png && win --output-dir out '*.png' && cmp <(ls out) <(ls ./*.png | sed 's|^\./||; s/\.png$/.bmp/') &&
+  rm -f broken.png && win --format bmp --output-dir out '*.png' && cmp <(ls out) <(ls ./*.png | sed 's|^\./||; s/\.png$/.bmp/') &&
     for file in ./*.png; do
       "$native" "$file" "native.bmp" && cmp native.bmp "out/$(basename "${file%.png}").bmp" || return 1
     done
@@ -128,7 +128,7 @@ all_values() { # -a's value and a value after = are never patterns either
 check "-a r*g and --all=r*g are expressions, as natively" all_values
 after_dashes() { # after --, *.png is files again
   rm -rf out && win -a '255-r' --output-dir out -- '*.png' &&
-    cmp <(ls out) <(ls ./*.png | sed 's|^\./||; s/\.png$/.bmp/')
+    cmp <(ls out) <(ls ./*.png | sed 's|^\./||')
 }
 check "pixmuta-cli.exe -- *.png filters every PNG" after_dashes
 library() { # --library and PIXMUTA_LIBRARY name the filter library, as natively

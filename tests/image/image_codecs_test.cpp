@@ -156,6 +156,29 @@ TEST(ImageCodecs, AnEncodedPngDecodesToTheSamePixelsWhateverTheRowPadding) {
   }
 }
 
+TEST(ImageCodecs, AnImageOfManyCompressedChunksDecodesToItsPixels) {
+  // Grain that hardly compresses: far more compressed data than one of libpng's output
+  // buffers, so the bytes grow many times while the rows are written.
+  const ImagePtr image = NewImage24(701, 503);
+  std::uint32_t state = 12345;
+  for (int y = 0; y < ImageHeight(*image); ++y) {
+    for (int x = 0; x < ImageWidth(*image); ++x) {
+      std::uint8_t* p = image->data() + PixelOffset(*image, x, y);
+      for (int c = 0; c < 3; ++c) {
+        state = state * 1103515245u + 12345u;
+        p[c] = std::uint8_t(state >> 24);
+      }
+    }
+  }
+  std::vector<std::uint8_t> png;
+  std::string problem;
+  ASSERT_TRUE(EncodeImage(*image, WriteFormat::kPng, png, problem)) << problem;
+  EXPECT_GT(png.size(), std::size_t(64 * 1024));
+  const DecodedImage decoded = DecodeImage(ReadFormat::kPng, png);
+  ASSERT_TRUE(decoded.image) << decoded.problem;
+  ExpectSamePixels(*image, *decoded.image, 0);
+}
+
 TEST(ImageCodecs, PpmAndPgmAreBinaryFilesOfMaxval255TopRowFirst) {
   const ImagePtr colour = Pattern(3, 2);
   std::string expected = "P6\n3 2\n255\n";

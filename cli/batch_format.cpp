@@ -1,0 +1,36 @@
+#include "cli/batch_format.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "cli/cli_text.h"
+#include "image/file_handle.h"
+#include "image/jpeg_codec.h"
+#include "image/png_codec.h"
+
+namespace pixmuta::cli {
+namespace {
+
+// The format a file read as JPEG is written in: JPEG cannot be written yet.
+constexpr ImageFormat kJpegOutput = ImageFormat::kPng;
+
+}  // namespace
+
+ImageFormat BatchFormatOf(const std::string& input) {
+  const std::filesystem::path path = PathArgument(input);
+  std::uint8_t head[8] = {};
+  std::size_t count = 0;
+  if (const image::FileHandle file = image::OpenForReading(path)) {
+    count = image::ReadBytes(file.get(), head, sizeof head);
+  }
+  if (image::IsPngData(head, count)) return ImageFormat::kPng;
+  if (image::IsJpegData(head, count)) return kJpegOutput;
+  const std::optional<ImageFormat> named = FormatFromExtension(path);
+  if (named == ImageFormat::kBmp) return ImageFormat::kBmp;
+  // PGM holds only grey, and a filter may well make colours of a grey image.
+  if (named == ImageFormat::kPpm || named == ImageFormat::kPgm) return ImageFormat::kPpm;
+  return ImageFormat::kPng;
+}
+
+}  // namespace pixmuta::cli
