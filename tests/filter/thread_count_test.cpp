@@ -7,7 +7,9 @@
 
 #include "filter/usable_cpus.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sched.h>
 #endif
 
@@ -77,6 +79,21 @@ TEST(UsableCpuCount, CountsOnlyTheCpusOfTheAffinityMask) {
     EXPECT_EQ(UsableCpuCount(), std::min(narrowed.kept(), all)) << keep;
     EXPECT_EQ(ResolveThreadCount(0), std::min(narrowed.kept(), all)) << keep;
   }
+  EXPECT_EQ(UsableCpuCount(), all);
+}
+#else
+TEST(UsableCpuCount, CountsOnlyTheCpusOfTheProcessAffinityMask) {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system));
+  const int all = UsableCpuCount();
+  const DWORD_PTR first = process & (~process + 1);
+  ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), first));
+  const int narrowed = UsableCpuCount();
+  const int threads = ResolveThreadCount(0);
+  ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), process));
+  EXPECT_EQ(narrowed, 1);
+  EXPECT_EQ(threads, 1);
   EXPECT_EQ(UsableCpuCount(), all);
 }
 #endif
