@@ -15,6 +15,7 @@
 #include "cli/batch_memory.h"
 #include "cli/batch_plan.h"
 #include "cli/cli_text.h"
+#include "cli/file_problem.h"
 #include "cli/filter_image.h"
 #include "cli/image_input.h"
 #include "cli/image_output.h"
@@ -105,8 +106,9 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
   std::error_code error;
   const fs::path dir = PathArgument(*request.outputDir);
   fs::create_directories(dir, error);
-  if (!fs::is_directory(dir, error)) {
-    err << "pixmuta-cli: the output folder " << *request.outputDir << " cannot be made\n";
+  if (std::error_code status; !fs::is_directory(dir, status)) {
+    err << "pixmuta-cli: the output folder " << *request.outputDir
+        << " cannot be made: " << OutputFolderProblem(dir, error) << "\n";
     return kExitFailed;
   }
 
@@ -159,8 +161,8 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     if (filtered && !failedPixels.empty()) note(file, failedPixels);
     if (!filtered) {
       report(file, failure.aboutOutput ? file.output + ": " + failure.text : failure.text);
-    } else if (!WriteOutputBytes(file.output, bytes)) {
-      report(file, file.output + ": " + SaveFailure(file.output).text);
+    } else if (std::error_code why; !WriteOutputBytes(file.output, bytes, why)) {
+      report(file, file.output + ": " + SaveFailure(file.output, why).text);
     }
   };
   // A file that runs out of memory fails alone; its memory is free again for the next one.

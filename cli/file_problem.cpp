@@ -7,6 +7,7 @@
 
 #include "cli/cli_text.h"
 #include "cli/image_input.h"
+#include "cli/system_reason.h"
 #include "image/file_handle.h"
 #include "image/pending_files.h"
 
@@ -64,7 +65,24 @@ std::string OutputProblem(const std::string& argument) {
     return "";
   }
   if (errno == EACCES || errno == EPERM || errno == EROFS) return "permission denied";
+  if (errno != 0) {
+    return "no file can be made in " + folder.u8string() + ": " +
+           SystemReason(std::error_code(errno, std::generic_category()));
+  }
   return "";
+}
+
+std::string OutputFolderProblem(const fs::path& folder, const std::error_code& made) {
+  std::error_code error;
+  if (fs::exists(folder, error)) return "it is not a folder";
+  // A file on the way to it makes every step below it fail.
+  for (fs::path above = folder.parent_path(); !above.empty() && above != above.root_path();
+       above = above.parent_path()) {
+    if (fs::exists(above, error) && !fs::is_directory(above, error)) {
+      return above.u8string() + " is not a folder";
+    }
+  }
+  return made ? SystemReason(made) : "it cannot be made";
 }
 
 std::string FileNameInMessage(const std::string& argument, bool output) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace pixmuta::cli {
 
@@ -23,6 +24,10 @@ std::string FormatProblemOf(const std::uint8_t* head, std::size_t count);
 // Why an output could not be written: its folder is missing, it is a folder, permission
 // denied. Empty when none of these is so.
 std::string OutputProblem(const std::string& argument);
+
+// Why the folder --output-dir names could not be made, made being the error of making it:
+// it exists and is not a folder, or the system's reason.
+std::string OutputFolderProblem(const std::filesystem::path& folder, const std::error_code& made);
 
 // The name a message gives a file argument: "standard input" or "standard output" for "-".
 std::string FileNameInMessage(const std::string& argument, bool output);

@@ -39,8 +39,8 @@ int RunFilterCommand(const ImageRequest& request, std::ostream& err) {
     ReportFailure(err, input, output, failure);
     return kExitFailed;
   }
-  if (!WriteOutputBytes(output, bytes)) {
-    ReportFailure(err, input, output, SaveFailure(output));
+  if (std::error_code why; !WriteOutputBytes(output, bytes, why)) {
+    ReportFailure(err, input, output, SaveFailure(output, why));
     return kExitFailed;
   }
   return kExitSuccess;

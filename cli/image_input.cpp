@@ -31,6 +31,14 @@ InputImage FailureWithReason(const char* message, const std::string& why) {
 
 bool IsCannotOpen(const char* message) { return std::string(message) == image::kCannotOpenMessage; }
 
+// Why a message other than cannot-open was given, where the message alone does not say.
+std::string ReasonOf(const char* message) {
+  if (std::string(message) == image::kCompressedMessage) {
+    return "the BMP's pixels are stored compressed (RLE or another method), which is not read";
+  }
+  return "";
+}
+
 // The Open sequence's result; its cannot-open message is followed by why, where the file
 // tells (why() is asked only then).
 template <class Why>
@@ -39,7 +47,7 @@ InputImage FromOpened(image::OpenedImage opened, Why why) {
   const char* message = opened.message != nullptr ? opened.message : image::kCannotOpenMessage;
   // A format the Windows Imaging Component knew is told as a PNG or JPEG is.
   if (IsCannotOpen(message) && !opened.problem.empty()) return OwnFailure(opened.problem);
-  return FailureWithReason(message, IsCannotOpen(message) ? why() : "");
+  return FailureWithReason(message, IsCannotOpen(message) ? why() : ReasonOf(message));
 }
 
 InputImage FromDecoded(image::DecodedImage decoded) {

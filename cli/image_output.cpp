@@ -1,9 +1,12 @@
 #include "cli/image_output.h"
 
+#include <cerrno>
+
 #include "cli/cli_text.h"
 #include "cli/file_problem.h"
 #include "cli/image_input.h"
 #include "cli/standard_streams.h"
+#include "cli/system_reason.h"
 #include "cli/text_encoding.h"
 #include "image/messages.h"
 #include "image/replace_file.h"
@@ -74,15 +77,23 @@ std::optional<ImageFormat> OutputFormat(const std::string& output,
   return named;
 }
 
-bool WriteOutputBytes(const std::string& output, const std::vector<std::uint8_t>& bytes) {
-  if (output == kStandardStream) return WriteStandardOutput(bytes);
-  return image::WriteFileReplacing(PathArgument(output), bytes.data(), bytes.size());
+bool WriteOutputBytes(const std::string& output, const std::vector<std::uint8_t>& bytes,
+                      std::error_code& why) {
+  why.clear();
+  if (output == kStandardStream) {
+    errno = 0;
+    if (WriteStandardOutput(bytes)) return true;
+    if (errno != 0) why = std::error_code(errno, std::generic_category());
+    return false;
+  }
+  return image::WriteFileReplacing(PathArgument(output), bytes.data(), bytes.size(), why);
 }
 
-FailureText SaveFailure(const std::string& output) {
+FailureText SaveFailure(const std::string& output, const std::error_code& why) {
   std::string text = ShiftJisToUtf8Lenient(image::kSaveFailedMessage);
-  const std::string why = OutputProblem(output);
-  if (!why.empty()) text += ": " + why;
+  std::string reason = OutputProblem(output);
+  if (reason.empty() && why) reason = SystemReason(why);
+  if (!reason.empty()) text += ": " + reason;
   return {text, true};
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/failure_text.h"
@@ -31,10 +32,13 @@ std::optional<ImageFormat> OutputFormat(const std::string& output,
                                         std::ostream& err);
 
 // Standard output for "-"; otherwise the file, replaced in one step so that a failure
-// leaves an old file as it was. false on any failure.
-bool WriteOutputBytes(const std::string& output, const std::vector<std::uint8_t>& bytes);
+// leaves an old file as it was. false on any failure, with why set to the system's error
+// when it told one.
+bool WriteOutputBytes(const std::string& output, const std::vector<std::uint8_t>& bytes,
+                      std::error_code& why);
 
-// The system's save-failed message and why, for an output that could not be written.
-FailureText SaveFailure(const std::string& output);
+// The system's save-failed message and why, for an output that could not be written: what
+// the output's place tells (OutputProblem), else the error of the write.
+FailureText SaveFailure(const std::string& output, const std::error_code& why);
 
 }  // namespace pixmuta::cli

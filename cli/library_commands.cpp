@@ -108,6 +108,18 @@ int RunListFiltersCommand(const ImageRequest& request, std::ostream& out, std::o
     return kExitFailed;
   }
   SortAsFilterList(names);
+  // Which file the names came from, or where none was found; on err, so that the names
+  // alone are on out.
+  if (!request.quiet) {
+    if (LibraryIsMissing(library)) {
+      err << "pixmuta-cli: no filter library; looked for:\n";
+      for (const std::string& place : LibraryPlacesLookedAt(request.library)) {
+        err << "  " << place << '\n';
+      }
+    } else {
+      err << "pixmuta-cli: the filter library is " << LibraryInMessage(library) << '\n';
+    }
+  }
   int status = kExitSuccess;
   for (const std::string& name : names) {
     std::string line;

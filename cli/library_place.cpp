@@ -85,6 +85,16 @@ bool LibraryIsNoRegularFile(const LibraryPlace& library) {
          image::NamesADevice(library.path);
 }
 
+std::vector<std::string> LibraryPlacesLookedAt(const std::optional<std::string>& option) {
+  if (option) return {*option};
+  const filter::LibraryPlaces places = filter::PlatformLibraryPlaces();
+  if (places.named) return {places.named->u8string()};
+  std::vector<std::string> looked{(places.startFolder / filter::kFilterLibraryFile).u8string()};
+  if (places.user) looked.push_back(places.user->u8string());
+  for (const fs::path& shipped : places.shipped) looked.push_back(shipped.u8string());
+  return looked;
+}
+
 std::string LibraryInMessage(const LibraryPlace& library) {
   return library.shown + (library.currentFolder ? " in the current directory" : "");
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "filter/library_place.h"
 #include "image/file_lock.h"
@@ -46,6 +47,11 @@ bool ReportLockProblem(const LibraryPlace& library, image::LockResult result, bo
 // "pixmuta-cli: cannot read the filter library FILE: " and why, as a line on err (FILE
 // followed by "in the current directory" for the current folder's).
 void ReportUnreadableLibrary(const LibraryPlace& library, std::ostream& err);
+
+// The files FindLibrary looks at, in its order (UTF-8): --library's alone, or the file
+// PIXMUTA_LIBRARY names alone, or pixmuta.ini in the current folder, the user's library and
+// the shipped ones.
+std::vector<std::string> LibraryPlacesLookedAt(const std::optional<std::string>& option);
 
 // How a message names the library: its file, and for the current folder's, so.
 std::string LibraryInMessage(const LibraryPlace& library);

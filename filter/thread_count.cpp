@@ -1,14 +1,14 @@
 #include "filter/thread_count.h"
 
 #include <algorithm>
-#include <thread>
+
+#include "filter/usable_cpus.h"
 
 namespace pixmuta::filter {
 
 int ResolveThreadCount(int requested) {
   if (requested > 0) return std::min(requested, kMaxThreads);
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? static_cast<int>(std::min(cores, unsigned(kMaxThreads))) : 1;
+  return std::min(UsableCpuCount(), kMaxThreads);
 }
 
 }  // namespace pixmuta::filter

@@ -5,8 +5,8 @@ namespace pixmuta::filter {
 
 constexpr int kMaxThreads = 256;
 
-// requested, at most kMaxThreads, when it is positive; otherwise (0 or below) one per core
-// the runtime reports, at least 1 and at most kMaxThreads.
+// requested, at most kMaxThreads, when it is positive; otherwise (0 or below) one per CPU
+// this process may use (UsableCpuCount), at most kMaxThreads.
 int ResolveThreadCount(int requested);
 
 }  // namespace pixmuta::filter

@@ -1,5 +1,6 @@
 #include "image/replace_file.h"
 
+#include <cerrno>
 #include <system_error>
 
 #include "image/file_handle.h"
@@ -47,23 +48,43 @@ bool WriteAll(FileHandle file, const std::uint8_t* bytes, std::size_t count) {
   return std::fclose(file.release()) == 0;
 }
 
+// The error the system gave for the step that just failed, if it gave one.
+void NoteFailure(std::error_code& why) {
+  if (errno != 0) why = std::error_code(errno, std::generic_category());
+}
+
 }  // namespace
 
 bool WriteFileReplacing(const fs::path& path, const std::uint8_t* bytes, std::size_t count) {
+  std::error_code why;
+  return WriteFileReplacing(path, bytes, count, why);
+}
+
+bool WriteFileReplacing(const fs::path& path, const std::uint8_t* bytes, std::size_t count,
+                        std::error_code& why) {
+  why.clear();
   fs::file_status target;
   if (!TargetAcceptsSave(path, target)) return false;
 
   fs::path temporary;
   PendingFile pending;
+  errno = 0;
   FileHandle file = CreateTemporaryBeside(path, temporary, pending);
-  if (!file) return false;
+  if (!file) {
+    NoteFailure(why);
+    return false;
+  }
   std::error_code error;
+  errno = 0;
   if (!WriteAll(std::move(file), bytes, count)) {
+    NoteFailure(why);
     fs::remove(temporary, error);
     return false;
   }
   if (fs::exists(target)) fs::permissions(temporary, target.permissions(), error);
+  errno = 0;
   if (!MoveFileOver(temporary, path)) {
+    NoteFailure(why);
     fs::remove(temporary, error);
     return false;
   }

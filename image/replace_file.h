@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <system_error>
 
 namespace pixmuta::image {
 
@@ -15,5 +16,9 @@ namespace pixmuta::image {
 // the folder refuses the new file, the disk is full); the old file is then as it was.
 bool WriteFileReplacing(const std::filesystem::path& path, const std::uint8_t* bytes,
                         std::size_t count);
+// The same, with why set to the system's error of the step that failed (ENOSPC for a full
+// disk) when the system told one, and cleared otherwise.
+bool WriteFileReplacing(const std::filesystem::path& path, const std::uint8_t* bytes,
+                        std::size_t count, std::error_code& why);
 
 }  // namespace pixmuta::image

@@ -81,6 +81,60 @@ TEST_F(LibraryPlace, EachPlaceInItsOrder) {
             "pixmuta-cli: cannot read the filter library missing.ini: there is no such file\n");
 }
 
+TEST_F(LibraryPlace, ListingNamesTheLibraryItReadOrThePlacesItLookedAt) {
+  const std::string xdg = (dir / "xdg").string();
+  const std::string data = (dir / "data").string();
+  const std::string work = fs::weakly_canonical(dir / "work").string();
+  const std::string besideProgram =
+      (fs::weakly_canonical(fs::path(PIXMUTA_CLI)).parent_path().parent_path() /
+       "share/pixmuta/pixmuta.ini")
+          .string();
+  const Environment nowhere{{"XDG_CONFIG_HOME", xdg}, {"XDG_DATA_DIRS", data}};
+  const std::string lookedAt = "pixmuta-cli: no filter library; looked for:\n  " + work +
+                               "/pixmuta.ini\n  " + xdg + "/pixmuta/pixmuta.ini\n  " +
+                               besideProgram + "\n  " + data + "/pixmuta/pixmuta.ini\n";
+  struct Case {
+    const char* shipped;  // where a library is made before the listing, or nullptr
+    std::vector<std::string> arguments;
+    Environment environment;
+    std::string err;
+  } cases[] = {
+      {nullptr, {"--list-filters"}, nowhere, lookedAt},
+      {nullptr,
+       {"--list-filters", "--library", "missing.ini"},
+       nowhere,
+       "pixmuta-cli: no filter library; looked for:\n  missing.ini\n"},
+      {nullptr,
+       {"--list-filters"},
+       {{"PIXMUTA_LIBRARY", "named.ini"}},
+       "pixmuta-cli: no filter library; looked for:\n  named.ini\n"},
+      {"data/pixmuta/pixmuta.ini",
+       {"--list-filters"},
+       nowhere,
+       "pixmuta-cli: the filter library is " + data + "/pixmuta/pixmuta.ini\n"},
+      {"xdg/pixmuta/pixmuta.ini",
+       {"--list-filters"},
+       nowhere,
+       "pixmuta-cli: the filter library is " + xdg + "/pixmuta/pixmuta.ini\n"},
+      {"work/pixmuta.ini",
+       {"--list-filters"},
+       nowhere,
+       "pixmuta-cli: the filter library is pixmuta.ini in the current directory\n"},
+      {"option.ini",
+       {"--list-filters", "--library", "../option.ini"},
+       nowhere,
+       "pixmuta-cli: the filter library is ../option.ini\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shipped != nullptr ? c.shipped : c.arguments.back());
+    if (c.shipped != nullptr) Library(dir / c.shipped, 1);
+    const CliOutcome listed = RunCliWithEnvironment(dir / "work", c.arguments, c.environment);
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, c.shipped != nullptr ? "Which\n" : "");
+    EXPECT_EQ(listed.err, c.err);
+  }
+}
+
 TEST_F(LibraryPlace, ListingAndSavingUseTheSameLibrary) {
   const std::string xdg = (dir / "xdg").string();
   Library(dir / "xdg/pixmuta/pixmuta.ini", 4);

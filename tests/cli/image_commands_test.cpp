@@ -217,7 +217,9 @@ TEST_F(ImageCli, FailuresPrintTheSystemsMessageAndWriteNothing) {
       {{"text.bmp", "out.bmp"},
        u8"pixmuta-cli: text.bmp: ファイルが開けません: it is not an image of a known format "
        "(BMP, PPM, PGM, PNG or JPEG)\n"},
-      {{"compressed.bmp", "out.bmp"}, u8"pixmuta-cli: compressed.bmp: 圧縮されています\n"},
+      {{"compressed.bmp", "out.bmp"},
+       u8"pixmuta-cli: compressed.bmp: 圧縮されています: the BMP's pixels are stored compressed"
+       " (RLE or another method), which is not read\n"},
       {{"-g", "nosuch", gray, "out.bmp"},
        u8"pixmuta-cli: 式2：名前 nosuch が存在しません\n  nosuch\n  ^~~~~~\n"},
       {{"-b", "\"open", gray, "out.bmp"},

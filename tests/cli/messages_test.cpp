@@ -84,7 +84,9 @@ TEST_F(Messages, EachFailureSaysWhatAndWhy) {
       {{"cut.ppm", "out.bmp"},
        "pixmuta-cli: cut.ppm: " + cannotOpen +
            ": the PPM or PGM is damaged, cut short or of a kind that is not read\n"},
-      {{"compressed.bmp", "out.bmp"}, u8"pixmuta-cli: compressed.bmp: 圧縮されています\n"},
+      {{"compressed.bmp", "out.bmp"},
+       u8"pixmuta-cli: compressed.bmp: 圧縮されています: the BMP's pixels are stored compressed"
+       " (RLE or another method), which is not read\n"},
       {{"cut.png", "out.bmp"},
        "pixmuta-cli: cut.png: the PNG cannot be read: the file ends too soon\n"},
       {{"cut.jpg", "out.bmp"},
@@ -97,6 +99,18 @@ TEST_F(Messages, EachFailureSaysWhatAndWhy) {
       {{"gray.pgm", "nowhere/out.bmp"},
        "pixmuta-cli: nowhere/out.bmp: " + cannotSave + ": there is no folder nowhere\n"},
       {{"gray.pgm", "folder.bmp"}, "pixmuta-cli: folder.bmp: " + cannotSave + ": it is a folder\n"},
+      {{"gray.pgm", "notes.txt/out.bmp"},
+       "pixmuta-cli: notes.txt/out.bmp: " + cannotSave + ": notes.txt is not a folder\n"},
+      {{"-a", "r", "--output-dir", "notes.txt", "gray.pgm"},
+       "pixmuta-cli: the output folder notes.txt cannot be made: it is not a folder\n"},
+      {{"-a", "r", "--output-dir", "notes.txt/sub", "gray.pgm"},
+       "pixmuta-cli: the output folder notes.txt/sub cannot be made: notes.txt is not a folder\n"},
+      {{"-a", "r", "--output-dir", "/proc", "gray.pgm"},
+       "pixmuta-cli: gray.pgm: /proc/gray.bmp: " + cannotSave +
+           ": no file can be made in /proc: no such file or directory\n"},
+      {{"-a", "r", "--output-dir", "/proc/pixmuta-out", "gray.pgm"},
+       "pixmuta-cli: the output folder /proc/pixmuta-out cannot be made: no such file or"
+       " directory\n"},
       {{"-g", "g", "-r", u8"\"あ\"+nosuch", "gray.pgm", "out.bmp"},
        // あ is two bytes of Shift-JIS and two columns wide: the caret stands under nosuch.
        u8"pixmuta-cli: 式1：名前 nosuch が存在しません\n  \"あ\"+nosuch\n       ^~~~~~\n"},

@@ -1,8 +1,13 @@
 // Replacing a file while other writers replace it too, and after a writer was killed.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include "image/replace_file.h"
 #include "support/saving_files.h"
@@ -76,6 +81,57 @@ TEST(WriteFileReplacing, LeftoversOfAKilledWriterNeitherBlockNorChange) {
             (std::vector<std::string>{"other.bmp.saving", "out.bmp.0123456789abcdef.saving",
                                       "out.bmp.saving"}));
 }
+
+#ifndef _WIN32
+// While it lives, files this process writes may hold at most limit bytes, and a write past
+// it fails with EFBIG instead of raising SIGXFSZ: a disk that fills at a known size.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit narrowed = saved_;
+    narrowed.rlim_cur = limit;
+    ok_ = setrlimit(RLIMIT_FSIZE, &narrowed) == 0;
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = SIG_DFL;
+  bool ok_ = false;
+};
+
+TEST(WriteFileReplacing, TellsTheSystemsErrorOfTheStepThatFailed) {
+  TempDir dir;
+  const fs::path target = dir / "out.bmp";
+  const Bytes old = Content(1);
+  ASSERT_TRUE(WriteFileReplacing(target, old.data(), old.size()));
+  const Bytes content = Content(2);
+  std::error_code why = std::make_error_code(std::errc::interrupted);
+  {
+    FileSizeLimit limit(content.size() / 2);
+    ASSERT_TRUE(limit.ok());
+    EXPECT_FALSE(WriteFileReplacing(target, content.data(), content.size(), why));
+  }
+  EXPECT_EQ(why, std::errc::file_too_large) << why.message();
+  EXPECT_EQ(ReadFileBytes(target), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+  // A folder that is not there: the new file beside the target cannot be made.
+  EXPECT_FALSE(WriteFileReplacing(dir / "none" / "out.bmp", content.data(), content.size(), why));
+  EXPECT_EQ(why, std::errc::no_such_file_or_directory) << why.message();
+
+  // A write that succeeds clears what an earlier one left.
+  EXPECT_TRUE(WriteFileReplacing(target, content.data(), content.size(), why));
+  EXPECT_FALSE(why);
+  EXPECT_EQ(ReadFileBytes(target), content);
+}
+#endif
 
 }  // namespace
 }  // namespace pixmuta::image

@@ -3,7 +3,8 @@
 # the dependencies, the exact list of files with their owners and modes, and dpkg installing
 # it into a scratch root against the dependencies as this system has them (no forcing), where
 # the program runs and filters every example filter to the same bytes as the reference
-# program, the manual page and the guide are whole, and removing it leaves nothing behind.
+# program, the manual's examples run against it as written, the manual page and the guide
+# are whole, and removing it leaves nothing behind.
 #   deb_package_test.sh BUILD_DIR WORK_DIR REFERENCE_CLI [CPACK]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -144,6 +145,17 @@ while IFS= read -r name; do
   cmp -s "$work/run/installed-$n.png" "$work/run/reference-$n.png" ||
     fail "the filter $name gives other bytes when installed"
 done <"$work/filters"
+
+# Right after installing, with no library of the user's or in the current folder, the
+# manual's examples (--filter Sepia among them) run as written against the installed
+# program, and --list-filters names the library it read.
+fresh_env=(env -u PIXMUTA_LIBRARY -u XDG_CONFIG_HOME HOME="$work/fresh-home"
+  XDG_DATA_DIRS="$work/none")
+"${fresh_env[@]}" bash "$top/tests/tools/manual_examples.sh" "$root/usr/bin" "$work/manual" ||
+  fail "the manual's examples do not run against the installed program"
+named=$(cd "$work/empty" && "${fresh_env[@]}" "$cli" --list-filters 2>&1 >/dev/null)
+[ "$named" = "pixmuta-cli: the filter library is $(realpath "$root")/usr/share/pixmuta/pixmuta.ini" ] ||
+  fail "--list-filters names another library: $named"
 
 # The manual page: compressed with gzip -9n (no name, no time), the page of the sources, and
 # found by man in the installed tree.

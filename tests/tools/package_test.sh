@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs tools/package on a Windows build folder that is built already and checks the zip: its
 # exact listing, the programs in it, a guide whose links and pictures all resolve, and a
-# filter library beside the programs that pixmuta-cli.exe reads and copies before a save.
+# filter library beside the programs that pixmuta-cli.exe reads and copies before a save,
+# and the manual's examples run as written against pixmuta-cli.exe.
 #   package_test.sh BUILD_DIR WORK_DIR [CMAKE]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -72,6 +73,17 @@ cli() { # folder, arguments...
     "set APPDATA=$(windows_path "$work/appdata")&& $(windows_path "$dir/pixmuta-cli.exe") $*")
 }
 mkdir -p "$work/elsewhere" "$work/appdata"
+# Right after unpacking, the manual's examples run as written against pixmuta-cli.exe, by
+# the name pixmuta-cli, the library beside it being the one read.
+mkdir -p "$work/bin"
+printf '#!/usr/bin/env bash\nexec env -u PIXMUTA_LIBRARY %q %q "$@"\n' "$wine_run" \
+  "$dir/pixmuta-cli.exe" >"$work/bin/pixmuta-cli"
+chmod +x "$work/bin/pixmuta-cli"
+named=$(cd "$work/elsewhere" && "$work/bin/pixmuta-cli" --list-filters 2>&1 >/dev/null | tr -d '\r')
+[ "$named" = "pixmuta-cli: the filter library is $(windows_path "$dir")\pixmuta.ini" ] ||
+  fail "pixmuta-cli.exe names another library than the one beside it: $named"
+bash "$top/tests/tools/manual_examples.sh" "$work/bin" "$work/manual" ||
+  fail "the manual's examples do not run against pixmuta-cli.exe"
 names=$(grep -c '^#' "$top/samples/pixmuta.ini")
 [ "$(cli "$work/elsewhere" --list-filters | wc -l)" -eq "$names" ] ||
   fail "pixmuta-cli.exe does not list the shipped library's filters"
