@@ -106,7 +106,7 @@ TEST_F(Messages, EachFailureSaysWhatAndWhy) {
       {{"-a", "r", "--output-dir", "notes.txt/sub", "gray.pgm"},
        "pixmuta-cli: the output folder notes.txt/sub cannot be made: notes.txt is not a folder\n"},
       {{"-a", "r", "--output-dir", "/proc", "gray.pgm"},
-       "pixmuta-cli: gray.pgm: /proc/gray.bmp: " + cannotSave +
+       "pixmuta-cli: gray.pgm: /proc/gray.ppm: " + cannotSave +
            ": no file can be made in /proc: no such file or directory\n"},
       {{"-a", "r", "--output-dir", "/proc/pixmuta-out", "gray.pgm"},
        "pixmuta-cli: the output folder /proc/pixmuta-out cannot be made: no such file or"
