@@ -98,6 +98,7 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     return kExitBadInput;
   }
   const ImageFormat format = request.format.value_or(ImageFormat::kBmp);
+  if (!QualityFitsFormat(request.quality, format, err)) return kExitBadInput;
   CompiledFilter compiled;
   const int status = CompileRequestFilter(request, compiled, err);
   if (status != kExitSuccess) return status;
