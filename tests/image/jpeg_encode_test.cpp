@@ -27,9 +27,9 @@ ImagePtr Scene(int width, int height) {
       std::uint8_t* p = image->data() + PixelOffset(*image, x, y);
       const double dx = x - width / 2.0, dy = y - height / 2.0;
       const double ring = 0.5 + 0.5 * std::cos(std::sqrt(dx * dx + dy * dy) / 6.0);
-      p[0] = std::uint8_t(255.0 * x / (width > 1 ? width - 1 : 1));         // blue
+      p[0] = std::uint8_t(255.0 * x / (width > 1 ? width - 1 : 1));              // blue
       p[1] = std::uint8_t(200.0 * ring + 30.0 * y / (height > 1 ? height : 1));  // green
-      p[2] = std::uint8_t((x / 16 + y / 16) % 2 ? 220 : 40);                  // red
+      p[2] = std::uint8_t((x / 16 + y / 16) % 2 ? 220 : 40);                     // red
     }
   }
   return image;
