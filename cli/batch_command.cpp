@@ -99,6 +99,21 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
            " (see pixmuta-cli --help)\n";
     return kExitBadInput;
   }
+  // Each output in --format, or else in its INPUT's own format where that can be written.
+  std::vector<ImageFormat> formats;
+  std::vector<const char*> extensions;
+  formats.reserve(request.files.size());
+  extensions.reserve(request.files.size());
+  for (const std::string& input : request.files) {
+    formats.push_back(request.format ? *request.format : BatchFormatOf(input));
+    extensions.push_back(FormatExtension(formats.back()));
+  }
+  // --quality serves the JPEG outputs among them, and there must be one.
+  const bool anyJpeg =
+      std::find(formats.begin(), formats.end(), ImageFormat::kJpeg) != formats.end();
+  if (!QualityFitsFormat(request.quality, anyJpeg ? ImageFormat::kJpeg : ImageFormat::kBmp, err)) {
+    return kExitBadInput;
+  }
   CompiledFilter compiled;
   const int status = CompileRequestFilter(request, compiled, err);
   if (status != kExitSuccess) return status;
@@ -112,15 +127,6 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     return kExitFailed;
   }
 
-  // Each output in --format, or else in its INPUT's own format where that can be written.
-  std::vector<ImageFormat> formats;
-  std::vector<const char*> extensions;
-  formats.reserve(request.files.size());
-  extensions.reserve(request.files.size());
-  for (const std::string& input : request.files) {
-    formats.push_back(request.format ? *request.format : BatchFormatOf(input));
-    extensions.push_back(FormatExtension(formats.back()));
-  }
   FileSystemPlaces places;
   const std::vector<BatchFile> files =
       PlanBatch(request.files, *request.outputDir, extensions, places);

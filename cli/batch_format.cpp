@@ -10,12 +10,6 @@
 #include "image/png_codec.h"
 
 namespace pixmuta::cli {
-namespace {
-
-// The format a file read as JPEG is written in: JPEG cannot be written yet.
-constexpr ImageFormat kJpegOutput = ImageFormat::kPng;
-
-}  // namespace
 
 ImageFormat BatchFormatOf(const std::string& input) {
   const std::filesystem::path path = PathArgument(input);
@@ -25,7 +19,7 @@ ImageFormat BatchFormatOf(const std::string& input) {
     count = image::ReadBytes(file.get(), head, sizeof head);
   }
   if (image::IsPngData(head, count)) return ImageFormat::kPng;
-  if (image::IsJpegData(head, count)) return kJpegOutput;
+  if (image::IsJpegData(head, count)) return ImageFormat::kJpeg;
   const std::optional<ImageFormat> named = FormatFromExtension(path);
   if (named == ImageFormat::kBmp) return ImageFormat::kBmp;
   // PGM holds only grey, and a filter may well make colours of a grey image.

@@ -22,6 +22,7 @@ const std::vector<OptionRow> kOptions = {
     {OptionId::kListFilters, "--list-filters", "list-filters", '\0', false},
     {OptionId::kSaveFilter, "--save-filter", "save-filter", '\0', true},
     {OptionId::kFormat, "--format", "format", '\0', true},
+    {OptionId::kQuality, "--quality", "quality", '\0', true},
     {OptionId::kOutputDir, "--output-dir", "output-dir", '\0', true},
     {OptionId::kJobs, "--jobs", "jobs", '\0', true},
     {OptionId::kThreads, "--threads", "threads", '\0', true},

@@ -28,6 +28,7 @@ enum class OptionId {
   kListFilters,
   kSaveFilter,
   kFormat,
+  kQuality,
   kOutputDir,
   kJobs,
   kThreads,

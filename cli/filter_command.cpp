@@ -14,7 +14,7 @@ int RunFilterCommand(const ImageRequest& request, std::ostream& err) {
   const std::string& input = request.files[0];
   const std::string& output = request.files[1];
   const std::optional<ImageFormat> format = OutputFormat(output, request.format, err);
-  if (!format) return kExitBadInput;
+  if (!format || !QualityFitsFormat(request.quality, *format, err)) return kExitBadInput;
   if (output == kStandardStream && StandardOutputIsTerminal()) {
     err << "pixmuta-cli: standard output is a terminal, which cannot show an image: give an "
            "OUTPUT file name instead of '-', or send standard output to a file or a pipe\n";

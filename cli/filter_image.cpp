@@ -94,7 +94,8 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
   document.backup.reset();
 
   std::string problem;
-  if (!image::EncodeImageTaking(*document.current, format, bytes, problem)) {
+  if (!image::EncodeImageTaking(*document.current, format, bytes, problem,
+                                JpegQuality(request.quality))) {
     failure = {problem, true};  // the output's format cannot hold the image
     return false;
   }

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "cli/cli_text.h"
+#include "cli/command_options.h"
 #include "cli/file_problem.h"
 #include "cli/image_input.h"
 #include "cli/standard_streams.h"
@@ -20,10 +21,19 @@ struct FormatRow {
 };
 
 constexpr FormatRow kFormats[] = {
-    {ImageFormat::kBmp, "bmp"},
-    {ImageFormat::kPpm, "ppm"},
-    {ImageFormat::kPgm, "pgm"},
-    {ImageFormat::kPng, "png"},
+    {ImageFormat::kBmp, "bmp"}, {ImageFormat::kPpm, "ppm"},  {ImageFormat::kPgm, "pgm"},
+    {ImageFormat::kPng, "png"}, {ImageFormat::kJpeg, "jpg"}, {ImageFormat::kJpeg, "jpeg"},
+};
+
+// Formats that pixmuta-cli reads (here, or in the Windows build through the Windows Imaging
+// Component) but does not write, by the extensions that name them.
+constexpr struct {
+  const char* extension;
+  const char* name;
+} kReadOnly[] = {
+    {"gif", "GIF"},
+    {"tif", "TIFF"},
+    {"tiff", "TIFF"},
 };
 
 std::string Lowered(std::string text) {
@@ -54,6 +64,7 @@ const char* FormatExtension(ImageFormat format) {
     case ImageFormat::kPpm: return ".ppm";
     case ImageFormat::kPgm: return ".pgm";
     case ImageFormat::kPng: return ".png";
+    case ImageFormat::kJpeg: return ".jpg";
   }
   return ".bmp";
 }
@@ -62,10 +73,19 @@ std::optional<ImageFormat> OutputFormat(const std::string& output,
                                         const std::optional<ImageFormat>& requested,
                                         std::ostream& err) {
   if (output == kStandardStream) return requested.value_or(ImageFormat::kBmp);
-  const std::optional<ImageFormat> named = FormatFromExtension(PathArgument(output));
+  const std::filesystem::path path = PathArgument(output);
+  const std::optional<ImageFormat> named = FormatFromExtension(path);
   if (!named) {
+    const std::string extension = Lowered(path.extension().u8string());
+    for (const auto& row : kReadOnly) {
+      if (extension.size() > 1 && extension.substr(1) == row.extension) {
+        err << "pixmuta-cli: '" << output << "': " << extension << ": " << row.name
+            << " can be read but not written (see pixmuta-cli --help)\n";
+        return std::nullopt;
+      }
+    }
     err << "pixmuta-cli: '" << output
-        << "' does not end in .bmp, .ppm, .pgm or .png, so its format is unknown"
+        << "' does not end in .bmp, .ppm, .pgm, .png, .jpg or .jpeg, so its format is unknown"
            " (see pixmuta-cli --help)\n";
     return std::nullopt;
   }
@@ -75,6 +95,16 @@ std::optional<ImageFormat> OutputFormat(const std::string& output,
     return std::nullopt;
   }
   return named;
+}
+
+bool QualityFitsFormat(const std::optional<int>& quality, ImageFormat format, std::ostream& err) {
+  if (!quality || format == ImageFormat::kJpeg) return true;
+  ReportUsageError(err, "--quality belongs with a JPEG output (.jpg, .jpeg or --format jpg)");
+  return false;
+}
+
+int JpegQuality(const std::optional<int>& quality) {
+  return quality.value_or(image::kDefaultJpegQuality);
 }
 
 bool WriteOutputBytes(const std::string& output, const std::vector<std::uint8_t>& bytes,

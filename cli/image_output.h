@@ -17,19 +17,27 @@ namespace pixmuta::cli {
 
 using ImageFormat = image::WriteFormat;
 
-// "bmp", "ppm", "pgm" or "png"; none for any other text.
+// "bmp", "ppm", "pgm", "png", "jpg" or "jpeg"; none for any other text.
 std::optional<ImageFormat> FormatFromName(const std::string& name);
 // The format an extension names, in either case (".PNG" too); none for any other.
 std::optional<ImageFormat> FormatFromExtension(const std::filesystem::path& path);
-// ".bmp", ".ppm", ".pgm" or ".png".
+// ".bmp", ".ppm", ".pgm", ".png" or ".jpg".
 const char* FormatExtension(ImageFormat format);
 
 // The format for OUTPUT (UTF-8): standard output takes the requested format, BMP when none
 // is; a file takes the format of its extension, and a requested format must agree with it.
-// none, with the problem reported on err, for an extension that names no format.
+// none, with the problem reported on err, for an extension that names no format or a
+// format that is only read.
 std::optional<ImageFormat> OutputFormat(const std::string& output,
                                         const std::optional<ImageFormat>& requested,
                                         std::ostream& err);
+
+// Whether --quality (none when not given) fits an output in the format: it belongs with
+// JPEG alone. false, with a usage error reported on err, when it does not.
+bool QualityFitsFormat(const std::optional<int>& quality, ImageFormat format, std::ostream& err);
+
+// The quality a JPEG output is written at: --quality, else image::kDefaultJpegQuality.
+int JpegQuality(const std::optional<int>& quality);
 
 // Standard output for "-"; otherwise the file, replaced in one step so that a failure
 // leaves an old file as it was. false on any failure, with why set to the system's error

@@ -31,6 +31,7 @@ enum Option : unsigned {
   kLevels = 1u << 18,
   kNotAnImageOption = 1u << 19,  // --eval, --listing, --help, --version
   kMemory = 1u << 20,
+  kQuality = 1u << 21,
 };
 
 constexpr int kMaxJobs = filter::kMaxThreads;  // each job is a thread
@@ -53,6 +54,7 @@ constexpr struct {
     {OptionId::kListFilters, kListFilters},
     {OptionId::kSaveFilter, kSaveFilter},
     {OptionId::kFormat, kFormat},
+    {OptionId::kQuality, kQuality},
     {OptionId::kOutputDir, kOutputDir},
     {OptionId::kJobs, kJobs},
     {OptionId::kThreads, kThreads},
@@ -84,10 +86,11 @@ struct TaskRule {
 constexpr unsigned kExpressionOptions = kRed | kGreen | kBlue | kAll;
 constexpr TaskRule kTaskRules[] = {
     {ImageTask::kFilter,
-     kExpressionOptions | kFilterName | kLibrary | kSelect | kQuiet | kStrict | kFormat | kThreads,
+     kExpressionOptions | kFilterName | kLibrary | kSelect | kQuiet | kStrict | kFormat | kQuality |
+         kThreads,
      2, 2, "INPUT OUTPUT"},
     {ImageTask::kBatch,
-     kExpressionOptions | kFilterName | kLibrary | kSelect | kQuiet | kStrict | kFormat |
+     kExpressionOptions | kFilterName | kLibrary | kSelect | kQuiet | kStrict | kFormat | kQuality |
          kOutputDir | kJobs | kThreads | kMemory,
      1, SIZE_MAX, "one INPUT or more"},
     {ImageTask::kHistogram, kHistogram | kCumulative | kLevels | kSelect | kQuiet, 1, 1, "INPUT"},
@@ -155,10 +158,22 @@ bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostr
       case kFormat:
         request.format = FormatFromName(value);
         if (!request.format) {
-          ReportBadInput(err, "--format takes bmp, ppm, pgm or png, not '" + value + "'");
+          ReportBadInput(err, "--format takes bmp, ppm, pgm, png or jpg, not '" + value + "'");
           return false;
         }
         break;
+      case kQuality: {
+        const char* p = value.data();
+        int quality = 0;
+        if (!ParseInt(p, value.data() + value.size(), quality) ||
+            p != value.data() + value.size() || quality < image::kMinJpegQuality ||
+            quality > image::kMaxJpegQuality) {
+          ReportBadInput(err, "--quality needs a whole number from 1 to 100, not '" + value + "'");
+          return false;
+        }
+        request.quality = quality;
+        break;
+      }
       case kJobs: {
         const char* p = value.data();
         if (!ParseInt(p, value.data() + value.size(), request.jobs) ||

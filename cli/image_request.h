@@ -1,7 +1,8 @@
 #pragma once
 // The image forms of pixmuta-cli:
 //   pixmuta-cli [-a EXPR] [-r EXPR] [-g EXPR] [-b EXPR] [--filter NAME] [--select X1,Y1,X2,Y2]
-//               [--quiet] [--strict] [--format bmp|ppm|pgm|png] [--threads N] INPUT OUTPUT
+//               [--quiet] [--strict] [--format bmp|ppm|pgm|png|jpg] [--quality N] [--threads N]
+//               INPUT OUTPUT
 //   pixmuta-cli [the same options] [--jobs N] [--memory SIZE] --output-dir DIR INPUT...
 //   pixmuta-cli --histogram [--cumulative] [--levels] [--select X1,Y1,X2,Y2] INPUT
 //   pixmuta-cli --list-filters
@@ -35,6 +36,7 @@ struct ImageRequest {
   bool cumulative = false;
   bool levels = false;                   // --levels: the histogram's counts, level by level
   std::optional<ImageFormat> format;     // --format
+  std::optional<int> quality;            // --quality: a JPEG output's, 1 to 100
   std::optional<std::string> outputDir;  // --output-dir (UTF-8): a batch
   int jobs = 0;                          // --jobs; 0 when not given
   int threads = 0;                       // --threads; 0 when not given

@@ -73,20 +73,21 @@ DecodedImage DecodeImage(ReadFormat format, ByteSource& source) {
 }
 
 bool EncodeImage(const ImageBuffer& image, WriteFormat format, std::vector<std::uint8_t>& bytes,
-                 std::string& problem) {
+                 std::string& problem, int jpegQuality) {
   switch (format) {
     case WriteFormat::kBmp: return EncodeBmp(image, bytes, problem);
     case WriteFormat::kPpm: return EncodePnm(image, false, bytes, problem);
     case WriteFormat::kPgm: return EncodePnm(image, true, bytes, problem);
     case WriteFormat::kPng: return EncodePng(image, bytes, problem);
+    case WriteFormat::kJpeg: return EncodeJpeg(image, jpegQuality, bytes, problem);
   }
   return false;
 }
 
 bool EncodeImageTaking(ImageBuffer& image, WriteFormat format, std::vector<std::uint8_t>& bytes,
-                       std::string& problem) {
+                       std::string& problem, int jpegQuality) {
   if (format == WriteFormat::kBmp) return TakeBmpBytes(image, bytes, problem);
-  return EncodeImage(image, format, bytes, problem);
+  return EncodeImage(image, format, bytes, problem, jpegQuality);
 }
 
 }  // namespace pixmuta::image

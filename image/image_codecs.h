@@ -140,24 +140,30 @@ DecodeResult HandOver(DecodedImage decoded, RowSink& sink);
 DecodedImage DecodeImage(ReadFormat format, ByteSource& source);
 DecodedImage DecodeImage(ReadFormat format, const std::vector<std::uint8_t>& bytes);
 
+// The qualities a JPEG is written at, and the one used when none is given (that of cjpeg,
+// ImageMagick and libvips).
+constexpr int kMinJpegQuality = 1;
+constexpr int kMaxJpegQuality = 100;
+constexpr int kDefaultJpegQuality = 75;
+
 // The formats an image is encoded in.
-enum class WriteFormat { kBmp, kPpm, kPgm, kPng };
+enum class WriteFormat { kBmp, kPpm, kPgm, kPng, kJpeg };
 
 // BMP: the image's own bfSize bytes. PPM: binary P6. PGM: binary P5, refused unless every
-// pixel is grey (red, green and blue equal). PNG: 8-bit RGB. false, with problem (UTF-8),
-// when the image cannot be written in the format.
+// pixel is grey (red, green and blue equal). PNG: 8-bit RGB. JPEG: baseline at jpegQuality
+// (1 to 100). false, with problem (UTF-8), when the image cannot be written in the format.
 bool EncodeImage(const ImageBuffer& image, WriteFormat format, std::vector<std::uint8_t>& bytes,
-                 std::string& problem);
+                 std::string& problem, int jpegQuality = kDefaultJpegQuality);
 
 // As EncodeImage, but a BMP takes the image's own storage instead of a copy of it (the image
 // is then left empty); the other formats leave the image as it is.
 bool EncodeImageTaking(ImageBuffer& image, WriteFormat format, std::vector<std::uint8_t>& bytes,
-                       std::string& problem);
+                       std::string& problem, int jpegQuality = kDefaultJpegQuality);
 
 // The library that reads and writes PNG: "libpng 1.6.39", "Windows Imaging Component", or a
 // text saying that PNG is left out of this build.
 std::string PngLibraryText();
-// The library that reads JPEG: "libjpeg-turbo 2.1.5" in both builds.
+// The library that reads and writes JPEG: "libjpeg-turbo 2.1.5" in both builds.
 std::string JpegLibraryText();
 
 }  // namespace pixmuta::image

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "image/image_codecs.h"
@@ -18,5 +19,11 @@ bool IsJpegData(const std::uint8_t* bytes, std::size_t count);
 DecodeResult DecodeJpeg(ByteSource& source, RowSink& sink);
 // The same, for bytes in memory, the image given out.
 DecodedImage DecodeJpeg(const std::vector<std::uint8_t>& bytes);
+
+// A baseline JPEG of the 24-bit image at the quality (kMinJpegQuality .. kMaxJpegQuality),
+// chroma halved both ways, with no EXIF orientation (the rows are written upright); false,
+// with problem (UTF-8), on failure.
+bool EncodeJpeg(const ImageBuffer& image, int quality, std::vector<std::uint8_t>& bytes,
+                std::string& problem);
 
 }  // namespace pixmuta::image

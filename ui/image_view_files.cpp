@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "image/bmp_file.h"
+#include "image/jpeg_codec.h"
 #include "image/messages.h"
 #include "image/open_image.h"
+#include "image/replace_file.h"
 #include "image/wic_encode.h"
 #include "image/wic_formats.h"
 #include "resources/resource_ids.h"
@@ -111,6 +113,22 @@ void ShowTakenImage(HWND window, ViewState& view) {
   RepaintHistogram();
 }
 
+// The image written to its file in the chosen format: BMP by the program's own writer, PNG
+// through the Windows Imaging Component, JPEG through libjpeg-turbo at the default quality.
+bool WriteInFormat(SaveFormat format, const filter::DocumentState& document) {
+  switch (format) {
+    case SaveFormat::kBmp: return image::WriteBmp(document.path, *document.current);
+    case SaveFormat::kPng: return image::WritePngFile(document.path, *document.current);
+    case SaveFormat::kJpeg: {
+      std::vector<std::uint8_t> bytes;
+      std::string problem;
+      return image::EncodeJpeg(*document.current, image::kDefaultJpegQuality, bytes, problem) &&
+             image::WriteFileReplacing(document.path, bytes.data(), bytes.size());
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void OpenPath(HWND window) {
@@ -193,9 +211,7 @@ bool SaveAs(HWND window) {
     view.path[chosen.size()] = L'\0';
   }
   document.path = choice.path;
-  const bool png = choice.format == SaveFormat::kPng;
-  if (chosen.size() >= kPathSize || !(png ? image::WritePngFile(document.path, *document.current)
-                                          : image::WriteBmp(document.path, *document.current))) {
+  if (chosen.size() >= kPathSize || !WriteInFormat(choice.format, document)) {
     ShowErrorBox(App().frame, image::kSaveFailedMessage);
     return false;
   }

@@ -132,33 +132,41 @@ TEST_F(BatchCli, EachOutputTakesItsInputsFormatWithoutFormat) {
   fs::copy_file(files / "plain.jpg", dir / "in/shot.jpg");
   fs::copy_file(files / "plain.jpg", dir / "in/holiday.jpeg");
   fs::copy_file(files / "grey.png", dir / "in/named.bmp");
+  fs::copy_file(files / "grey.png", dir / "in/named.png");
   const struct {
     const char* input;
     const char* output;
     std::string head;  // the output's first bytes
   } cases[] = {
-      {"in/pattern.bmp", "out/pattern.bmp", "BM"},
-      {"in/photo.ppm", "out/photo.ppm", "P6\n"},
-      {"in/gray.pgm", "out/gray.ppm", "P6\n"},
-      {"in/shot.png", "out/shot.png", "\x89PNG"},
-      {"in/holiday.jpeg", "out/holiday.png", "\x89PNG"},
+      {"in/pattern.bmp", "out/pattern.bmp", "BM"},  {"in/photo.ppm", "out/photo.ppm", "P6\n"},
+      {"in/gray.pgm", "out/gray.ppm", "P6\n"},      {"in/shot.png", "out/shot.png", "\x89PNG"},
       {"in/named.bmp", "out/named.png", "\x89PNG"},
   };
+  // JPEG stays JPEG, of the same size; its pixels are the JPEG encoder's.
+  const struct {
+    const char* input;
+    const char* output;
+  } jpegCases[] = {{"in/shot.jpg", "out/shot.jpg"}, {"in/holiday.jpeg", "out/holiday.jpg"}};
   std::vector<std::string> arguments = {"-r", "255-r", "--output-dir", "out"};
   for (const auto& c : cases) arguments.push_back(c.input);
-  // A JPEG is written as PNG, so shot.jpg's output would be shot.png's.
-  arguments.push_back("in/shot.jpg");
+  for (const auto& c : jpegCases) arguments.push_back(c.input);
+  // A PNG named .bmp is written as PNG, so named.png's output would be named.bmp's.
+  arguments.push_back("in/named.png");
   const CliOutcome outcome = Run(arguments);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err,
-            "pixmuta-cli: in/shot.jpg: the output out/shot.png is already the output of "
-            "in/shot.png, so it was not filtered\n");
+            "pixmuta-cli: in/named.png: the output out/named.png is already the output of "
+            "in/named.bmp, so it was not filtered\n");
+  for (const auto& c : jpegCases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(ReadFileText(dir / c.output).substr(0, 2), "\xFF\xD8");
+    EXPECT_EQ(Pixels(dir / c.output).size(), Pixels(dir / c.input).size());
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(ReadFileText(dir / c.output).substr(0, c.head.size()), c.head);
     EXPECT_EQ(Pixels(dir / c.output), RedInverted(Pixels(dir / c.input)));
   }
-  EXPECT_EQ(Pixels(dir / "out/shot.png"), RedInverted(Pixels(dir / "in/shot.png")));
 }
 
 TEST_F(BatchCli, AllGoodFilesSucceedInTheRequestedFormat) {

@@ -192,11 +192,13 @@ TEST_F(FormatCli, RefusalsWriteNothing) {
     int status;
     std::string message;  // a part of standard error
   } cases[] = {
-      {{"colour.ppm", "out.jpg"}, 2, "'out.jpg' does not end in .bmp, .ppm, .pgm or .png"},
+      {{"colour.ppm", "out.webm"},
+       2,
+       "'out.webm' does not end in .bmp, .ppm, .pgm, .png, .jpg or .jpeg"},
       {{"colour.ppm", "out"}, 2, "its format is unknown"},
       {{"colour.ppm", "out."}, 2, "its format is unknown"},
       {{"--format", "png", "colour.ppm", "out.bmp"}, 2, "--format does not match"},
-      {{"--format", "gif", "colour.ppm", "-"}, 2, "--format takes bmp, ppm, pgm or png"},
+      {{"--format", "gif", "colour.ppm", "-"}, 2, "--format takes bmp, ppm, pgm, png or jpg"},
       {{"colour.ppm", "out.pgm"}, 1, "not grey in every pixel"},
       {{"-g", "g+1", "grey.pgm", "out.pgm"}, 1, "not grey in every pixel"},
       {{"--jobs", "2", "colour.ppm", "out.bmp"}, 2, "--jobs belongs with --output-dir"},

@@ -11,6 +11,7 @@
 # filter library under %APPDATA%.
 # Both builds read JPEG with the same libjpeg-turbo: cut and bit-flipped copies of the sample
 # photograph must come out the same, or be refused with the same message, in both.
+# Both builds write JPEG with the same libjpeg-turbo, so the same bytes from both.
 # Usage: wic_against_native.sh PIXMUTA-CLI.EXE NATIVE-PIXMUTA-CLI FIXTURE-FOLDER
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -63,6 +64,25 @@ done
 [ "$failed" -eq 0 ] || sed 's/^/  /' "$work/win.log"
 check "a broken PNG fails in both" fails_in_both "$files/broken.png" "the PNG cannot be read"
 check "a broken JPEG fails in both" fails_in_both "$files/broken.jpg" "the JPEG cannot be read"
+
+# Both builds write JPEG with the same libjpeg-turbo: the same bytes from every file, at the
+# default quality and at another.
+"$native" --quiet --format jpg --output-dir native-jpg "${inputs[@]}" >/dev/null 2>&1
+win --quiet --format jpg --output-dir win-jpg "${inputs[@]}" >/dev/null 2>&1
+"$native" --quiet --format jpg --quality 30 --output-dir native-q30 "${inputs[@]}" >/dev/null 2>&1
+win --quiet --format jpg --quality 30 --output-dir win-q30 "${inputs[@]}" >/dev/null 2>&1
+for input in "${inputs[@]}"; do
+  stem=$(basename "${input%.*}")
+  check "the same JPEG bytes from $(basename "$input")" cmp "native-jpg/$stem.jpg" "win-jpg/$stem.jpg"
+  check "the same JPEG bytes at --quality 30 from $(basename "$input")" \
+    cmp "native-q30/$stem.jpg" "win-q30/$stem.jpg"
+done
+read_only_output() {
+  ! win "$files/rgb.png" out.gif 2>gif.txt && grep -q 'GIF can be read but not written' gif.txt &&
+    ! "$native" "$files/rgb.png" out.gif 2>native-gif.txt &&
+    grep -q 'GIF can be read but not written' native-gif.txt && [ ! -e out.gif ]
+}
+check "an output in a format only read is refused alike" read_only_output
 
 # Damaged JPEG files: both builds decode JPEG with the same libjpeg-turbo, so each copy of the
 # photograph, cut short with an end marker after the cut or with a bit flipped, must be read

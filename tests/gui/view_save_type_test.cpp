@@ -1,11 +1,13 @@
-// Save as with a file of a format the program does not write: the name offered, the name
-// following the type chosen, and a typed name the program cannot write refused, so that a
-// file's bytes always match its extension.
+// Save as: a file of a format the program writes offered under its own name and type, one
+// of a format it does not write offered as BMP, the name following the type chosen, and a
+// typed name the program cannot write refused, so that a file's bytes always match its
+// extension.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -50,6 +52,20 @@ fs::path Fixture(const char* name) {
   return fs::path(PIXMUTA_SOURCE_DIR) / "tests" / "gui" / "files" / name;
 }
 
+// The mean difference of two images' channels (a large figure when their sizes differ).
+double MeanError(const ImagePixels& a, const ImagePixels& b) {
+  if (a.width != b.width || a.height != b.height || a.pixels.empty()) return 1e9;
+  double total = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+    const Rgb& p = a.pixels[i];
+    const Rgb& q = b.pixels[i];
+    total += std::abs(p.red - q.red) + std::abs(p.green - q.green) + std::abs(p.blue - q.blue);
+  }
+  return total / (3.0 * double(a.pixels.size()));
+}
+
+bool IsJpeg(const std::string& bytes) { return bytes.compare(0, 3, "\xFF\xD8\xFF") == 0; }
+
 // The dialog's name field and type as it opened, and after each type chosen in turn.
 struct DialogSeen {
   std::wstring name;
@@ -92,8 +108,8 @@ class SaveAsFromAFile : public ::testing::Test {
   std::string bytes_;
 };
 
-TEST_F(SaveAsFromAFile, AJpegIsOfferedAsBmpAndEnterWritesABmpBesideIt) {
-  OpenCopy("plain.jpg", "photo.jpg");
+TEST_F(SaveAsFromAFile, AGifIsOfferedAsBmpAndEnterWritesABmpBesideIt) {
+  OpenCopy("frames.gif", "photo.gif");
   const ImagePixels shown = CurrentImagePixels();
   BoxAnswers answers;
   const DialogSeen seen = SaveAsChoosing({}, true, answers);
@@ -115,16 +131,64 @@ TEST_F(SaveAsFromAFile, APngIsOfferedUnderItsOwnNameAndType) {
   ExpectFileUntouched();
 }
 
+// A smooth picture, such as JPEG keeps well.
+Rgb Smooth(int x, int y) {
+  return {std::uint8_t(40 + x * 3), std::uint8_t(30 + y * 4), std::uint8_t(200 - x - y)};
+}
+
+TEST_F(SaveAsFromAFile, TheJpegEntryWritesAJpegThatIsThenOfferedUnderItsOwnName) {
+  WriteTestBmp(session_.dir() / "smooth.bmp", 64, 48, Smooth);
+  OpenByPath(session_.dir() / "smooth.bmp");
+  ASSERT_TRUE(HasOpenImage());
+  const ImagePixels shown = CurrentImagePixels();
+  {
+    BoxAnswers answers;
+    const DialogSeen seen = SaveAsChoosing({2}, true, answers);
+    EXPECT_EQ(std::vector<std::wstring>{L"smooth.jpg"}, seen.namesAfter);
+  }
+  const fs::path jpeg = session_.dir() / "smooth.jpg";
+  const std::string first = FileBytes(jpeg);
+  EXPECT_TRUE(IsJpeg(first));
+  EXPECT_LT(MeanError(shown, ReadImagePixels(jpeg)), 2.5);
+
+  // Opened again and filtered, it is offered as smooth.jpg and rewritten as JPEG.
+  OpenByPath(jpeg);
+  ASSERT_TRUE(HasOpenImage());
+  RunViewFilter("255-r", "g", "b");
+  const ImagePixels filtered = CurrentImagePixels();
+  std::wstring name;
+  int type = -1;
+  BoxAnswers answers;
+  answers.PushAction([&name, &type](HWND dialog) {
+    name = WindowText(NameField(dialog));
+    type = ChosenType(dialog);
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  answers.Push(IDYES);  // smooth.jpg is there: replace it
+  Command(IDM_SAVE_AS);
+  Pump();
+  ASSERT_EQ(2u, answers.seen().size());
+  EXPECT_EQ(L"smooth.jpg", name);
+  EXPECT_EQ(2, type);
+  const std::string second = FileBytes(jpeg);
+  EXPECT_TRUE(IsJpeg(second));
+  EXPECT_NE(first, second);
+  EXPECT_LT(MeanError(filtered, ReadImagePixels(jpeg)), 2.5);
+  EXPECT_FALSE(IsModified());
+}
+
 TEST_F(SaveAsFromAFile, TheNameFollowsTheTypeChosenAndIsWrittenInIt) {
-  OpenCopy("plain.jpg", "photo.jpg");
+  OpenCopy("frames.gif", "photo.gif");
   const ImagePixels shown = CurrentImagePixels();
   BoxAnswers answers;
-  const DialogSeen seen = SaveAsChoosing({1, 0, 1}, true, answers);
-  EXPECT_EQ((std::vector<std::wstring>{L"photo.png", L"photo.bmp", L"photo.png"}), seen.namesAfter);
+  const DialogSeen seen = SaveAsChoosing({1, 2, 0, 1}, true, answers);
+  EXPECT_EQ((std::vector<std::wstring>{L"photo.png", L"photo.jpg", L"photo.bmp", L"photo.png"}),
+            seen.namesAfter);
   const fs::path png = session_.dir() / "photo.png";
   EXPECT_EQ(std::string("\x89PNG\r\n\x1a\n", 8), FileBytes(png).substr(0, 8));
   EXPECT_EQ(shown.pixels, ReadImagePixels(png).pixels);
   EXPECT_FALSE(fs::exists(session_.dir() / "photo.bmp"));
+  EXPECT_FALSE(fs::exists(session_.dir() / "photo.jpg"));
   ExpectFileUntouched();
 }
 
@@ -166,8 +230,8 @@ TEST_F(SaveAsFromAFile, AFileOpenedByARelativeNameIsOfferedInItsOwnFolder) {
   ASSERT_TRUE(fs::exists(session_.dir() / "elsewhere" / "first.bmp"));
   // As a name on the command line opens it: relative to the start-up folder.
   ASSERT_TRUE(SetCurrentDirectoryW(session_.dir().c_str()));
-  fs::copy_file(Fixture("plain.jpg"), session_.dir() / "photo.jpg");
-  OpenByPath(L"photo.jpg");
+  fs::copy_file(Fixture("frames.gif"), session_.dir() / "photo.gif");
+  OpenByPath(L"photo.gif");
   ASSERT_TRUE(HasOpenImage());
   BoxAnswers answers;
   const DialogSeen seen = SaveAsChoosing({}, true, answers);
@@ -190,14 +254,14 @@ void CALLBACK RetypeInTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 TEST_F(SaveAsFromAFile, ANameOfAFormatNotWrittenIsRefusedWithTheDialogOpen) {
-  OpenCopy("plain.jpg", "photo.jpg");
+  OpenCopy("frames.gif", "photo.gif");
   RunViewFilter("255-r", "g", "b");
   ASSERT_TRUE(IsModified());
   const ImagePixels shown = CurrentImagePixels();
   struct Case {
     const char* name;
     bool exists;  // the dialog asks first whether to replace it
-  } cases[] = {{"x.jpg", false}, {"photo.jpg", true}, {"x.PNG.gif", false}, {"notes.txt", false}};
+  } cases[] = {{"x.tif", false}, {"photo.gif", true}, {"x.PNG.gif", false}, {"notes.txt", false}};
   for (const Case& c : cases) {
     const fs::path retyped = session_.dir() / "retyped.bmp";
     fs::remove(retyped);
@@ -234,7 +298,7 @@ TEST_F(SaveAsFromAFile, ANameOfAFormatNotWrittenIsRefusedWithTheDialogOpen) {
     if (name.rfind(L"x.", 0) == 0 || name.rfind(L"notes", 0) == 0 || name.rfind(L"photo", 0) == 0)
       files.push_back(name);
   }
-  EXPECT_EQ(std::vector<std::wstring>{L"photo.jpg"}, files);
+  EXPECT_EQ(std::vector<std::wstring>{L"photo.gif"}, files);
 }
 
 }  // namespace

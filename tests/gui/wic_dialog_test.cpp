@@ -191,7 +191,7 @@ class SaveAsPng : public ::testing::Test {
   ImagePixels shown_;
 };
 
-TEST_F(SaveAsPng, TheListHasBmpFirstThenPng) {
+TEST_F(SaveAsPng, TheListHasBmpFirstThenPngThenJpeg) {
   TypeList list;
   BoxAnswers answers;
   answers.PushAction([&list](HWND dialog) {
@@ -201,11 +201,13 @@ TEST_F(SaveAsPng, TheListHasBmpFirstThenPng) {
   Command(IDM_SAVE_AS);
   Pump();
   ASSERT_EQ(1u, answers.seen().size());
-  ASSERT_EQ(2u, list.labels.size());
+  ASSERT_EQ(3u, list.labels.size());
   EXPECT_EQ(Wide("画像ﾌｧｲﾙ (bmp)"), list.labels[0]);
   EXPECT_EQ(Wide("PNG ﾌｧｲﾙ (png)"), list.labels[1]);
+  EXPECT_EQ(Wide("JPEG ﾌｧｲﾙ (jpg)"), list.labels[2]);
   EXPECT_EQ(L"*.bmp", list.patterns[0]);
   EXPECT_EQ(L"*.png", list.patterns[1]);
+  EXPECT_EQ(L"*.jpg;*.jpeg", list.patterns[2]);
   EXPECT_EQ(0, list.selected);
   EXPECT_FALSE(list.readOnlyBoxShown);
   EXPECT_TRUE(IsModified());

@@ -56,13 +56,15 @@ TEST(OpenDialogTypes, AFamilyShowsOnceThoughTwoDecodersHaveIt) {
             Labels(entries));
 }
 
-TEST(SaveDialogTypes, BmpFirstThenPng) {
+TEST(SaveDialogTypes, BmpFirstThenPngThenJpeg) {
   const std::vector<FileTypeEntry> entries = SaveDialogTypes();
-  ASSERT_EQ(2u, entries.size());
+  ASSERT_EQ(3u, entries.size());
   EXPECT_EQ("画像ﾌｧｲﾙ (bmp)", entries[0].label);
   EXPECT_EQ("*.bmp", entries[0].patterns);
   EXPECT_EQ("PNG ﾌｧｲﾙ (png)", entries[1].label);
   EXPECT_EQ("*.png", entries[1].patterns);
+  EXPECT_EQ("JPEG ﾌｧｲﾙ (jpg)", entries[2].label);
+  EXPECT_EQ("*.jpg;*.jpeg", entries[2].patterns);
 }
 
 TEST(SaveTypes, EachRowIsOneEntryOfTheSaveList) {

@@ -13,7 +13,9 @@ TEST(OfferedSaveName, TheOpenFilesStemWithTheExtensionOfTheTypeOffered) {
     const char* name;
     unsigned entry;
   } cases[] = {
-      {"pics/photo.jpg", "pics/photo.bmp", 1},  // a format the program does not write
+      {"pics/anim.gif", "pics/anim.bmp", 1},  // a format the program does not write
+      {"pics/photo.jpg", "pics/photo.jpg", 3},
+      {"pics/photo.JPEG", "pics/photo.JPEG", 3},
       {"pics/photo.bmp", "pics/photo.bmp", 1},
       {"pics/photo.png", "pics/photo.png", 2},  // its own format, offered as such
       {"pics/photo.PNG", "pics/photo.PNG", 2},
@@ -38,6 +40,10 @@ TEST(NameForSaveEntry, TheNameTakesTheExtensionOfTheTypeChosen) {
       {"photo.bmp", 2, "photo.png"},
       {"photo.png", 1, "photo.bmp"},
       {"photo.jpg", 2, "photo.png"},
+      {"photo.png", 3, "photo.jpg"},
+      {"photo.jpeg", 3, "photo.jpeg"},  // already of the type: as typed
+      {"photo.gif", 3, "photo.jpg"},
+      {"photo", 3, "photo.jpg"},
       {"photo.JPEG", 1, "photo.bmp"},
       {"photo.Bmp", 1, "photo.Bmp"},  // already of the type: as typed
       {"photo.PNG", 1, "photo.bmp"},
@@ -72,10 +78,14 @@ TEST(ChooseSave, TheExtensionDecidesTheFormatAndAnyOtherIsRefused) {
       {"noext", 1, false, SaveFormat::kBmp, "noext.bmp"},
       {"noext", 0, false, SaveFormat::kBmp, "noext.bmp"},
       {"v1.2/noext", 2, false, SaveFormat::kPng, "v1.2/noext.png"},
+      {"photo.jpg", 1, false, SaveFormat::kJpeg, "photo.jpg"},
+      {"photo.JPG", 2, false, SaveFormat::kJpeg, "photo.JPG"},
+      {"photo.jpeg", 1, false, SaveFormat::kJpeg, "photo.jpeg"},
+      {"noext", 3, false, SaveFormat::kJpeg, "noext.jpg"},
       // The program writes none of these: the bytes would not be what the name says.
-      {"photo.jpg", 1, true, SaveFormat::kBmp, ""},
-      {"photo.JPG", 2, true, SaveFormat::kPng, ""},
-      {"photo.jpeg", 1, true, SaveFormat::kBmp, ""},
+      {"anim.gif", 3, true, SaveFormat::kJpeg, ""},
+      {"scan.tiff", 1, true, SaveFormat::kBmp, ""},
+      {"photo.jpe", 3, true, SaveFormat::kJpeg, ""},
       {"scan.ppm", 1, true, SaveFormat::kBmp, ""},
       {"a.webp", 2, true, SaveFormat::kPng, ""},
       {"a.txt", 1, true, SaveFormat::kBmp, ""},
@@ -101,11 +111,12 @@ TEST(SaveEntryOfName, EveryExtensionOfEveryTypeLeadsBackToItsEntry) {
       EXPECT_FALSE(choice.refused) << extension;
       EXPECT_EQ(SaveTypes()[i].format, choice.format) << extension;
       // The name a type change gives is saved in that type.
-      EXPECT_EQ(SaveTypes()[i].format, ChooseSave(NameForSaveEntry("x.jpg", entry), 1).format);
+      EXPECT_EQ(SaveTypes()[i].format, ChooseSave(NameForSaveEntry("x.gif", entry), 1).format);
     }
     EXPECT_EQ(SaveTypes()[i].extensions.front(), SaveExtensionOf(entry));
   }
-  EXPECT_EQ(0u, SaveEntryOfName("x.jpg"));
+  EXPECT_EQ(3u, SaveEntryOfName("x.JPG"));
+  EXPECT_EQ(0u, SaveEntryOfName("x.gif"));
   EXPECT_EQ(0u, SaveEntryOfName("x"));
 }
 

@@ -90,13 +90,18 @@ const std::vector<SaveType>& SaveTypes() {
   static const std::vector<SaveType> types = {
       {SaveFormat::kBmp, "画像ﾌｧｲﾙ", {"bmp"}},
       {SaveFormat::kPng, "PNG ﾌｧｲﾙ", {"png"}},
+      {SaveFormat::kJpeg, "JPEG ﾌｧｲﾙ", {"jpg", "jpeg"}},
   };
   return types;
 }
 
 std::vector<FileTypeEntry> SaveDialogTypes() {
   std::vector<FileTypeEntry> entries;
-  for (const SaveType& type : SaveTypes()) entries.push_back(EntryOf(type.name, type.extensions));
+  for (const SaveType& type : SaveTypes()) {
+    FileTypeEntry entry = EntryOf(type.name, type.extensions);
+    entry.label = std::string(type.name) + " (" + type.extensions.front() + ")";
+    entries.push_back(entry);
+  }
   return entries;
 }
 

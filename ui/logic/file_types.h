@@ -20,10 +20,10 @@ struct FileTypeEntry {
 // nothing: .bmp files are the system's own.
 std::vector<FileTypeEntry> OpenDialogTypes(const std::vector<std::vector<std::string>>& decoders);
 
-enum class SaveFormat { kBmp, kPng };
+enum class SaveFormat { kBmp, kPng, kJpeg };
 
 // A format the Save as dialog offers: its entry's name and its extensions (lower case,
-// without the dot; the first is the one a name is given).
+// without the dot; the first is the one a name is given and the one its entry shows).
 struct SaveType {
   SaveFormat format;
   const char* name;
@@ -35,7 +35,7 @@ struct SaveType {
 const std::vector<SaveType>& SaveTypes();
 
 // The Save as dialog's list, one entry per row of SaveTypes: "画像ﾌｧｲﾙ (bmp)", then
-// "PNG ﾌｧｲﾙ (png)".
+// "PNG ﾌｧｲﾙ (png)", then "JPEG ﾌｧｲﾙ (jpg)", whose pattern lists *.jpeg too.
 std::vector<FileTypeEntry> SaveDialogTypes();
 
 // Whether a file extension (lower case, without the dot) names a format the program knows:
