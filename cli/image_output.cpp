@@ -16,12 +16,15 @@ struct FormatRow {
   const char* name;
 };
 
+// clang-format off
 constexpr FormatRow kFormats[] = {
     {ImageFormat::kBmp, "bmp"},
     {ImageFormat::kPpm, "ppm"},
     {ImageFormat::kPgm, "pgm"},
     {ImageFormat::kPng, "png"},
+    {ImageFormat::kWebp, "webp"},  // natively only
 };
+// clang-format on
 
 std::string Lowered(std::string text) {
   for (char& c : text) {
@@ -51,6 +54,7 @@ const char* FormatExtension(ImageFormat format) {
     case ImageFormat::kPpm: return ".ppm";
     case ImageFormat::kPgm: return ".pgm";
     case ImageFormat::kPng: return ".png";
+    case ImageFormat::kWebp: return ".webp";
   }
   return ".bmp";
 }
@@ -62,7 +66,7 @@ std::optional<ImageFormat> OutputFormat(const std::string& output,
   const std::optional<ImageFormat> named = FormatFromExtension(PathArgument(output));
   if (!named) {
     err << "pixmuta-cli: '" << output
-        << "' does not end in .bmp, .ppm, .pgm or .png, so its format is unknown"
+        << "' does not end in .bmp, .ppm, .pgm, .png or .webp, so its format is unknown"
            " (see pixmuta-cli --help)\n";
     return std::nullopt;
   }

@@ -192,7 +192,7 @@ TEST_F(FormatCli, RefusalsWriteNothing) {
     int status;
     std::string message;  // a part of standard error
   } cases[] = {
-      {{"colour.ppm", "out.jpg"}, 2, "'out.jpg' does not end in .bmp, .ppm, .pgm or .png"},
+      {{"colour.ppm", "out.jpg"}, 2, "'out.jpg' does not end in .bmp, .ppm, .pgm, .png or .webp"},
       {{"colour.ppm", "out"}, 2, "its format is unknown"},
       {{"colour.ppm", "out."}, 2, "its format is unknown"},
       {{"--format", "png", "colour.ppm", "out.bmp"}, 2, "--format does not match"},
