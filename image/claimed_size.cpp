@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "image/byte_order.h"
 #include "image/file_handle.h"
+#include "image/gif_codec.h"
 #include "image/jpeg_codec.h"
 #include "image/png_codec.h"
 #include "image/png_header.h"
 #include "image/pnm_header.h"
+#include "image/webp_codec.h"
 
 namespace pixmuta::image {
 namespace {
@@ -161,6 +164,41 @@ Claim JpegClaim(std::FILE* file, std::uint64_t fileBytes) {
   return std::nullopt;
 }
 
+// The logical screen's sides, after the signature.
+Claim GifClaim(const std::uint8_t* head, std::size_t count, std::uint64_t fileBytes) {
+  if (count < 10) return std::nullopt;
+  return Claimed(ClaimedImage::Format::kGif, LittleEndian16(head + 6), LittleEndian16(head + 8),
+                 fileBytes);
+}
+
+// The first chunk after "WEBP": a lossy frame's 14-bit sides after its start code, a
+// lossless one's packed after its signature byte, or an extended file's 24-bit canvas sides
+// less one.
+Claim WebpClaim(const std::uint8_t* head, std::size_t count, std::uint64_t fileBytes) {
+  if (count < 30) return std::nullopt;
+  const std::uint8_t* chunk = head + 12;
+  const std::uint8_t* data = chunk + 8;
+  const auto claimed = [fileBytes](std::uint64_t width, std::uint64_t height) {
+    return Claimed(ClaimedImage::Format::kWebp, width, height, fileBytes);
+  };
+  if (std::memcmp(chunk, "VP8 ", 4) == 0) {
+    if (data[3] != 0x9D || data[4] != 0x01 || data[5] != 0x2A) return std::nullopt;
+    return claimed(LittleEndian16(data + 6) & 0x3FFF, LittleEndian16(data + 8) & 0x3FFF);
+  }
+  if (std::memcmp(chunk, "VP8L", 4) == 0) {
+    if (data[0] != 0x2F) return std::nullopt;
+    const std::uint32_t bits = LittleEndian32(data + 1);
+    return claimed((bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1);
+  }
+  if (std::memcmp(chunk, "VP8X", 4) == 0) {
+    const auto side = [](const std::uint8_t* p) {
+      return std::uint64_t(p[0] | (p[1] << 8) | (p[2] << 16)) + 1;
+    };
+    return claimed(side(data + 4), side(data + 7));
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ClaimedImage> ReadClaimedImage(const std::filesystem::path& path) {
@@ -177,6 +215,8 @@ std::optional<ClaimedImage> ReadClaimedImage(const std::filesystem::path& path) 
   if (count >= 2 && PnmKindOf(char(head[0]), char(head[1])) != PnmKind::kUnknown) {
     return PnmClaim(file.get(), head, count, fileBytes);
   }
+  if (IsGifData(head, count)) return GifClaim(head, count, fileBytes);
+  if (IsWebpData(head, count)) return WebpClaim(head, count, fileBytes);
   return std::nullopt;
 }
 
