@@ -155,7 +155,7 @@ bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostr
       case kFormat:
         request.format = FormatFromName(value);
         if (!request.format) {
-          ReportBadInput(err, "--format takes bmp, ppm, pgm or png, not '" + value + "'");
+          ReportBadInput(err, "--format takes bmp, ppm, pgm, png or webp, not '" + value + "'");
           return false;
         }
         break;
