@@ -151,10 +151,7 @@ DecodeResult DecodeGif(ByteSource& source, RowSink& sink) {
 #elif defined(_WIN32)
 
 DecodeResult DecodeGif(ByteSource& source, RowSink& sink) {
-  WicDecoded decoded = DecodeWicBytes(source.data(), source.size());
-  DecodedImage image{std::move(decoded.image), std::move(decoded.reason), false, decoded.losses,
-                     decoded.message};
-  return HandOver(std::move(image), sink);
+  return HandOver(DecodeWithWic(source.Whole(), "GIF"), sink);
 }
 
 #endif

@@ -189,10 +189,7 @@ DecodeResult DecodeTiff(ByteSource& source, RowSink& sink) {
 #elif defined(_WIN32)
 
 DecodeResult DecodeTiff(ByteSource& source, RowSink& sink) {
-  WicDecoded decoded = DecodeWicBytes(source.data(), source.size());
-  DecodedImage image{std::move(decoded.image), std::move(decoded.reason), false, decoded.losses,
-                     decoded.message};
-  return HandOver(std::move(image), sink);
+  return HandOver(DecodeWithWic(source.Whole(), "TIFF"), sink);
 }
 
 #endif

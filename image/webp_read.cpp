@@ -14,6 +14,7 @@
 #include "image/alpha_on_black.h"
 #include "image/claim_check.h"
 #elif defined(_WIN32)
+#include "image/messages.h"
 #include "image/wic_decode.h"
 #endif
 
@@ -98,12 +99,21 @@ DecodeResult DecodeWebp(ByteSource& source, RowSink& sink) {
 
 #elif defined(_WIN32)
 
+// On a machine with no WebP decoder the Imaging Component knows no format in the file.
 DecodeResult DecodeWebp(ByteSource& source, RowSink& sink) {
-  WicDecoded decoded = DecodeWicBytes(source.data(), source.size());
-  if (!decoded.image && decoded.format == nullptr) decoded.reason = kNoWebpDecoderReason;
-  DecodedImage image{std::move(decoded.image), std::move(decoded.reason), false, decoded.losses,
-                     decoded.message};
-  return HandOver(std::move(image), sink);
+  WicDecoded wic = DecodeWicBytes(source.data(), source.size());
+  DecodedImage decoded;
+  decoded.image = std::move(wic.image);
+  decoded.losses = wic.losses;
+  decoded.message = wic.message;
+  decoded.outOfMemory = !decoded.image && wic.message == kOutOfMemoryMessage;
+  if (decoded.outOfMemory) {
+    decoded.problem = "out of memory";
+  } else if (!decoded.image) {
+    decoded.problem = std::string("the WebP cannot be read: ") +
+                      (wic.format != nullptr ? wic.reason : kNoWebpDecoderReason);
+  }
+  return HandOver(std::move(decoded), sink);
 }
 
 #endif

@@ -2,7 +2,10 @@
 // What the readers of the GIF, TIFF and WebP tests decoded: the image's pixels as red,
 // green, blue bytes top row first, and a sink that tells whether an image was ever begun.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "image/image_buffer.h"
@@ -32,5 +35,22 @@ class RefusingSink final : public RowSink {
   void Adopt(ImagePtr) override { ++begun; }
   int begun = 0;
 };
+
+// A file the reader of format must refuse: with problem as its reason (any reason when
+// problem is empty), and, when that is given or neverBegun, before any image is begun.
+inline void ExpectRefused(ReadFormat format, const std::vector<std::uint8_t>& bytes,
+                          const std::string& problem, bool neverBegun = false) {
+  BufferSource source(bytes);
+  RefusingSink sink;
+  const DecodeResult result = DecodeImage(format, source, sink);
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.problem.empty());
+  if (!problem.empty()) {
+    EXPECT_EQ(result.problem, problem);
+  }
+  if (!problem.empty() || neverBegun) {
+    EXPECT_EQ(sink.begun, 0);
+  }
+}
 
 }  // namespace pixmuta::image::testing

@@ -15,7 +15,7 @@
 namespace pixmuta::image {
 namespace {
 
-using testing::RefusingSink;
+using testing::ExpectRefused;
 using testing::RgbOf;
 
 int WriteToVector(GifFileType* gif, const GifByteType* bytes, int count) {
@@ -157,15 +157,7 @@ TEST(GifRead, BadFilesAreRefusedWithTheirReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BufferSource source(c.bytes);
-    RefusingSink sink;
-    const DecodeResult result = DecodeImage(ReadFormat::kGif, source, sink);
-    EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.problem.empty());
-    if (!c.problem.empty()) {
-      EXPECT_EQ(result.problem, c.problem);
-      EXPECT_EQ(sink.begun, 0);
-    }
+    ExpectRefused(ReadFormat::kGif, c.bytes, c.problem);
   }
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 using ::pixmuta::testing::ReadFileBytes;
 using ::pixmuta::testing::TempDir;
-using testing::RefusingSink;
+using testing::ExpectRefused;
 using testing::RgbOf;
 
 enum class Kind { kRgb, kRgba, kGrey, kPalette };
@@ -212,15 +212,7 @@ TEST(TiffRead, BadFilesAreRefusedWithTheirReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BufferSource source(c.bytes);
-    RefusingSink sink;
-    const DecodeResult result = DecodeImage(ReadFormat::kTiff, source, sink);
-    EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.problem.empty());
-    EXPECT_EQ(sink.begun, 0);
-    if (!c.problem.empty()) {
-      EXPECT_EQ(result.problem, c.problem);
-    }
+    ExpectRefused(ReadFormat::kTiff, c.bytes, c.problem, true);
   }
 }
 

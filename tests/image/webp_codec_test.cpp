@@ -18,7 +18,7 @@
 namespace pixmuta::image {
 namespace {
 
-using testing::RefusingSink;
+using testing::ExpectRefused;
 using testing::RgbOf;
 
 // width x height RGBA, top row first, each pixel different; alpha 255 unless withAlpha.
@@ -173,15 +173,7 @@ TEST(WebpRead, BadFilesAreRefusedWithTheirReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BufferSource source(c.bytes);
-    RefusingSink sink;
-    const DecodeResult result = DecodeImage(ReadFormat::kWebp, source, sink);
-    EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.problem.empty());
-    if (!c.problem.empty()) {
-      EXPECT_EQ(result.problem, c.problem);
-      EXPECT_EQ(sink.begun, 0);
-    }
+    ExpectRefused(ReadFormat::kWebp, c.bytes, c.problem);
   }
 }
 
