@@ -2,9 +2,9 @@
 # pixmuta-cli.exe under Wine against the native pixmuta-cli on the same files: every PNG,
 # JPEG, GIF and TIFF of tests/gui/files must come out as the same pixels from both, a PNG
 # written by the Windows build must read back as them, a WebP that the native build writes
-# and reads must be refused under Wine as having no decoder, broken files must fail in both, and the Windows
-# build must expand a wildcard as a Windows user expects (and leave a quoted one alone, and
-# an option's value), and read its options as the native build does.
+# and reads must be refused under Wine as having no decoder, broken files must fail in both,
+# and the Windows build must expand a wildcard as a Windows user expects (and leave a quoted
+# one alone, and an option's value), and read its options as the native build does.
 # Saves into one filter library at once must each be in it once, and a device is refused as
 # a library, as natively.
 # It must also tell the same notes of what reading lost and the same reasons for a refused
