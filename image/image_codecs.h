@@ -2,7 +2,8 @@
 // Images as the bytes of whole files, as pixmuta.exe and pixmuta-cli read and write them: PNG
 // through libpng natively and through the Windows Imaging Component in the Windows build (a
 // build with neither says so for every such image), JPEG through libjpeg-turbo in both; BMP,
-// PPM and PGM written by the system's own writers.
+// PPM and PGM written by the system's own writers; GIF, TIFF and WebP read through giflib,
+// libtiff and libwebp natively (WebP written too) and the Imaging Component on Windows.
 
 #include <cstddef>
 #include <cstdint>
