@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli_process.h"
+#include "image/claimed_size.h"
 #include "support/temp_dir.h"
 
 namespace pixmuta::cli {
@@ -111,6 +113,11 @@ TEST_F(GifTiffWebpCli, EachInputIsReadAsImageMagickSeesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     ASSERT_TRUE(Convert(dir, c.made));
+    // What a batch reserves for the file is for the image it opens as.
+    const std::optional<image::ClaimedImage> claim = image::ReadClaimedImage(dir / c.file);
+    ASSERT_TRUE(claim.has_value());
+    EXPECT_EQ(claim->width, 29u);
+    EXPECT_EQ(claim->height, 19u);
     const CliOutcome outcome = RunCliIn(dir.path(), {c.file, "out.ppm"});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err.find("alpha composited on black") != std::string::npos, c.alpha)
