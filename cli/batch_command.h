@@ -1,6 +1,6 @@
 #pragma once
 // pixmuta-cli [-r EXPR] [-g EXPR] [-b EXPR] [--filter NAME] [--select X1,Y1,X2,Y2]
-//             [--format bmp|ppm|pgm|png] [--jobs N] [--memory SIZE] --output-dir DIR INPUT...
+//             [--format bmp|ppm|pgm|png|webp] [--jobs N] [--memory SIZE] --output-dir DIR INPUT...
 
 #include <ostream>
 

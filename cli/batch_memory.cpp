@@ -43,8 +43,14 @@ std::uint64_t DecoderWorkingSet(const ClaimedImage& claim, std::uint64_t imageBy
     }
 #ifdef _WIN32
     // The Windows Imaging Component's frame at 32 bits.
-    case ClaimedImage::Format::kPng: return rgba;
+    case ClaimedImage::Format::kPng:
+    case ClaimedImage::Format::kGif:
+    case ClaimedImage::Format::kTiff:
+    case ClaimedImage::Format::kWebp: return rgba;
 #else
+    case ClaimedImage::Format::kTiff: return rgba;        // at most one band, or a whole page
+    case ClaimedImage::Format::kGif: return claim.width;  // one row of indices
+    case ClaimedImage::Format::kWebp: return rgba;        // libwebp's BGRA image
     case ClaimedImage::Format::kPng:
       // Rows, of every pass of an interlaced image too, go straight into the image.
       return 8 * claim.width;

@@ -1,6 +1,6 @@
 #pragma once
 // pixmuta-cli [-r EXPR] [-g EXPR] [-b EXPR] [--filter NAME] [--select X1,Y1,X2,Y2]
-//             [--quiet] [--format bmp|ppm|pgm|png] INPUT OUTPUT
+//             [--quiet] [--format bmp|ppm|pgm|png|webp] INPUT OUTPUT
 
 #include <ostream>
 

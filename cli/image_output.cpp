@@ -20,13 +20,19 @@ struct FormatRow {
   const char* name;
 };
 
+// clang-format off
 constexpr FormatRow kFormats[] = {
-    {ImageFormat::kBmp, "bmp"}, {ImageFormat::kPpm, "ppm"},  {ImageFormat::kPgm, "pgm"},
-    {ImageFormat::kPng, "png"}, {ImageFormat::kJpeg, "jpg"}, {ImageFormat::kJpeg, "jpeg"},
+    {ImageFormat::kBmp, "bmp"},
+    {ImageFormat::kPpm, "ppm"},
+    {ImageFormat::kPgm, "pgm"},
+    {ImageFormat::kPng, "png"},
+    {ImageFormat::kJpeg, "jpg"},
+    {ImageFormat::kJpeg, "jpeg"},
+    {ImageFormat::kWebp, "webp"},  // natively only
 };
+// clang-format on
 
-// Formats that pixmuta-cli reads (here, or in the Windows build through the Windows Imaging
-// Component) but does not write, by the extensions that name them.
+// Formats that pixmuta-cli reads but does not write, by the extensions that name them.
 constexpr struct {
   const char* extension;
   const char* name;
@@ -65,6 +71,7 @@ const char* FormatExtension(ImageFormat format) {
     case ImageFormat::kPgm: return ".pgm";
     case ImageFormat::kPng: return ".png";
     case ImageFormat::kJpeg: return ".jpg";
+    case ImageFormat::kWebp: return ".webp";
   }
   return ".bmp";
 }
@@ -85,7 +92,8 @@ std::optional<ImageFormat> OutputFormat(const std::string& output,
       }
     }
     err << "pixmuta-cli: '" << output
-        << "' does not end in .bmp, .ppm, .pgm, .png, .jpg or .jpeg, so its format is unknown"
+        << "' does not end in .bmp, .ppm, .pgm, .png, .jpg, .jpeg or .webp, so its format is "
+           "unknown"
            " (see pixmuta-cli --help)\n";
     return std::nullopt;
   }

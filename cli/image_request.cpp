@@ -158,7 +158,8 @@ bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostr
       case kFormat:
         request.format = FormatFromName(value);
         if (!request.format) {
-          ReportBadInput(err, "--format takes bmp, ppm, pgm, png or jpg, not '" + value + "'");
+          ReportBadInput(err,
+                         "--format takes bmp, ppm, pgm, png, jpg or webp, not '" + value + "'");
           return false;
         }
         break;

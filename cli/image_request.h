@@ -1,8 +1,8 @@
 #pragma once
 // The image forms of pixmuta-cli:
 //   pixmuta-cli [-a EXPR] [-r EXPR] [-g EXPR] [-b EXPR] [--filter NAME] [--select X1,Y1,X2,Y2]
-//               [--quiet] [--strict] [--format bmp|ppm|pgm|png|jpg] [--quality N] [--threads N]
-//               INPUT OUTPUT
+//               [--quiet] [--strict] [--format bmp|ppm|pgm|png|jpg|webp] [--quality N] [--threads
+//               N] INPUT OUTPUT
 //   pixmuta-cli [the same options] [--jobs N] [--memory SIZE] --output-dir DIR INPUT...
 //   pixmuta-cli --histogram [--cumulative] [--levels] [--select X1,Y1,X2,Y2] INPUT
 //   pixmuta-cli --list-filters

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "image/byte_order.h"
 #include "image/file_handle.h"
+#include "image/gif_codec.h"
 #include "image/jpeg_codec.h"
 #include "image/png_codec.h"
 #include "image/png_header.h"
 #include "image/pnm_header.h"
+#include "image/tiff_codec.h"
+#include "image/webp_codec.h"
 
 namespace pixmuta::image {
 namespace {
@@ -161,6 +165,90 @@ Claim JpegClaim(std::FILE* file, std::uint64_t fileBytes) {
   return std::nullopt;
 }
 
+// The first frame's sides, from its image descriptor: past the logical screen, its palette
+// and the extensions before the frame, each a run of blocks that a block of length 0 ends.
+Claim GifClaim(std::FILE* file, const std::uint8_t* head, std::size_t count,
+               std::uint64_t fileBytes) {
+  if (count < 13) return std::nullopt;
+  const long palette = (head[10] & 0x80) != 0 ? 3L << ((head[10] & 7) + 1) : 0;
+  if (std::fseek(file, 13 + palette, SEEK_SET) != 0) return std::nullopt;
+  for (;;) {
+    std::uint8_t introducer = 0;
+    if (ReadBytes(file, &introducer, 1) != 1) return std::nullopt;
+    if (introducer == ',') {
+      std::uint8_t descriptor[8];
+      if (ReadBytes(file, descriptor, sizeof descriptor) != sizeof descriptor) return std::nullopt;
+      return Claimed(ClaimedImage::Format::kGif, LittleEndian16(descriptor + 4),
+                     LittleEndian16(descriptor + 6), fileBytes);
+    }
+    if (introducer != '!') return std::nullopt;
+    std::uint8_t label = 0, length = 0;
+    if (ReadBytes(file, &label, 1) != 1) return std::nullopt;
+    do {
+      if (ReadBytes(file, &length, 1) != 1) return std::nullopt;
+      if (length != 0 && std::fseek(file, length, SEEK_CUR) != 0) return std::nullopt;
+    } while (length != 0);
+  }
+}
+
+// The first directory's width and height (tags 256 and 257, SHORT or LONG), in the byte
+// order the header names; classic TIFF only.
+Claim TiffClaim(std::FILE* file, const std::uint8_t* head, std::size_t count,
+                std::uint64_t fileBytes) {
+  if (count < 8 || head[2] + head[3] != 42) return std::nullopt;
+  const bool big = head[0] == 'M';
+  const auto u16 = [big](const std::uint8_t* p) {
+    return big ? BigEndian16(p) : LittleEndian16(p);
+  };
+  const auto u32 = [big](const std::uint8_t* p) {
+    return big ? BigEndian32(p) : LittleEndian32(p);
+  };
+  const std::uint32_t directory = u32(head + 4);
+  if (directory > fileBytes || std::fseek(file, long(directory), SEEK_SET) != 0) {
+    return std::nullopt;
+  }
+  std::uint8_t countBytes[2];
+  if (ReadBytes(file, countBytes, 2) != 2) return std::nullopt;
+  std::uint64_t width = 0, height = 0;
+  for (unsigned entries = u16(countBytes); entries > 0; --entries) {
+    std::uint8_t entry[12];
+    if (ReadBytes(file, entry, sizeof entry) != sizeof entry) return std::nullopt;
+    const unsigned tag = u16(entry), type = u16(entry + 2);
+    if ((tag != 256 && tag != 257) || u32(entry + 4) != 1) continue;
+    const std::uint64_t value = type == 3 ? u16(entry + 8) : type == 4 ? u32(entry + 8) : 0;
+    (tag == 256 ? width : height) = value;
+  }
+  return Claimed(ClaimedImage::Format::kTiff, width, height, fileBytes);
+}
+
+// The first chunk after "WEBP": a lossy frame's 14-bit sides after its start code, a
+// lossless one's packed after its signature byte, or an extended file's 24-bit canvas sides
+// less one.
+Claim WebpClaim(const std::uint8_t* head, std::size_t count, std::uint64_t fileBytes) {
+  if (count < 30) return std::nullopt;
+  const std::uint8_t* chunk = head + 12;
+  const std::uint8_t* data = chunk + 8;
+  const auto claimed = [fileBytes](std::uint64_t width, std::uint64_t height) {
+    return Claimed(ClaimedImage::Format::kWebp, width, height, fileBytes);
+  };
+  if (std::memcmp(chunk, "VP8 ", 4) == 0) {
+    if (data[3] != 0x9D || data[4] != 0x01 || data[5] != 0x2A) return std::nullopt;
+    return claimed(LittleEndian16(data + 6) & 0x3FFF, LittleEndian16(data + 8) & 0x3FFF);
+  }
+  if (std::memcmp(chunk, "VP8L", 4) == 0) {
+    if (data[0] != 0x2F) return std::nullopt;
+    const std::uint32_t bits = LittleEndian32(data + 1);
+    return claimed((bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1);
+  }
+  if (std::memcmp(chunk, "VP8X", 4) == 0) {
+    const auto side = [](const std::uint8_t* p) {
+      return std::uint64_t(p[0] | (p[1] << 8) | (p[2] << 16)) + 1;
+    };
+    return claimed(side(data + 4), side(data + 7));
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ClaimedImage> ReadClaimedImage(const std::filesystem::path& path) {
@@ -177,6 +265,9 @@ std::optional<ClaimedImage> ReadClaimedImage(const std::filesystem::path& path) 
   if (count >= 2 && PnmKindOf(char(head[0]), char(head[1])) != PnmKind::kUnknown) {
     return PnmClaim(file.get(), head, count, fileBytes);
   }
+  if (IsGifData(head, count)) return GifClaim(file.get(), head, count, fileBytes);
+  if (IsTiffData(head, count)) return TiffClaim(file.get(), head, count, fileBytes);
+  if (IsWebpData(head, count)) return WebpClaim(head, count, fileBytes);
   return std::nullopt;
 }
 

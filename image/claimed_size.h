@@ -11,7 +11,7 @@
 namespace pixmuta::image {
 
 struct ClaimedImage {
-  enum class Format { kBmp, kPnm, kPng, kJpeg };
+  enum class Format { kBmp, kPnm, kPng, kJpeg, kGif, kTiff, kWebp };
   Format format = Format::kBmp;
   std::uint64_t width = 0;
   std::uint64_t height = 0;
@@ -26,8 +26,9 @@ struct ClaimedImage {
 };
 
 // The claim of a BMP ("BM"), PPM/PGM ("P2", "P3", "P5", "P6"), PNG or JPEG file, known by its first
-// bytes; none for a file that cannot be read, of another format, or whose header is cut
-// short or claims no size (a JPEG that leaves its height to a later marker).
+// bytes, and of a GIF (its first frame), TIFF (its first page) or WebP (its canvas); none for a
+// file that cannot be read, of another format, or whose header is cut short or claims no size (a
+// JPEG that leaves its height to a later marker).
 std::optional<ClaimedImage> ReadClaimedImage(const std::filesystem::path& path);
 
 }  // namespace pixmuta::image

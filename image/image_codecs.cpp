@@ -1,10 +1,13 @@
 #include "image/image_codecs.h"
 
 #include "image/bmp_file.h"
+#include "image/gif_codec.h"
 #include "image/jpeg_codec.h"
 #include "image/messages.h"
 #include "image/png_codec.h"
 #include "image/pnm_file.h"
+#include "image/tiff_codec.h"
+#include "image/webp_codec.h"
 
 namespace pixmuta::image {
 
@@ -27,6 +30,9 @@ std::optional<ReadFormat> ReadFormatOf(const std::uint8_t* bytes, std::size_t co
   if (IsJpegData(bytes, count)) return ReadFormat::kJpeg;
   if (IsBmpData(bytes, count)) return ReadFormat::kBmp;
   if (IsPnmData(bytes, count)) return ReadFormat::kPnm;
+  if (IsGifData(bytes, count)) return ReadFormat::kGif;
+  if (IsTiffData(bytes, count)) return ReadFormat::kTiff;
+  if (IsWebpData(bytes, count)) return ReadFormat::kWebp;
   return std::nullopt;
 }
 
@@ -48,6 +54,9 @@ DecodeResult DecodeImage(ReadFormat format, ByteSource& source, RowSink& sink) {
     case ReadFormat::kJpeg: result = DecodeJpeg(source, sink); break;
     case ReadFormat::kBmp: result = DecodeBmp(source, sink); break;
     case ReadFormat::kPnm: result = DecodePnm(source, sink); break;
+    case ReadFormat::kGif: result = DecodeGif(source, sink); break;
+    case ReadFormat::kTiff: result = DecodeTiff(source, sink); break;
+    case ReadFormat::kWebp: result = DecodeWebp(source, sink); break;
   }
   if (!result.ok && result.message == nullptr) {
     result.message = result.outOfMemory ? kOutOfMemoryMessage : kCannotOpenMessage;
@@ -80,6 +89,7 @@ bool EncodeImage(const ImageBuffer& image, WriteFormat format, std::vector<std::
     case WriteFormat::kPgm: return EncodePnm(image, true, bytes, problem);
     case WriteFormat::kPng: return EncodePng(image, bytes, problem);
     case WriteFormat::kJpeg: return EncodeJpeg(image, jpegQuality, bytes, problem);
+    case WriteFormat::kWebp: return EncodeWebp(image, bytes, problem);
   }
   return false;
 }

@@ -2,7 +2,8 @@
 // Images as the bytes of whole files, as pixmuta.exe and pixmuta-cli read and write them: PNG
 // through libpng natively and through the Windows Imaging Component in the Windows build (a
 // build with neither says so for every such image), JPEG through libjpeg-turbo in both; BMP,
-// PPM and PGM written by the system's own writers.
+// PPM and PGM written by the system's own writers; GIF, TIFF and WebP read through giflib,
+// libtiff and libwebp natively (WebP written too) and the Imaging Component on Windows.
 
 #include <cstddef>
 #include <cstdint>
@@ -119,11 +120,12 @@ struct DecodedImage {
 };
 
 // The formats decoded from a file's bytes.
-enum class ReadFormat { kPng, kJpeg, kBmp, kPnm };
+enum class ReadFormat { kPng, kJpeg, kBmp, kPnm, kGif, kTiff, kWebp };
 
 // The format whose signature the bytes begin with: the PNG signature; a JPEG's start of
 // image and another marker; a BMP's "BM" in more than 26 bytes whose bfSize (unsigned) does
-// not exceed their count; a PPM's or PGM's "P6", "P3", "P5" or "P2". None for any other bytes.
+// not exceed their count; a PPM's or PGM's "P6", "P3", "P5" or "P2"; "GIF87a" or "GIF89a"; a
+// TIFF's "II" or "MM" and 42; a WebP's "RIFF" and "WEBP". None for any other bytes.
 std::optional<ReadFormat> ReadFormatOf(const std::uint8_t* bytes, std::size_t count);
 
 // PNG: every colour type and bit depth as 24 bits, any alpha composited on black. JPEG: 24
@@ -131,6 +133,9 @@ std::optional<ReadFormat> ReadFormatOf(const std::uint8_t* bytes, std::size_t co
 // core headers widened to 40 bytes), refused when compressed, then converted to 24 bits.
 // PPM/PGM: the four kinds, samples scaled from maxval to 0..255. PNG and JPEG say why they
 // fail in problem; BMP and PPM/PGM, whose failures are told by message alone, leave it empty.
+// GIF: the first frame; TIFF: the first page; WebP: a still image; each through its library
+// natively and the Windows Imaging Component in the Windows build, any alpha laid on black,
+// and each saying why it fails in problem.
 DecodeResult DecodeImage(ReadFormat format, ByteSource& source, RowSink& sink);
 
 // What a decoder that made its image whole says, the image handed to the sink.
@@ -147,11 +152,12 @@ constexpr int kMaxJpegQuality = 100;
 constexpr int kDefaultJpegQuality = 75;
 
 // The formats an image is encoded in.
-enum class WriteFormat { kBmp, kPpm, kPgm, kPng, kJpeg };
+enum class WriteFormat { kBmp, kPpm, kPgm, kPng, kJpeg, kWebp };
 
 // BMP: the image's own bfSize bytes. PPM: binary P6. PGM: binary P5, refused unless every
 // pixel is grey (red, green and blue equal). PNG: 8-bit RGB. JPEG: baseline at jpegQuality
-// (1 to 100). false, with problem (UTF-8), when the image cannot be written in the format.
+// (1 to 100). WebP: lossy at kWebpQuality (webp_codec.h), natively only. false, with problem
+// (UTF-8), when the image cannot be written in the format.
 bool EncodeImage(const ImageBuffer& image, WriteFormat format, std::vector<std::uint8_t>& bytes,
                  std::string& problem, int jpegQuality = kDefaultJpegQuality);
 

@@ -8,6 +8,7 @@
 #include "image/file_handle.h"
 #include "image/jpeg_codec.h"
 #include "image/messages.h"
+#include "image/webp_codec.h"
 #include "image/wic_decode.h"
 
 namespace pixmuta::image {
@@ -49,7 +50,20 @@ OpenedImage DecodedByWic(ByteSource& source) {
   OpenedImage opened{std::move(decoded.image), decoded.message, decoded.losses};
   if (!opened.image && decoded.format != nullptr) {
     opened.problem = std::string("the ") + decoded.format + " cannot be read: " + decoded.reason;
+  } else if (!opened.image && IsWebpData(source.data(), source.size())) {
+    opened.problem = std::string("the WebP cannot be read: ") + kNoWebpDecoderReason;
   }
+  return opened;
+}
+#else
+// A format read by its own library natively, its failure told as the Windows Imaging
+// Component's are: "the TIFF cannot be read: ...".
+OpenedImage DecodedNamed(ReadFormat format, const char* name, ByteSource& source) {
+  ImageSink sink;
+  DecodeResult result = DecodeImage(format, source, sink);
+  if (result.ok) return OpenedImage{sink.Take(), nullptr, result.losses};
+  OpenedImage opened = Failure(result.message);
+  opened.problem = std::string("the ") + name + " cannot be read: " + result.problem;
   return opened;
 }
 #endif
@@ -88,7 +102,12 @@ OpenedImage OpenImageBytes(const std::filesystem::path& path, ByteSource& source
 #ifdef _WIN32
   return DecodedByWic(source);
 #else
-  return Failure(kCannotOpenMessage);
+  switch (ReadFormatOf(source.data(), source.size()).value_or(ReadFormat::kBmp)) {
+    case ReadFormat::kGif: return DecodedNamed(ReadFormat::kGif, "GIF", source);
+    case ReadFormat::kTiff: return DecodedNamed(ReadFormat::kTiff, "TIFF", source);
+    case ReadFormat::kWebp: return DecodedNamed(ReadFormat::kWebp, "WebP", source);
+    default: return Failure(kCannotOpenMessage);
+  }
 #endif
 }
 

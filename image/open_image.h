@@ -4,7 +4,8 @@
 // live here alone: a BMP is read only from a name ending in .bmp, a PPM or PGM only from one
 // ending in .ppm or .pgm (at least 5 bytes long, any case); a file so named that is neither
 // is refused. Any other name is read as a JPEG when its bytes begin as one, and on Windows
-// as whatever the Windows Imaging Component knows (PNG, GIF, TIFF ...).
+// as whatever the Windows Imaging Component knows (PNG, GIF, TIFF ...); natively as a GIF,
+// TIFF or WebP when its bytes begin as one.
 
 #include <cstdint>
 #include <filesystem>
@@ -25,8 +26,10 @@ struct OpenedImage {
   const char* message =
       nullptr;  // on failure: "ファイルが開けません", "圧縮されています" or "メモリが足りません"
   ImageLosses losses{};  // on success: what the 24 bits could not keep
-  // On failure of a file that the Windows Imaging Component knew the format of: why, in the
-  // words of the other readers (UTF-8), "the TIFF cannot be read: ..."; else empty.
+  // On failure of a file that the Windows Imaging Component knew the format of, or of a GIF,
+  // TIFF or WebP natively: why, in the words of the other readers (UTF-8), "the TIFF cannot
+  // be read: ..."; else empty. A WebP on a Windows machine with no WebP decoder: "the WebP
+  // cannot be read: this machine has no WebP decoder".
   std::string problem{};
 };
 

@@ -151,7 +151,11 @@ TEST_F(FormatCli, VersionAndHelp) {
                              "--levels"}) {
     EXPECT_TRUE(names(option)) << option;
   }
-  EXPECT_NE(help.out.find("BMP, PPM, PGM, PNG or JPEG"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find(
+                "BMP, PPM, PGM, PNG, JPEG, GIF (its first frame), TIFF (its\nfirst page) or WebP"),
+            std::string::npos)
+      << help.out;
+  EXPECT_NE(help.out.find("lossy WebP at quality 75"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("EXIF orientation"), std::string::npos) << help.out;
 }
 
@@ -194,11 +198,11 @@ TEST_F(FormatCli, RefusalsWriteNothing) {
   } cases[] = {
       {{"colour.ppm", "out.webm"},
        2,
-       "'out.webm' does not end in .bmp, .ppm, .pgm, .png, .jpg or .jpeg"},
+       "'out.webm' does not end in .bmp, .ppm, .pgm, .png, .jpg, .jpeg or .webp"},
       {{"colour.ppm", "out"}, 2, "its format is unknown"},
       {{"colour.ppm", "out."}, 2, "its format is unknown"},
       {{"--format", "png", "colour.ppm", "out.bmp"}, 2, "--format does not match"},
-      {{"--format", "gif", "colour.ppm", "-"}, 2, "--format takes bmp, ppm, pgm, png or jpg"},
+      {{"--format", "gif", "colour.ppm", "-"}, 2, "--format takes bmp, ppm, pgm, png, jpg or webp"},
       {{"colour.ppm", "out.pgm"}, 1, "not grey in every pixel"},
       {{"-g", "g+1", "grey.pgm", "out.pgm"}, 1, "not grey in every pixel"},
       {{"--jobs", "2", "colour.ppm", "out.bmp"}, 2, "--jobs belongs with --output-dir"},

@@ -45,8 +45,9 @@ TEST(OutOfMemory, EveryInputSaysSoAndWritesNothing) {
       {"a PGM on standard input", {"-r", "255-r", "-", "out.bmp"}, header, samples, false},
       {"a batch", {"-r", "255-r", "--output-dir", "out", "big.pgm", "big.png"}, "", 0, false},
   };
-  // Enough to start and to read the smaller forms, never enough for two 24-bit copies.
-  for (std::size_t megabytes : {40, 70}) {
+  // Enough to start (with every image library loaded) and to read the smaller forms, never
+  // enough for two 24-bit copies.
+  for (std::size_t megabytes : {48, 70}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + " in " + std::to_string(megabytes) + " MB");
       const CliOutcome outcome =

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# pixmuta-cli.exe under Wine against the native pixmuta-cli on the same files: every PNG and
-# JPEG of tests/gui/files must come out as the same pixels from both, a PNG written by the
-# Windows build must read back as them, broken files must fail in both, and the Windows
-# build must expand a wildcard as a Windows user expects (and leave a quoted one alone, and
-# an option's value), and read its options as the native build does.
+# pixmuta-cli.exe under Wine against the native pixmuta-cli on the same files: every PNG,
+# JPEG, GIF and TIFF of tests/gui/files must come out as the same pixels from both, a PNG
+# written by the Windows build must read back as them, a WebP that the native build writes
+# and reads must be refused under Wine as having no decoder, broken files must fail in both,
+# and the Windows build must expand a wildcard as a Windows user expects (and leave a quoted
+# one alone, and an option's value), and read its options as the native build does.
 # Saves into one filter library at once must each be in it once, and a device is refused as
 # a library, as natively.
 # It must also tell the same notes of what reading lost and the same reasons for a refused
@@ -45,9 +46,10 @@ fails_in_both() { # input, what the Windows build's message must name
     grep -q "$words" "$work/message"
 }
 
-# Every readable PNG and JPEG through each build at once: Wine starts twice, not per file.
+# Every readable PNG, JPEG, GIF and TIFF through each build at once: Wine starts twice, not
+# per file.
 inputs=()
-for input in "$files"/*.png "$files"/*.jpg; do
+for input in "$files"/*.png "$files"/*.jpg "$files"/*.gif "$files"/*.tif; do
   case $input in */broken.*) ;; *) inputs+=("$input") ;; esac
 done
 "$native" --quiet --format ppm --output-dir native "${inputs[@]}" >/dev/null ||
@@ -286,6 +288,14 @@ device_library() {
     grep -q 'it is a device, not a regular file' native-device.txt
 }
 check "a device is refused as a library, as natively" device_library
+webp() { # read natively; under Wine, which has no WebP decoder, refused saying so
+  "$native" "$files/rgb.png" in.webp && "$native" in.webp native-webp.ppm &&
+    ! win in.webp win-webp.ppm 2>webp.txt &&
+    grep -q 'the WebP cannot be read: this machine has no WebP decoder' webp.txt &&
+    ! win "$files/rgb.png" out.webp 2>webp-out.txt && ! [ -e out.webp ] &&
+    grep -q 'WebP cannot be written by the Windows programs' webp-out.txt
+}
+check "a WebP is read natively, and the Windows build says why it cannot" webp
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -29,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     opened = image::OpenImageFile(path).image;
   }
   if (!opened) return 0;
-  if (!claim) std::abort();  // it opened, so its header told its size
+  // It opened, so its header told its size; a BigTIFF's is not read.
+  const bool bigTiff = format == image::ReadFormat::kTiff && size >= 4 && (data[2] | data[3]) == 43;
+  if (!claim && !bigTiff) std::abort();
+  if (!claim) return 0;
   const auto width = std::uint64_t(image::ImageWidth(*opened));
   const auto height = std::uint64_t(image::ImageHeight(*opened));
   const bool same = width == claim->width && height == claim->height;

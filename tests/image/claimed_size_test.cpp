@@ -57,6 +57,44 @@ std::string Scan(unsigned components) {
   return Segment(0xDA, data + std::string{0, 63, 0}) + std::string(10, '\x12');
 }
 
+std::string Le24(std::uint32_t v) { return Le16(v & 0xFFFF) + char(v >> 16 & 0xFF); }
+
+// A GIF of no palette whose screen and first frame have the sides given.
+std::string GifHeader(unsigned width, unsigned height) {
+  return "GIF89a" + Le16(width) + Le16(height) + std::string{0, 0, 0} + "," + Le16(0) + Le16(0) +
+         Le16(width) + Le16(height) + std::string{0, 2};
+}
+
+// A WebP's RIFF header and its first chunk's header, then the chunk's data.
+std::string Webp(const char* chunk, const std::string& data) {
+  return "RIFF" + Le32(std::uint32_t(12 + data.size())) + "WEBP" + chunk +
+         Le32(std::uint32_t(data.size())) + data + std::string(16, '\0');
+}
+// A lossy frame's tag, start code and 14-bit sides (the top two bits the scale).
+std::string Vp8(unsigned width, unsigned height) {
+  return std::string{0x10, 0x02, 0, char(0x9D), 0x01, 0x2A} + Le16(width | 0x4000) +
+         Le16(height | 0x8000);
+}
+std::string Vp8l(std::uint32_t width, std::uint32_t height) {
+  return char(0x2F) + Le32((width - 1) | (height - 1) << 14 | 1u << 28);
+}
+std::string Vp8x(std::uint32_t width, std::uint32_t height) {
+  return std::string{0x10, 0, 0, 0} + Le24(width - 1) + Le24(height - 1);
+}
+
+// A classic TIFF's header and a directory of its width and height, each of the type given
+// (3 SHORT, 4 LONG), in the byte order given.
+std::string TiffHeader(bool big, unsigned widthType, std::uint32_t width, unsigned heightType,
+                       std::uint32_t height) {
+  const auto u16 = [big](unsigned v) { return big ? Be16(v) : Le16(v); };
+  const auto u32 = [big](std::uint32_t v) { return big ? Be32(v) : Le32(v); };
+  const auto entry = [&](unsigned tag, unsigned type, std::uint32_t value) {
+    return u16(tag) + u16(type) + u32(1) + (type == 3 ? u16(value) + u16(0) : u32(value));
+  };
+  return std::string(big ? "MM" : "II") + u16(42) + u32(8) + u16(3) + entry(256, widthType, width) +
+         entry(257, heightType, height) + entry(259, 3, 1) + u32(0);
+}
+
 const std::string kSoi("\xFF\xD8", 2);
 const std::string kApp0 = Segment(0xE0, std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14));
 
@@ -126,6 +164,18 @@ TEST(ClaimedSize, TheHeaderTellsTheSidesAndTheDecodersWholePictureNeeds) {
        kSoi + Segment(0xE1, std::string(65000, 'e')) + Segment(0xFE, std::string(65000, 'c')) +
            Frame(0xC0, 26000, 26000, {0x11, 0x11, 0x11}) + Scan(3),
        Coefficients(Claim(Format::kJpeg, 26000, 26000), 3 * 26000ull * 26000ull, false)},
+      {"gif", GifHeader(26000, 300), Claim(Format::kGif, 26000, 300)},
+      {"gif frame after a palette and extensions",
+       "GIF89a" + Le16(40) + Le16(30) + std::string{char(0x81), 0, 0} + std::string(12, 'p') +
+           "!\xF9" + std::string{4, 1, 0, 0, 2, 0} + "!\xFE" +
+           std::string{3, 'a', 'b', 'c', 2, 'd', 'e', 0} + "," + Le16(0) + Le16(0) + Le16(7) +
+           Le16(5) + std::string{0, 2},
+       Claim(Format::kGif, 7, 5)},
+      {"tiff little-endian", TiffHeader(false, 3, 640, 4, 480), Claim(Format::kTiff, 640, 480)},
+      {"tiff big-endian", TiffHeader(true, 4, 70000, 3, 9), Claim(Format::kTiff, 70000, 9)},
+      {"webp lossy", Webp("VP8 ", Vp8(16383, 200)), Claim(Format::kWebp, 16383, 200)},
+      {"webp lossless", Webp("VP8L", Vp8l(16383, 7)), Claim(Format::kWebp, 16383, 7)},
+      {"webp extended", Webp("VP8X", Vp8x(16777216, 3)), Claim(Format::kWebp, 16777216, 3)},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -169,6 +219,16 @@ TEST(ClaimedSize, AHeaderThatTellsNoSizeClaimsNothing) {
       {"jpeg with a scan before its frame", kSoi + Scan(1) + frame, std::nullopt},
       {"jpeg with two frames", kSoi + frame + frame + Scan(3), std::nullopt},
       {"jpeg frame of length 1", kSoi + "\xFF\xC0" + Be16(1) + frame + Scan(3), std::nullopt},
+      {"gif cut short", GifHeader(10, 10).substr(0, 8), std::nullopt},
+      {"gif cut in its extension",
+       "GIF89a" + Le16(4) + Le16(4) + std::string{0, 0, 0} + "!\xFE\x05" + "ab", std::nullopt},
+      {"tiff of no height", TiffHeader(false, 3, 640, 3, 0), std::nullopt},
+      {"tiff whose directory is past its end", std::string("II*\0", 4) + Le32(4000), std::nullopt},
+      {"gif of no height", GifHeader(10, 0), std::nullopt},
+      {"webp lossy without its start code", Webp("VP8 ", std::string(10, '\x01')), std::nullopt},
+      {"webp lossless without its signature", Webp("VP8L", std::string(5, '\x01')), std::nullopt},
+      {"webp of another first chunk", Webp("ALPH", std::string(10, '\x01')), std::nullopt},
+      {"webp cut short", Webp("VP8 ", Vp8(10, 10)).substr(0, 26), std::nullopt},
   };
   TempDir dir;
   for (const Case& c : cases) {
