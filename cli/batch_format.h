@@ -8,9 +8,9 @@
 
 namespace pixmuta::cli {
 
-// PNG and JPEG are told by their first bytes, as when they are read; BMP, PPM and PGM by
-// their names, a PGM taking PPM, which holds whatever colours the filter makes. An INPUT of a
-// format pixmuta-cli only reads (such as GIF, TIFF, and those the Windows Imaging Component
+// PNG, JPEG and WebP (natively) are told by their first bytes, as when they are read; BMP, PPM and
+// PGM by their names, a PGM taking PPM, which holds whatever colours the filter makes. An INPUT of
+// a format pixmuta-cli only reads (such as GIF, TIFF, and those the Windows Imaging Component
 // opens), or that cannot be read at all, takes PNG. input is UTF-8.
 ImageFormat BatchFormatOf(const std::string& input);
 

@@ -142,14 +142,18 @@ TEST_F(BatchCli, EachOutputTakesItsInputsFormatWithoutFormat) {
       {"in/gray.pgm", "out/gray.ppm", "P6\n"},      {"in/shot.png", "out/shot.png", "\x89PNG"},
       {"in/named.bmp", "out/named.png", "\x89PNG"},
   };
-  // JPEG stays JPEG, of the same size; its pixels are the JPEG encoder's.
+  // JPEG stays JPEG and WebP WebP, of the same size; their pixels are the lossy encoder's.
+  ASSERT_EQ(Run({"in/pattern.bmp", "in/still.webp"}).status, 0);
   const struct {
     const char* input;
     const char* output;
-  } jpegCases[] = {{"in/shot.jpg", "out/shot.jpg"}, {"in/holiday.jpeg", "out/holiday.jpg"}};
+    std::string head;
+  } lossyCases[] = {{"in/shot.jpg", "out/shot.jpg", "\xFF\xD8"},
+                    {"in/holiday.jpeg", "out/holiday.jpg", "\xFF\xD8"},
+                    {"in/still.webp", "out/still.webp", "RIFF"}};
   std::vector<std::string> arguments = {"-r", "255-r", "--output-dir", "out"};
   for (const auto& c : cases) arguments.push_back(c.input);
-  for (const auto& c : jpegCases) arguments.push_back(c.input);
+  for (const auto& c : lossyCases) arguments.push_back(c.input);
   // A PNG named .bmp is written as PNG, so named.png's output would be named.bmp's.
   arguments.push_back("in/named.png");
   const CliOutcome outcome = Run(arguments);
@@ -157,9 +161,9 @@ TEST_F(BatchCli, EachOutputTakesItsInputsFormatWithoutFormat) {
   EXPECT_EQ(outcome.err,
             "pixmuta-cli: in/named.png: the output out/named.png is already the output of "
             "in/named.bmp, so it was not filtered\n");
-  for (const auto& c : jpegCases) {
+  for (const auto& c : lossyCases) {
     SCOPED_TRACE(c.input);
-    EXPECT_EQ(ReadFileText(dir / c.output).substr(0, 2), "\xFF\xD8");
+    EXPECT_EQ(ReadFileText(dir / c.output).substr(0, c.head.size()), c.head);
     EXPECT_EQ(Pixels(dir / c.output).size(), Pixels(dir / c.input).size());
   }
   for (const auto& c : cases) {
