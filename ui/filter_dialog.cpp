@@ -1,5 +1,6 @@
 #include "ui/filter_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -45,11 +46,38 @@ struct FilterDialogState {
   std::vector<std::string> names;
   // modified as it was when the run started, for a Stop that comes after the worker set it.
   bool modifiedBeforeRun = false;
+  // The preview put a message about the expressions in the status bar.
+  bool previewErrorShown = false;
 };
 
 FilterDialogState& FilterDialog() {
   static FilterDialogState state;
   return state;
+}
+
+// The drop-down list is made wide enough for its longest name, measured in the list's font,
+// and never narrower than the box itself.
+void WidenDroppedList(HWND list, const std::vector<std::wstring>& names) {
+  RECT box = {};
+  GetWindowRect(list, &box);
+  int width = box.right - box.left;
+  const HDC dc = GetDC(list);
+  if (!dc) return;
+  const HGDIOBJ font = HGDIOBJ(SendMessageW(list, WM_GETFONT, 0, 0));
+  const HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+  TEXTMETRICW metrics = {};
+  GetTextMetricsW(dc, &metrics);
+  // The item's margins, the list's border and room for its scroll bar.
+  const int extra =
+      2 * metrics.tmAveCharWidth + 2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL);
+  for (const std::wstring& name : names) {
+    SIZE size = {};
+    if (GetTextExtentPoint32W(dc, name.c_str(), int(name.size()), &size))
+      width = std::max(width, int(size.cx) + extra);
+  }
+  if (oldFont) SelectObject(dc, oldFont);
+  ReleaseDC(list, dc);
+  SendMessageW(list, CB_SETDROPPEDWIDTH, WPARAM(width), 0);
 }
 
 void FillNameList(HWND dialog) {
@@ -62,12 +90,14 @@ void FillNameList(HWND dialog) {
   }
   const HWND list = GetDlgItem(dialog, IDC_FILTER_LIST);
   SendMessageW(list, CB_RESETCONTENT, 0, 0);
+  std::vector<std::wstring> shown;
   for (std::size_t i = 0; i < state.names.size(); ++i) {
-    const std::wstring name = WideFromSjis(state.names[i].c_str());
+    shown.push_back(WideFromSjis(state.names[i].c_str()));
     const LRESULT index =
-        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.back().c_str()));
     if (index >= 0) SendMessageW(list, CB_SETITEMDATA, WPARAM(index), LPARAM(i));
   }
+  WidenDroppedList(list, shown);
 }
 
 void SetEditsFromBuffers(HWND dialog) {
@@ -93,6 +123,7 @@ std::optional<std::array<std::string, filter::kChannelCount>> ReadExpressions(
                     c + 1);
       if (inStatusBar) {
         SetStatusText(message);
+        FilterDialog().previewErrorShown = true;
       } else {
         ShowErrorBox(dialog, message);
       }
@@ -132,8 +163,15 @@ void OnPreviewTimer(HWND dialog) {
   }
   filter::CompileFailure failure;
   char message[filter::kCompileMessageSize] = {};
-  if (StartPreview(*texts, failure, message) || failure.channel < 0) return;
+  if (StartPreview(*texts, failure, message)) {
+    // All three compile now: the message about the old texts goes.
+    if (FilterDialog().previewErrorShown) SetStatusText("");
+    FilterDialog().previewErrorShown = false;
+    return;
+  }
+  if (failure.channel < 0) return;
   SetStatusText(message);
+  FilterDialog().previewErrorShown = true;
   const HWND edit = GetDlgItem(dialog, kExpressionEdits[failure.channel]);
   if (GetFocus() != edit) SelectErrorPlace(dialog, (*texts)[failure.channel], failure);
 }
@@ -170,6 +208,8 @@ void OnRun(HWND dialog) {
     return;
   }
   state.modifiedBeforeRun = ViewDocument()->modified.load();
+  // The run's own texts take the status bar from here.
+  state.previewErrorShown = false;
   ViewRunner()->Start(state.codes);
 }
 

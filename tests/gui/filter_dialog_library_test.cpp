@@ -1,5 +1,5 @@
 // The filter dialog's named filters: Save through the name dialog, the list, choosing a
-// name, Default, and the name dialog's refusals.
+// name, Default, the dropped list's width, and the name dialog's refusals.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "filter/library_lock.h"
 #include "filter_dialog_helpers.h"
@@ -128,6 +129,48 @@ TEST(FilterDialogLibrary, HandWrittenNamesLoadWhateverTheirBytes) {
       EXPECT_EQ(shown, (Expressions{L"4", L"5", L"6"}));
     }
   }
+}
+
+// The width name takes in the list's font.
+int TextWidth(HWND list, const std::wstring& name) {
+  const HDC dc = GetDC(list);
+  const HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageW(list, WM_GETFONT, 0, 0)));
+  SIZE size = {};
+  GetTextExtentPoint32W(dc, name.c_str(), int(name.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(list, dc);
+  return int(size.cx);
+}
+
+TEST(FilterDialogLibrary, TheDroppedListIsWideEnoughForItsLongestName) {
+  const std::vector<std::wstring> longNames = {L"B", L"Brightness and contrast, gently",
+                                               L"セピア調にして少し明るくする"};
+  AppSession session;
+  ShowFilterDialog();
+  testing::WriteFileText(session.dir() / "pixmuta.ini",
+                         "#Brightness and contrast, gently\r\nr\r\ng\r\nb\r\n"
+                         "#セピア調にして少し明るくする\r\nr\r\ng\r\nb\r\n");
+  SaveAs(L"B");  // fills the list again from the file
+  ASSERT_EQ(ListEntries(), longNames);
+
+  const HWND box = GetDlgItem(FilterDialog(), IDC_FILTER_LIST);
+  RECT boxRect = {};
+  GetWindowRect(box, &boxRect);
+  SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
+  Pump();
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetComboBoxInfo(box, &info));
+  ASSERT_TRUE(IsWindowVisible(info.hwndList));
+  RECT listRect = {};
+  GetClientRect(info.hwndList, &listRect);
+  SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
+  Pump();
+
+  // Every name fits the dropped list's inside, and the list is no narrower than the box.
+  for (const std::wstring& name : longNames)
+    EXPECT_GT(listRect.right - listRect.left, TextWidth(info.hwndList, name));
+  EXPECT_GE(int(SendMessageW(box, CB_GETDROPPEDWIDTH, 0, 0)), boxRect.right - boxRect.left);
 }
 
 TEST(FilterDialogLibrary, SavedExpressionsAreCutTo299Bytes) {

@@ -1,7 +1,7 @@
 // The filter dialog's preview over a real image: what the view paints while it is on, what
 // it never touches, the cancelling of a computation by the next change, what drops it, a
 // serial filter's preview against Run, and compile errors in the status bar with the part
-// of the text selected.
+// of the text selected, gone once the texts compile.
 
 #include <gtest/gtest.h>
 
@@ -398,6 +398,25 @@ TEST_P(FilterPreviewError, ShowsInTheStatusBarAndSelectsThePartItNames) {
   EXPECT_EQ(int(first), c.first);
   EXPECT_EQ(int(end), c.end);
   EXPECT_FALSE(Running());
+}
+
+TEST_P(FilterPreviewError, GoesOnceAllThreeCompile) {
+  const ErrorCase& c = GetParam();
+  // The pointer rests on the dialog, as it does while the user types there.
+  RECT dialog = {};
+  GetWindowRect(FilterDialog(), &dialog);
+  SetCursorPos((dialog.left + dialog.right) / 2, (dialog.top + dialog.bottom) / 2);
+  Pump();
+  TurnPreview(true);
+  Expressions texts = {L"255-r", L"255-g", L"255-b"};
+  texts[std::size_t(c.channel)] = c.text;
+  TypeExpressions(texts);
+  ASSERT_TRUE(PumpUntil([&] { return StatusText() == Wide(c.message); })) << StatusText();
+
+  ASSERT_TRUE(TypeAndWaitForPreview({L"255-r", L"255-g", L"255-b"}));
+  EXPECT_EQ(StatusText(), L"");
+  ExpectPainted(
+      [&](int x, int y) { return InSelection(x, y) ? Inverted(image.at(x, y)) : image.at(x, y); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
