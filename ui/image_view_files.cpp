@@ -5,6 +5,7 @@
 
 #include <commdlg.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -84,11 +85,30 @@ void ReleaseImages(ViewState& view) {
   TakeImageSize(view);
 }
 
-// The opened image and its backup copy, or the message that explains why there is none.
-const char* TakeOpenedImage(filter::DocumentState& document, const std::wstring& path) {
-  image::OpenedImage opened = image::OpenImageFile(std::filesystem::path(path));
-  if (!opened.image) return opened.message;
-  return filter::OpenDocumentImage(document, std::move(opened.image));
+// Why a file gave no image, for the line under the message: the reader's own words when it
+// has them, else what the file itself shows.
+std::wstring OpenFailureReason(const std::filesystem::path& path, const std::string& problem) {
+  if (!problem.empty()) {
+    const int size = int(problem.size());
+    std::wstring wide(
+        std::size_t(MultiByteToWideChar(CP_UTF8, 0, problem.data(), size, nullptr, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, problem.data(), size, wide.data(), int(wide.size()));
+    return wide;
+  }
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return L"the file cannot be read";
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return L"the file cannot be read";
+  if (size == 0) return L"the file is empty";
+  return L"its contents are damaged or not an image the program reads";
+}
+
+// The error box of a failed open: the message, then the file's name and the reason.
+void ShowOpenFailure(const char* message, const std::filesystem::path& path,
+                     const std::string& problem) {
+  const std::wstring text = WideFromSjis(message) + L"\n" + path.filename().wstring() + L": " +
+                            OpenFailureReason(path, problem);
+  MessageBoxW(App().frame, text.c_str(), kErrorCaption, MB_OK | MB_ICONWARNING);
 }
 
 // The view lets go of the image it shows, before it takes another.
@@ -138,10 +158,23 @@ void OpenPath(HWND window) {
   if (document.running) return;
   const HCURSOR remembered = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
 
-  ReleaseForNewImage(view);
-  document.path = std::filesystem::path(view.path);
+  // The new file is read first: when it gives no image, what was open stays, with its name.
+  const std::filesystem::path path(view.path);
+  image::OpenedImage opened = image::OpenImageFile(path);
+  if (!opened.image) {
+    const std::wstring& kept = document.path.native();
+    if (kept.size() < kPathSize) {
+      kept.copy(view.path, kPathSize - 1);
+      view.path[kept.size()] = L'\0';
+    }
+    ShowOpenFailure(opened.message, path, opened.problem);
+    SetCursor(remembered);
+    return;
+  }
 
-  if (const char* message = TakeOpenedImage(document, view.path)) {
+  ReleaseForNewImage(view);
+  document.path = path;
+  if (const char* message = filter::OpenDocumentImage(document, std::move(opened.image))) {
     CloseImage(window);
     ShowErrorBox(App().frame, message);
   }

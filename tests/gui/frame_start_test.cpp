@@ -56,7 +56,8 @@ TEST_P(UnopenableCommandLine, SaysTheFileCannotBeOpened) {
   Pump();
   ASSERT_EQ(boxes.seen().size(), 1u);
   EXPECT_EQ(boxes.seen()[0].caption, Wide("エラー"));
-  EXPECT_EQ(boxes.seen()[0].text, Wide("ファイルが開けません"));
+  EXPECT_PRED2(BeginsWith, boxes.seen()[0].text,
+               OpenFailureHead("ファイルが開けません", std::filesystem::path(GetParam())));
   EXPECT_FALSE(HasOpenImage());
   EXPECT_EQ(FrameTitle(), L"Pixmuta");
 }

@@ -143,7 +143,8 @@ TEST(ViewCursor, WaitStillShownWhenTheOpenFailsAndItsMessageAppears) {
   SetCursor(Arrow());
   OpenByPath(session.dir() / "missing.bmp");
   ASSERT_EQ(1u, answers.seen().size());
-  EXPECT_EQ(Wide("ファイルが開けません"), answers.seen()[0].text);
+  EXPECT_EQ(Wide("ファイルが開けません") + L"\nmissing.bmp: the file cannot be read",
+            answers.seen()[0].text);
   EXPECT_EQ(Wait(), during);
   EXPECT_EQ(Arrow(), GetCursor());
 }

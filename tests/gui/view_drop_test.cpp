@@ -78,7 +78,9 @@ TEST(ViewDrop, AFileThatCannotBeOpenedShowsTheOpenMessage) {
   Drop({text});
   ASSERT_EQ(1u, answers.seen().size());
   EXPECT_EQ(Wide("エラー"), answers.seen()[0].caption);
-  EXPECT_EQ(Wide("ファイルが開けません"), answers.seen()[0].text);
+  EXPECT_EQ(OpenFailureHead("ファイルが開けません", text) +
+                Wide("its contents are damaged or not an image the program reads"),
+            answers.seen()[0].text);
   EXPECT_FALSE(HasOpenImage());
   EXPECT_EQ(L"Pixmuta", FrameTitle());
 }

@@ -21,6 +21,14 @@ bool HasOpenImage() {
   return document && document->current && document->backup;
 }
 
+std::wstring OpenFailureHead(const char* message, const std::filesystem::path& path) {
+  return Wide(message) + L"\n" + path.filename().wstring() + L": ";
+}
+
+bool BeginsWith(const std::wstring& text, const std::wstring& head) {
+  return text.compare(0, head.size(), head) == 0;
+}
+
 bool IsModified() { return ui::ViewDocument()->modified.load(); }
 
 void RunViewFilter(const char* red, const char* green, const char* blue) {

@@ -19,6 +19,11 @@ HWND ViewWindow();
 void OpenByPath(const std::filesystem::path& path);
 bool HasOpenImage();
 bool IsModified();
+// How the box of a failed open begins: the message (Shift-JIS), then on its own line the
+// file's name before the reason.
+std::wstring OpenFailureHead(const char* message, const std::filesystem::path& path);
+// Whether text begins with head.
+bool BeginsWith(const std::wstring& text, const std::wstring& head);
 
 // Compiles the three expressions and runs them over the selection through the view's
 // runner, pumping until the run has ended. The codes stay alive until the next run.

@@ -188,7 +188,7 @@ struct Refusal {
   const char* message;
 };
 
-TEST(WicOpen, RefusedFilesShowTheirMessageAndLeaveNoImage) {
+TEST(WicOpen, RefusedFilesShowTheirMessageAndKeepTheOpenImage) {
   const std::string rgb = FileBytes(Fixture("rgb.png"));
   const Refusal refusals[] = {
       {"PNG cut in its image data", "broken.png", [] { return FileBytes(Fixture("broken.png")); },
@@ -222,6 +222,8 @@ TEST(WicOpen, RefusedFilesShowTheirMessageAndLeaveNoImage) {
     SCOPED_TRACE(refusal.label);
     AppSession session(SampleImage("pattern.bmp").wstring());
     ASSERT_TRUE(PumpUntil(HasOpenImage));
+    const std::wstring title = FrameTitle();
+    const Rgb corner = ReadImagePixels(SampleImage("pattern.bmp")).at(2, 2);
     const fs::path path = session.dir() / refusal.name;
     WriteBytes(path, refusal.bytes());
     BoxAnswers answers;
@@ -229,10 +231,10 @@ TEST(WicOpen, RefusedFilesShowTheirMessageAndLeaveNoImage) {
     OpenByPath(path);
     ASSERT_EQ(1u, answers.seen().size());
     EXPECT_EQ(Wide("エラー"), answers.seen()[0].caption);
-    EXPECT_EQ(Wide(refusal.message), answers.seen()[0].text);
-    EXPECT_FALSE(HasOpenImage());
-    EXPECT_EQ(L"Pixmuta", FrameTitle());
-    EXPECT_EQ(BackgroundColour(), WindowPixel(ViewWindow(), 2, 2));
+    EXPECT_PRED2(BeginsWith, answers.seen()[0].text, OpenFailureHead(refusal.message, path));
+    EXPECT_TRUE(HasOpenImage());
+    EXPECT_EQ(title, FrameTitle());
+    EXPECT_EQ(corner, ToRgb(WindowPixel(ViewWindow(), 2, 2)));
   }
 }
 
@@ -258,7 +260,7 @@ TEST(WicOpen, AClaimItsFileCannotHoldCostsNoImage) {
   answers.Push(IDOK);
   OpenByPath(path);
   ASSERT_EQ(1u, answers.seen().size());
-  EXPECT_EQ(Wide("ファイルが開けません"), answers.seen()[0].text);
+  EXPECT_PRED2(BeginsWith, answers.seen()[0].text, OpenFailureHead("ファイルが開けません", path));
   EXPECT_LT(PeakWorkingSet(), before + (256u << 20));
 }
 
