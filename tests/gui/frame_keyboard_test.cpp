@@ -1,5 +1,5 @@
-// The keyboard: the accelerators Ctrl+F, Ctrl+H, Ctrl+O and Ctrl+U (Ctrl+C is not one of them)
-// and the menu mnemonics. Ctrl+V, Ctrl+Z, Ctrl+S and the view's keys have tests of their own.
+// The keyboard: the accelerators Ctrl+F, Ctrl+H, Ctrl+O, Ctrl+U and Ctrl+C, and the menu
+// mnemonics. Ctrl+V, Ctrl+Z, Ctrl+S, F1 and the view's keys have tests of their own.
 
 #include <windows.h>
 
@@ -41,14 +41,13 @@ TEST_P(Accelerators, ReachTheViewAsTheirCommand) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, Accelerators,
-    ::testing::Values(AcceleratorCase{{VK_CONTROL, 'F'}, IDM_FILTER},
-                      AcceleratorCase{{VK_CONTROL, 'H'}, IDM_HISTOGRAM},
-                      AcceleratorCase{{VK_CONTROL, 'U'}, IDM_UNDO},
-                      // The Copy item shows "Ctrl+C", but the table has no such entry.
-                      AcceleratorCase{{VK_CONTROL, 'C'}, 0}, AcceleratorCase{{'F'}, 0},
-                      AcceleratorCase{{VK_SHIFT, 'F'}, 0}));
+INSTANTIATE_TEST_SUITE_P(Keys, Accelerators,
+                         ::testing::Values(AcceleratorCase{{VK_CONTROL, 'F'}, IDM_FILTER},
+                                           AcceleratorCase{{VK_CONTROL, 'H'}, IDM_HISTOGRAM},
+                                           AcceleratorCase{{VK_CONTROL, 'U'}, IDM_UNDO},
+                                           AcceleratorCase{{VK_CONTROL, 'C'}, IDM_COPY},
+                                           AcceleratorCase{{'C'}, 0}, AcceleratorCase{{'F'}, 0},
+                                           AcceleratorCase{{VK_SHIFT, 'F'}, 0}));
 
 TEST(Accelerators, CtrlFShowsTheFilterDialogAndCtrlHTheHistogram) {
   AppSession session;
