@@ -40,6 +40,18 @@ void ShowDialog(HWND dialog) {
   if (dialog) ShowWindow(dialog, SW_SHOW);
 }
 
+// Asked for again while it is shown, the filter dialog comes forward with its first edit
+// focused, ready for a new expression.
+void ShowFilterDialog(HWND dialog) {
+  if (!dialog) return;
+  const bool shown = IsWindowVisible(dialog) != FALSE;
+  ShowWindow(dialog, SW_SHOW);
+  if (!shown) return;
+  SetActiveWindow(dialog);
+  SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDC_RED_EDIT)),
+               TRUE);
+}
+
 void OnCommand(HWND window, int id) {
   ViewState& view = *g_view;
   if (IsViewCommandIgnored(id, HasImage(view), view.document.running.load(), view.dragging)) return;
@@ -49,7 +61,7 @@ void OnCommand(HWND window, int id) {
     case IDM_OPEN_PATH: OpenPath(window); break;
     case IDM_OPEN: ChooseAndOpen(window); break;
     case IDM_SAVE_AS: SaveAs(window); break;
-    case IDM_FILTER: ShowDialog(App().filterDialog); break;
+    case IDM_FILTER: ShowFilterDialog(App().filterDialog); break;
     case IDM_HISTOGRAM: ShowDialog(App().histogramDialog); break;
     case IDM_UNDO: UndoLastFilter(window); break;
     case IDM_COPY: CopySelection(window); break;

@@ -1,5 +1,6 @@
-// The keyboard: the accelerators Ctrl+F, Ctrl+H, Ctrl+O and Ctrl+U (Ctrl+C is not one of them)
-// and the menu mnemonics. Ctrl+V, Ctrl+Z, Ctrl+S and the view's keys have tests of their own.
+// The keyboard: the accelerators Ctrl+F (which also brings a shown filter dialog forward),
+// Ctrl+H, Ctrl+O, Ctrl+U and Ctrl+C, and the menu mnemonics. Ctrl+V, Ctrl+Z, Ctrl+S, F1 and the
+// view's keys have tests of their own.
 
 #include <windows.h>
 
@@ -41,14 +42,13 @@ TEST_P(Accelerators, ReachTheViewAsTheirCommand) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, Accelerators,
-    ::testing::Values(AcceleratorCase{{VK_CONTROL, 'F'}, IDM_FILTER},
-                      AcceleratorCase{{VK_CONTROL, 'H'}, IDM_HISTOGRAM},
-                      AcceleratorCase{{VK_CONTROL, 'U'}, IDM_UNDO},
-                      // The Copy item shows "Ctrl+C", but the table has no such entry.
-                      AcceleratorCase{{VK_CONTROL, 'C'}, 0}, AcceleratorCase{{'F'}, 0},
-                      AcceleratorCase{{VK_SHIFT, 'F'}, 0}));
+INSTANTIATE_TEST_SUITE_P(Keys, Accelerators,
+                         ::testing::Values(AcceleratorCase{{VK_CONTROL, 'F'}, IDM_FILTER},
+                                           AcceleratorCase{{VK_CONTROL, 'H'}, IDM_HISTOGRAM},
+                                           AcceleratorCase{{VK_CONTROL, 'U'}, IDM_UNDO},
+                                           AcceleratorCase{{VK_CONTROL, 'C'}, IDM_COPY},
+                                           AcceleratorCase{{'C'}, 0}, AcceleratorCase{{'F'}, 0},
+                                           AcceleratorCase{{VK_SHIFT, 'F'}, 0}));
 
 TEST(Accelerators, CtrlFShowsTheFilterDialogAndCtrlHTheHistogram) {
   AppSession session;
@@ -58,6 +58,22 @@ TEST(Accelerators, CtrlFShowsTheFilterDialogAndCtrlHTheHistogram) {
   FocusFrame();
   TypeChord({VK_CONTROL, 'H'});
   EXPECT_TRUE(PumpUntil([] { return IsWindowVisible(ui::App().histogramDialog) != FALSE; }, 3000));
+}
+
+TEST(Accelerators, CtrlFOnAShownFilterDialogBringsItForwardAtItsFirstEdit) {
+  AppSession session;
+  const HWND dialog = ui::App().filterDialog;
+  FocusFrame();
+  TypeChord({VK_CONTROL, 'F'});
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(dialog) != FALSE; }, 3000));
+  const HWND red = GetDlgItem(dialog, IDC_RED_EDIT);
+  SetFocus(GetDlgItem(dialog, IDC_BLUE_EDIT));
+  FocusFrame();
+  ASSERT_EQ(GetActiveWindow(), ui::App().frame);
+  TypeChord({VK_CONTROL, 'F'});
+  EXPECT_TRUE(PumpUntil([&] { return GetFocus() == red; }, 3000));
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  EXPECT_TRUE(IsWindowVisible(dialog));
 }
 
 TEST(Accelerators, CtrlOAsksForAFileToOpen) {

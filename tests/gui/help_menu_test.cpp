@@ -1,5 +1,5 @@
 // ﾍﾙﾌﾟ's items for writing filters: the guide, opened beside the program, and the short list
-// of the language in a dialog of its own.
+// of the language in a dialog of its own. F1 asks for the guide as its item does.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "frame_helpers.h"
 #include "gui_harness.h"
 #include "resources/resource_ids.h"
 #include "ui/app.h"
@@ -44,18 +45,30 @@ TEST(HelpMenu, TheGuideIsFiltersHtmlBesideTheProgram) {
   EXPECT_EQ(std::filesystem::path(ui::FilterGuidePath()), expected);
 }
 
-TEST(HelpMenu, AMissingGuideIsSaidInABox) {
+// How the user asks for the guide: its menu item, or F1 typed on the frame.
+enum class GuideBy { kMenu, kF1 };
+
+class MissingGuide : public ::testing::TestWithParam<GuideBy> {};
+
+TEST_P(MissingGuide, IsSaidInABox) {
   ASSERT_FALSE(std::filesystem::exists(ui::FilterGuidePath()));
   AppSession session;
   BoxAnswers answers;
   answers.Push(IDOK);
-  Command(IDM_FILTER_GUIDE);
+  if (GetParam() == GuideBy::kMenu) {
+    Command(IDM_FILTER_GUIDE);
+  } else {
+    FocusFrame();
+    TypeChord({VK_F1});
+  }
   ASSERT_TRUE(PumpUntil([&] { return answers.pending() == 0; }));
   ASSERT_EQ(answers.seen().size(), 1u);
   EXPECT_EQ(answers.seen()[0].caption, Wide("エラー"));
   EXPECT_EQ(answers.seen()[0].text, Wide(ui::kGuideMissingMessage));
   EXPECT_EQ(answers.seen()[0].icon, BoxIcon::kWarning);
 }
+
+INSTANTIATE_TEST_SUITE_P(By, MissingGuide, ::testing::Values(GuideBy::kMenu, GuideBy::kF1));
 
 TEST(HelpMenu, TheListShowsTheLanguageWholeAndFitsItsLines) {
   AppSession session;

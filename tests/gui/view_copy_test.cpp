@@ -1,9 +1,10 @@
-// Copy: the selected block on the clipboard as a bitmap, at 1:1.
+// Copy, from the menu or with Ctrl+C: the selected block on the clipboard as a bitmap, at 1:1.
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "frame_helpers.h"
 #include "resources/resource_ids.h"
 #include "view_helpers.h"
 
@@ -57,7 +58,22 @@ const CopyCase kCopies[] = {
     {"no selection: the whole image", 9, 9, 9, 9, 0, 0, 8, 6},
 };
 
-TEST(ViewCopy, ClipboardHoldsTheSelectedBlock) {
+// How the user asks for the copy: the menu item, or its key typed on the frame.
+enum class CopyBy { kMenu, kCtrlC };
+
+void AskForCopy(CopyBy by) {
+  if (by == CopyBy::kMenu) {
+    Command(IDM_COPY);
+  } else {
+    FocusFrame();
+    TypeChord({VK_CONTROL, 'C'});
+  }
+  Pump();
+}
+
+class ViewCopy : public ::testing::TestWithParam<CopyBy> {};
+
+TEST_P(ViewCopy, ClipboardHoldsTheSelectedBlock) {
   AppSession session;
   OpenTestImage(session, 8, 6, PositionColour);
   Command(IDM_ZOOM_FIRST + 9);
@@ -66,8 +82,7 @@ TEST(ViewCopy, ClipboardHoldsTheSelectedBlock) {
     SCOPED_TRACE(copy.name);
     EmptyTheClipboard();
     Drag(ViewWindow(), copy.fromX, copy.fromY, copy.toX, copy.toY);
-    Command(IDM_COPY);
-    Pump();
+    AskForCopy(GetParam());
     const ImagePixels pixels = ClipboardPixels();
     ASSERT_EQ(copy.width, pixels.width);
     ASSERT_EQ(copy.height, pixels.height);
@@ -77,13 +92,14 @@ TEST(ViewCopy, ClipboardHoldsTheSelectedBlock) {
   }
 }
 
-TEST(ViewCopy, NothingIsCopiedWithoutAnImage) {
+TEST_P(ViewCopy, NothingIsCopiedWithoutAnImage) {
   AppSession session;
   EmptyTheClipboard();
-  Command(IDM_COPY);
-  Pump();
+  AskForCopy(GetParam());
   EXPECT_EQ(0, ClipboardPixels().width);
 }
+
+INSTANTIATE_TEST_SUITE_P(By, ViewCopy, ::testing::Values(CopyBy::kMenu, CopyBy::kCtrlC));
 
 }  // namespace
 }  // namespace pixmuta::gui_test
