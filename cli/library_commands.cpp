@@ -28,32 +28,13 @@ bool HasLineBreak(const std::string& text) {
   return text.find_first_of("\r\n") != std::string::npos;
 }
 
-unsigned char FoldCase(unsigned char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
-// The bytes of a name with its single-byte capitals made small; the second byte of a
-// double-byte character may look like a letter and is left as it is.
-std::string FoldedKey(const std::string& name) {
-  std::string key = name;
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(key[i]);
-    if (IsShiftJisLeadByte(c)) {
-      ++i;
-    } else {
-      key[i] = static_cast<char>(FoldCase(c));
-    }
-  }
-  return key;
-}
-
 // Sorts Shift-JIS names with the letters A-Z and a-z (single-byte characters only) taken as
 // equal, and byte order otherwise; names that compare equal keep their order in the file:
 // the order in which the filter dialog's sorted name list shows them, the window system
 // comparing them without regard to the case of letters.
 void SortAsFilterList(std::vector<std::string>& names) {
   std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return FoldedKey(a) < FoldedKey(b);
+    return FoldAsciiCase(a) < FoldAsciiCase(b);
   });
 }
 

@@ -3,23 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "cli/text_encoding.h"
+
 namespace pixmuta::cli {
 namespace {
-
-// ASCII letters in lower case; the second byte of a Shift-JIS double-byte character is
-// left alone, though it may fall among the letters.
-std::string Folded(const std::string& text) {
-  std::string folded = text;
-  for (std::size_t i = 0; i < folded.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(folded[i]);
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
-      ++i;
-    } else if (c >= 'A' && c <= 'Z') {
-      folded[i] = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return folded;
-}
 
 // Keeps the three nearest names, nearest first and, at one distance, in the order first
 // seen; each name once.
@@ -39,7 +26,7 @@ void Keep(std::vector<std::pair<std::size_t, std::string>>& nearest, std::size_t
 
 std::vector<std::string> NearestNames(const std::string& wanted,
                                       const std::vector<std::string>& names) {
-  const std::string folded = Folded(wanted);
+  const std::string folded = FoldAsciiCase(wanted);
   const std::size_t allowed = std::max<std::size_t>(1, wanted.size() / 4);
   EditDistance distanceFrom(folded);
   std::vector<std::pair<std::size_t, std::string>> near;
@@ -50,7 +37,7 @@ std::vector<std::string> NearestNames(const std::string& wanted,
     if ((length > wanted.size() ? length - wanted.size() : wanted.size() - length) > allowed) {
       continue;
     }
-    const std::size_t distance = distanceFrom.To(Folded(name), allowed);
+    const std::size_t distance = distanceFrom.To(FoldAsciiCase(name), allowed);
     if (distance <= allowed) Keep(near, distance, name);
   }
   std::vector<std::string> nearest;

@@ -91,6 +91,19 @@ bool IsShiftJisLeadByte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
+std::string FoldAsciiCase(const std::string& shiftJis) {
+  std::string folded = shiftJis;
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(folded[i]);
+    if (IsShiftJisLeadByte(c)) {
+      ++i;
+    } else if (c >= 'A' && c <= 'Z') {
+      folded[i] = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return folded;
+}
+
 bool Utf8ToShiftJis(const std::string& utf8, std::string& shiftJis) {
   std::string back;
   return ConvertUtf8ToShiftJis(utf8, shiftJis) && ConvertShiftJisToUtf8(shiftJis, back) &&

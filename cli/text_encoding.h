@@ -16,6 +16,10 @@ std::string ShiftJisToUtf8Lenient(const std::string& shiftJis);
 // Whether the byte starts a double-byte Shift-JIS character.
 bool IsShiftJisLeadByte(unsigned char c);
 
+// Shift-JIS text with its single-byte capitals A-Z made small; the second byte of a
+// double-byte character may look like a letter and is left as it is.
+std::string FoldAsciiCase(const std::string& shiftJis);
+
 // A text's bytes as \xNN escapes, for reporting text that does not convert.
 std::string EscapeBytes(const std::string& bytes);
 

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "cli/text_encoding.h"
+
 namespace pixmuta::cli {
 namespace {
 
@@ -31,28 +33,15 @@ std::size_t FullDistance(const std::string& a, const std::string& b) {
   return d[n][m];
 }
 
-std::string FullFolded(const std::string& text) {
-  std::string folded = text;
-  for (std::size_t i = 0; i < folded.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(folded[i]);
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
-      ++i;
-    } else if (c >= 'A' && c <= 'Z') {
-      folded[i] = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return folded;
-}
-
 // Every name's full distance, then a stable sort and the first three names.
 std::vector<std::string> FullNearestNames(const std::string& wanted,
                                           const std::vector<std::string>& names) {
-  const std::string folded = FullFolded(wanted);
+  const std::string folded = FoldAsciiCase(wanted);
   const std::size_t allowed = std::max<std::size_t>(1, wanted.size() / 4);
   std::vector<std::pair<std::size_t, std::string>> near;
   for (const std::string& name : names) {
     if (name == wanted) continue;
-    const std::size_t distance = FullDistance(folded, FullFolded(name));
+    const std::size_t distance = FullDistance(folded, FoldAsciiCase(name));
     if (distance > allowed) continue;
     const bool seen = std::any_of(near.begin(), near.end(),
                                   [&](const auto& entry) { return entry.second == name; });
