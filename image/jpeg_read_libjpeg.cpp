@@ -12,6 +12,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "image/claim_check.h"
 #include "image/exif_orientation.h"
 #include "image/jpeg_bounds.h"
 #include "image/jpeg_codec.h"
@@ -203,8 +204,7 @@ bool ReadImage(Decompressor& d, const std::vector<std::uint8_t>& bytes, RowSink&
     return false;
   }
   if (!FileCanHold(codedBytes, width, height)) {
-    problem = "the file is too short for a " + std::to_string(width) + " x " +
-              std::to_string(height) + " image";
+    problem = TooShortForImage(width, height);
     return false;
   }
   const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
