@@ -51,3 +51,8 @@
 
 /* The toolbar's pictures: ten 16 x 16 images side by side. */
 #define IDB_TOOLBAR 105
+
+/* The recent files of the ﾌｧｲﾙ menu, &1 to &8, and the separator below them. */
+#define IDM_RECENT_FIRST 40090
+#define IDM_RECENT_LAST 40097
+#define IDM_RECENT_SEPARATOR 40098

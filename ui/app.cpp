@@ -9,6 +9,8 @@
 #include "ui/histogram_dialog.h"
 #include "ui/image_view.h"
 #include "ui/logic/command_line.h"
+#include "ui/recent_menu.h"
+#include "ui/settings_store.h"
 
 namespace pixmuta::ui {
 namespace {
@@ -27,6 +29,8 @@ bool StartApplication(HINSTANCE instance, const wchar_t* commandLine, int show) 
   App() = AppHandles{};
   App().instance = instance;
   AppLibrary() = filter::FindFilterLibrary(filter::PlatformLibraryPlaces());
+  // Before any window: the frame and the dialogs open where they were left.
+  LoadAppSettings();
 
   if (!RegisterFrameClass(instance) || !RegisterImageViewClass(instance)) return false;
   HWND frame = CreateFrameWindow(instance, show);
@@ -39,6 +43,7 @@ bool StartApplication(HINSTANCE instance, const wchar_t* commandLine, int show) 
     return false;
   }
 
+  ShowRecentFilesInMenu();
   SetFocus(frame);
   OpenFromCommandLine(commandLine);
   App().accelerators = LoadAcceleratorsW(instance, L"accel");

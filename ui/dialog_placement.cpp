@@ -2,6 +2,7 @@
 
 #include "ui/app.h"
 #include "ui/logic/dialog_placement.h"
+#include "ui/logic/window_place.h"
 
 namespace pixmuta::ui {
 namespace {
@@ -100,6 +101,30 @@ void PlaceModelessDialog(HWND dialog, ModelessDialog which, WINDOWPOS& change) {
   // A dialog the user has moved keeps no program place: it stays the user's from now on,
   // unless the user happens to move it back exactly where the program put it.
   if (!placedBefore || placed == current) RememberPlace(dialog, shown);
+}
+
+void RestoreModelessPlace(HWND dialog, const ScreenPoint& corner) {
+  const ScreenRect now = WindowRectOf(dialog);
+  const RECT wanted{corner.x, corner.y, corner.x + now.width(), corner.y + now.height()};
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  ScreenRect place = FromRect(wanted);
+  if (GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &info))
+    place = FittedOnWorkArea(place, FromRect(info.rcWork));
+  MoveTo(dialog, place);
+  // A program place no window can have: the one the dialog is at now is the user's.
+  RememberPlace(dialog, ScreenRect{});
+}
+
+void KeepModelessPlace(HWND dialog, std::optional<ScreenPoint>& kept) {
+  ScreenRect placed;
+  if (!PlacedAt(dialog, placed)) return;
+  const ScreenRect current = WindowRectOf(dialog);
+  if (placed == current) {
+    kept.reset();
+  } else {
+    kept = ScreenPoint{current.left, current.top};
+  }
 }
 
 void ForgetModelessPlace(HWND dialog) {

@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <optional>
+
+#include "ui/logic/settings_text.h"
+
 namespace pixmuta::ui {
 
 enum class ModelessDialog { kFilter, kHistogram };
@@ -16,5 +20,13 @@ void CentreOnOwner(HWND dialog);
 void PlaceModelessDialog(HWND dialog, ModelessDialog which, WINDOWPOS& change);
 // At WM_DESTROY of a modeless dialog: drops what PlaceModelessDialog kept with it.
 void ForgetModelessPlace(HWND dialog);
+
+// At the creation of a modeless dialog: puts it at the corner where the user left it in an
+// earlier run, kept on the work area of the monitor nearest to it, as a place of the user's.
+void RestoreModelessPlace(HWND dialog, const ScreenPoint& corner);
+// Before ForgetModelessPlace: the corner the next run restores. A dialog the user has moved
+// gives its corner; one at the program's place gives none; one never shown leaves kept as
+// it was.
+void KeepModelessPlace(HWND dialog, std::optional<ScreenPoint>& kept);
 
 }  // namespace pixmuta::ui

@@ -23,6 +23,7 @@
 #include "ui/message_box.h"
 #include "ui/name_dialog.h"
 #include "ui/posting_windows.h"
+#include "ui/settings_store.h"
 #include "ui/status_bar.h"
 #include "ui/ui_messages.h"
 #include "ui/win_text.h"
@@ -188,6 +189,9 @@ INT_PTR OnInitDialog(HWND dialog) {
   FillNameList(dialog);
   SetDefaultExpressions(dialog);
   filter::ReadyForFilters(AppMachine());
+  // The box as the user last left it.
+  CheckDlgButton(dialog, IDC_PREVIEW, AppSettings().preview ? BST_CHECKED : BST_UNCHECKED);
+  SetPreviewEnabled(AppSettings().preview);
   SetFocus(GetDlgItem(dialog, IDC_RED_EDIT));
   return FALSE;
 }
@@ -281,8 +285,11 @@ INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
       if (HIWORD(wParam) == EN_CHANGE) PreviewChanged(PreviewChange::kExpression);
       break;
     case IDC_PREVIEW:
-      if (HIWORD(wParam) == BN_CLICKED)
-        SetPreviewEnabled(IsDlgButtonChecked(dialog, IDC_PREVIEW) == BST_CHECKED);
+      if (HIWORD(wParam) == BN_CLICKED) {
+        const bool on = IsDlgButtonChecked(dialog, IDC_PREVIEW) == BST_CHECKED;
+        AppSettings().preview = on;
+        SetPreviewEnabled(on);
+      }
       break;
     case IDOK: OnRun(dialog); break;
     case IDC_STOP: OnStop(); break;
@@ -319,7 +326,10 @@ INT_PTR FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
     case WM_WINDOWPOSCHANGING:
       PlaceModelessDialog(dialog, ModelessDialog::kFilter, *reinterpret_cast<WINDOWPOS*>(lParam));
       return FALSE;
-    case WM_DESTROY: ForgetModelessPlace(dialog); return FALSE;
+    case WM_DESTROY:
+      KeepModelessPlace(dialog, AppSettings().filterDialog);
+      ForgetModelessPlace(dialog);
+      return FALSE;
     default: return FALSE;
   }
 }
@@ -327,7 +337,11 @@ INT_PTR FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
 }  // namespace
 
 HWND CreateFilterDialog(HINSTANCE instance, HWND owner) {
-  return CreateDialogParamW(instance, L"DLG_FILTER", owner, GuardedDialogProc<FilterDialogProc>, 0);
+  const HWND dialog =
+      CreateDialogParamW(instance, L"DLG_FILTER", owner, GuardedDialogProc<FilterDialogProc>, 0);
+  if (dialog && AppSettings().filterDialog)
+    RestoreModelessPlace(dialog, *AppSettings().filterDialog);
+  return dialog;
 }
 
 }  // namespace pixmuta::ui

@@ -12,12 +12,14 @@
 #include "ui/clipboard_image.h"
 #include "ui/dropped_files.h"
 #include "ui/filter_guide.h"
+#include "ui/frame_placement.h"
 #include "ui/image_view.h"
 #include "ui/language_dialog.h"
 #include "ui/logic/help_texts.h"
 #include "ui/memory_guard.h"
 #include "ui/message_box.h"
 #include "ui/posting_windows.h"
+#include "ui/settings_store.h"
 #include "ui/status_bar.h"
 #include "ui/ui_messages.h"
 #include "ui/win_text.h"
@@ -196,15 +198,20 @@ LRESULT OnClose(HWND frame) {
   return 0;
 }
 
-LRESULT OnDestroy() {
+LRESULT OnDestroy(HWND frame) {
+  RememberFramePlace(frame);
   PostQuitMessage(0);
   return 0;
 }
 
 // The children are gone and the view has joined a running filter's worker. Texts it posted
 // that the frame never showed would otherwise stay queued, and the queue posts its message
-// only for the first text, so a frame made later would never be told of new ones.
-void OnNcDestroy() { AppPostingWindows().ShowPostedTexts(); }
+// only for the first text, so a frame made later would never be told of new ones. The
+// dialogs it owned are gone too and have left their places in the settings: all are stored.
+void OnNcDestroy() {
+  AppPostingWindows().ShowPostedTexts();
+  SaveAppSettings();
+}
 
 LRESULT FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -220,7 +227,7 @@ LRESULT FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEHWHEEL:
     case WM_KEYDOWN: return HandToView(message, wParam, lParam);
     case WM_CLOSE: return OnClose(frame);
-    case WM_DESTROY: return OnDestroy();
+    case WM_DESTROY: return OnDestroy(frame);
     case WM_NCDESTROY: OnNcDestroy(); return DefWindowProcW(frame, message, wParam, lParam);
     case kPostedStatusMessage: AppPostingWindows().ShowPostedTexts(); return 0;
     default: return DefWindowProcW(frame, message, wParam, lParam);
@@ -252,7 +259,7 @@ HWND CreateFrameWindow(HINSTANCE instance, int show) {
                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
   if (!frame) return nullptr;
-  ShowWindow(frame, show);
+  ShowFrameAtRememberedPlace(frame, show);
   UpdateWindow(frame);
   return frame;
 }

@@ -7,6 +7,7 @@
 #include "ui/histogram_drawing.h"
 #include "ui/image_view.h"
 #include "ui/memory_guard.h"
+#include "ui/settings_store.h"
 #include "ui/win_text.h"
 
 namespace pixmuta::ui {
@@ -86,7 +87,10 @@ INT_PTR HistogramDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       PlaceModelessDialog(dialog, ModelessDialog::kHistogram,
                           *reinterpret_cast<WINDOWPOS*>(lParam));
       return FALSE;
-    case WM_DESTROY: ForgetModelessPlace(dialog); return FALSE;
+    case WM_DESTROY:
+      KeepModelessPlace(dialog, AppSettings().histogramDialog);
+      ForgetModelessPlace(dialog);
+      return FALSE;
     default: return FALSE;
   }
 }
@@ -94,7 +98,11 @@ INT_PTR HistogramDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 HWND CreateHistogramDialog(HINSTANCE instance, HWND owner) {
-  return CreateDialogW(instance, L"DLG_HISTOGRAM", owner, GuardedDialogProc<HistogramDialogProc>);
+  const HWND dialog =
+      CreateDialogW(instance, L"DLG_HISTOGRAM", owner, GuardedDialogProc<HistogramDialogProc>);
+  if (dialog && AppSettings().histogramDialog)
+    RestoreModelessPlace(dialog, *AppSettings().histogramDialog);
+  return dialog;
 }
 
 }  // namespace pixmuta::ui

@@ -10,6 +10,7 @@
 #include "ui/image_view_state.h"
 #include "ui/logic/view_commands.h"
 #include "ui/memory_guard.h"
+#include "ui/recent_menu.h"
 #include "ui/window_classes.h"
 
 namespace pixmuta::ui {
@@ -71,6 +72,8 @@ void OnCommand(HWND window, int id) {
     case IDM_CLOSE: CloseImage(window); break;
     default:
       if (id >= IDM_ZOOM_FIRST && id <= IDM_ZOOM_LAST) SetZoomLevel(window, id - IDM_ZOOM_FIRST);
+      if (id >= IDM_RECENT_FIRST && id <= IDM_RECENT_LAST)
+        OpenRecentFile(window, id - IDM_RECENT_FIRST);
       break;
   }
 }

@@ -25,7 +25,9 @@
 #include "ui/logic/file_types.h"
 #include "ui/logic/save_names.h"
 #include "ui/message_box.h"
+#include "ui/recent_menu.h"
 #include "ui/save_dialog_hook.h"
+#include "ui/settings_store.h"
 #include "ui/win_text.h"
 
 namespace pixmuta::ui {
@@ -69,6 +71,23 @@ std::filesystem::path AbsolutePath(const wchar_t* path) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(path, error);
   return error ? std::filesystem::path(path) : absolute;
+}
+
+// The folder a file dialog starts in when its name field names none; empty for the
+// dialog's own choice.
+std::wstring StartFolder(const std::string& kept) {
+  std::error_code error;
+  const std::wstring folder = WideFromUtf8(kept);
+  if (folder.empty() || !std::filesystem::is_directory(folder, error)) return {};
+  return folder;
+}
+
+// The folder of a file chosen in a dialog, for its next opening.
+void KeepFolderOf(const wchar_t* chosen, std::string& kept) {
+  const std::string folder = Utf8FromWide(AbsolutePath(chosen).parent_path().native());
+  if (!IsStoredPath(folder) || folder == kept) return;
+  kept = folder;
+  SaveAppSettings();
 }
 
 // The image's size, as the document keeps it, in the geometry.
@@ -177,6 +196,8 @@ void OpenPath(HWND window) {
   if (const char* message = filter::OpenDocumentImage(document, std::move(opened.image))) {
     CloseImage(window);
     ShowErrorBox(App().frame, message);
+  } else {
+    AddToRecentFiles(path);
   }
   ShowTakenImage(window, view);
   SetCursor(remembered);
@@ -205,7 +226,11 @@ void ChooseAndOpen(HWND window) {
   if (AskToSaveChanges() == SaveQuestionOutcome::kAbandon) return;
   const std::wstring filter = DialogFilter(OpenDialogTypes(image::WicDecoderExtensions()));
   OPENFILENAMEW dialog = FileDialog(filter, kOpenFlags);
-  if (GetOpenFileNameW(&dialog)) SendMessageW(window, WM_COMMAND, IDM_OPEN_PATH, 0);
+  const std::wstring folder = StartFolder(AppSettings().openFolder);
+  if (!folder.empty()) dialog.lpstrInitialDir = folder.c_str();
+  if (!GetOpenFileNameW(&dialog)) return;
+  KeepFolderOf(View()->path, AppSettings().openFolder);
+  SendMessageW(window, WM_COMMAND, IDM_OPEN_PATH, 0);
 }
 
 bool SaveAs(HWND window) {
@@ -227,7 +252,10 @@ bool SaveAs(HWND window) {
   dialog.nFilterIndex = offered.entry;
   dialog.lpstrDefExt = extension.c_str();
   dialog.lpfnHook = SaveDialogHook;
+  const std::wstring folder = StartFolder(AppSettings().saveFolder);
+  if (!folder.empty()) dialog.lpstrInitialDir = folder.c_str();
   if (!GetSaveFileNameW(&dialog)) return false;
+  KeepFolderOf(name, AppSettings().saveFolder);
 
   // The hook has refused such names already, with the dialog open; this holds whatever the
   // dialog did.
@@ -250,6 +278,7 @@ bool SaveAs(HWND window) {
   }
   document.modified = false;
   if (!named) UpdateTitle();
+  AddToRecentFiles(choice.path);
   return true;
 }
 

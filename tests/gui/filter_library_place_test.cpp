@@ -123,7 +123,8 @@ TEST(FilterLibraryPlaceNone, WithNoLibraryTheFirstSaveMakesOneInTheStartUpFolder
 
   EXPECT_EQ(testing::ReadFileText(session.dir() / "pixmuta.ini"), "#swap\r\nr\r\nb\r\ng\r\n");
   EXPECT_FALSE(fs::exists(elsewhere / "pixmuta.ini"));
-  EXPECT_FALSE(fs::exists(session.appData()));
+  // The settings store lives beside the user's library, but the library is not made there.
+  EXPECT_FALSE(fs::exists(session.appData() / "Pixmuta" / "pixmuta.ini"));
   EXPECT_EQ(ListEntries(), std::vector<std::wstring>{L"swap"});
 }
 

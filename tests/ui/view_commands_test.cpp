@@ -44,8 +44,15 @@ TEST(ViewCommands, EveryZoomLevelIsRefusedWithoutAnImageOrWhileDragging) {
   }
 }
 
+TEST(ViewCommands, EveryRecentFileIsRefusedAsOpenIs) {
+  for (int command = IDM_RECENT_FIRST; command <= IDM_RECENT_LAST; ++command) {
+    ExpectRefusals(Refusal{command, false, true, true});
+  }
+}
+
 TEST(ViewCommands, OtherIdsAreIgnored) {
-  for (int command : {0, 1, 108, 112, IDM_EXIT, IDM_ABOUT, 40048, 40065, IDM_CLOSE + 1, -40050}) {
+  for (int command : {0, 1, 108, 112, IDM_EXIT, IDM_ABOUT, 40048, 40065, IDM_CLOSE + 1,
+                      IDM_RECENT_FIRST - 1, IDM_RECENT_LAST + 1, -40050}) {
     SCOPED_TRACE(command);
     EXPECT_TRUE(IsViewCommandIgnored(command, true, false, false));
   }

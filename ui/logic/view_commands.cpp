@@ -6,6 +6,8 @@ namespace pixmuta::ui {
 
 bool IsViewCommandIgnored(int command, bool hasImage, bool running, bool dragging) {
   if (command >= IDM_ZOOM_FIRST && command <= IDM_ZOOM_LAST) return !hasImage || dragging;
+  // A recent file is opened as Open opens one.
+  if (command >= IDM_RECENT_FIRST && command <= IDM_RECENT_LAST) return running || dragging;
   switch (command) {
     case IDM_APPLY_ZOOM: return !hasImage;
     case IDM_ZOOM_POPUP: return !hasImage || dragging;
