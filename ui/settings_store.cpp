@@ -28,15 +28,31 @@ fs::path AppDataFolder() {
   return {};
 }
 
+// The store's file as found at start-up, made absolute then: the file dialogs change the
+// current folder, and a relative PIXMUTA_SETTINGS must not follow them.
+fs::path& StorePath() {
+  static fs::path path;
+  return path;
+}
+
+fs::path FindSettingsFile() {
+  const std::wstring named = Variable(L"PIXMUTA_SETTINGS");
+  fs::path path;
+  if (!named.empty()) {
+    path = fs::path(named);
+  } else {
+    const fs::path appData = AppDataFolder();
+    if (appData.empty()) return {};
+    path = appData / L"Pixmuta" / L"settings.ini";
+  }
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  return error ? path : absolute;
+}
+
 }  // namespace
 
-fs::path SettingsFilePath() {
-  const std::wstring named = Variable(L"PIXMUTA_SETTINGS");
-  if (!named.empty()) return fs::path(named);
-  const fs::path appData = AppDataFolder();
-  if (appData.empty()) return {};
-  return appData / L"Pixmuta" / L"settings.ini";
-}
+fs::path SettingsFilePath() { return StorePath(); }
 
 Settings& AppSettings() {
   static Settings settings;
@@ -44,8 +60,8 @@ Settings& AppSettings() {
 }
 
 void LoadAppSettings() {
-  const fs::path path = SettingsFilePath();
-  AppSettings() = path.empty() ? Settings{} : ReadSettingsFile(path);
+  StorePath() = FindSettingsFile();
+  AppSettings() = StorePath().empty() ? Settings{} : ReadSettingsFile(StorePath());
 }
 
 bool SaveAppSettings() {

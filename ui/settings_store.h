@@ -14,8 +14,8 @@
 
 namespace pixmuta::ui {
 
-// The store's file; empty when neither PIXMUTA_SETTINGS nor the user's application-data
-// folder can be found (the settings then last one run).
+// The store's file, found by LoadAppSettings; empty when neither PIXMUTA_SETTINGS nor the
+// user's application-data folder can be found (the settings then last one run).
 std::filesystem::path SettingsFilePath();
 
 // The settings of this run, read by LoadAppSettings.

@@ -178,6 +178,30 @@ TEST_F(Remembered, TheOpenAndSaveDialogsStartInTheFoldersLastChosen) {
   EXPECT_TRUE(fs::equivalent(saveFolder, out)) << saveFolder;
 }
 
+TEST_F(Remembered, ARelativeStoreStaysInTheStartUpFolderWhenTheOpenDialogMoves) {
+  const fs::path photos = dir() / "photos";
+  fs::create_directories(photos);
+  WriteTestBmp(photos / "a.bmp", 2, 2, [](int, int) { return Rgb{5, 6, 7}; });
+  SetEnvironmentVariableW(L"PIXMUTA_SETTINGS", L"relative.ini");
+  AppSession session;
+  BoxAnswers answers;
+  // As a person goes to another folder: its name typed into the name field first, which
+  // moves the process's current folder there, then the file's.
+  answers.PushAction([&](HWND dialog) {
+    constexpr int kFileNameCombo = 0x47C;
+    const HWND field = GetDlgItem(dialog, kFileNameCombo);
+    SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(photos.wstring().c_str()));
+    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"a.bmp"));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  Command(IDM_OPEN);
+  ASSERT_TRUE(PumpUntil([] { return FrameTitle().find(L"a.bmp") != std::wstring::npos; }));
+  ASSERT_TRUE(fs::equivalent(fs::current_path(), photos));
+  EXPECT_TRUE(fs::exists(session.dir() / "relative.ini"));
+  EXPECT_FALSE(fs::exists(photos / "relative.ini"));
+}
+
 struct StoreCase {
   const char* what;
   std::string text;       // the store's bytes before the program starts
@@ -187,8 +211,9 @@ struct StoreCase {
 
 class DamagedStore : public RememberingTest, public ::testing::WithParamInterface<StoreCase> {};
 
-// The program starts as if there were no store, without a message box, and keeps the image
-// it opens; a store it cannot write stays as it was.
+// The program starts without a message box, with the defaults for all that is damaged and
+// the one good line of the store ("preview=1") taken, and keeps the image it opens; a store
+// it cannot write stays as it was.
 TEST_P(DamagedStore, TheProgramStartsWithTheDefaultsAndKeepsItsImage) {
   const StoreCase& c = GetParam();
   if (c.folder) {
@@ -207,7 +232,8 @@ TEST_P(DamagedStore, TheProgramStartsWithTheDefaultsAndKeepsItsImage) {
     EXPECT_EQ(FrameTitle(), L"Pixmuta");
     EXPECT_TRUE(RecentLabels().empty());
     EXPECT_FALSE(IsZoomed(frame));
-    EXPECT_NE(IsDlgButtonChecked(ui::App().filterDialog, IDC_PREVIEW), BST_CHECKED);
+    const UINT preview = IsDlgButtonChecked(ui::App().filterDialog, IDC_PREVIEW);
+    EXPECT_EQ(preview, c.folder ? UINT(BST_UNCHECKED) : UINT(BST_CHECKED));
     SetViewPathAndOpen(image);
     EXPECT_NE(FrameTitle().find(L"c.bmp"), std::wstring::npos);
     EXPECT_EQ(CurrentImagePixels().width, 5);
@@ -221,12 +247,11 @@ TEST_P(DamagedStore, TheProgramStartsWithTheDefaultsAndKeepsItsImage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, DamagedStore,
-    ::testing::Values(StoreCase{"binary", std::string("\0\xFF\xFE\x01window=1\0", 13)},
-                      StoreCase{
-                          "damaged values",
-                          "window=10,20,5\nwindow_maximised=maybe\npreview=on\nrecent=\xFF\xFE\n"
-                          "filter_dialog=,\n"},
-                      StoreCase{"read-only", "window_maximised=2\nrecent=\n", true},
+    ::testing::Values(StoreCase{"binary", std::string("\0\xFF\xFE\x01window=1\0\npreview=1\n", 24)},
+                      StoreCase{"damaged values",
+                                "window=10,20,5\nwindow_maximised=maybe\npreview=1\npreview=on\n"
+                                "recent=\xFF\xFE\nfilter_dialog=,\n"},
+                      StoreCase{"read-only", "window_maximised=2\nrecent=\npreview=1\n", true},
                       StoreCase{"a folder", "", false, true}),
     [](const ::testing::TestParamInfo<StoreCase>& info) {
       std::string name = info.param.what;
