@@ -1,5 +1,7 @@
 #include "ui/frame_placement.h"
 
+#include "ui/app.h"
+#include "ui/dialog_placement.h"
 #include "ui/logic/window_place.h"
 #include "ui/settings_store.h"
 
@@ -65,6 +67,14 @@ void RememberFramePlace(HWND frame) {
   settings.frameMaximised =
       placement.showCmd == SW_SHOWMAXIMIZED ||
       (placement.showCmd == SW_SHOWMINIMIZED && (placement.flags & WPF_RESTORETOMAXIMIZED));
+}
+
+void StoreSettingsAtSessionEnd(HWND frame) {
+  RememberFramePlace(frame);
+  if (App().filterDialog) KeepModelessPlace(App().filterDialog, AppSettings().filterDialog);
+  if (App().histogramDialog)
+    KeepModelessPlace(App().histogramDialog, AppSettings().histogramDialog);
+  SaveAppSettings();
 }
 
 }  // namespace pixmuta::ui

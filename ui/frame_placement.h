@@ -12,5 +12,8 @@ namespace pixmuta::ui {
 void ShowFrameAtRememberedPlace(HWND frame, int show);
 // At the frame's WM_DESTROY: keeps its place in the settings.
 void RememberFramePlace(HWND frame);
+// When Windows ends the session, which ends the process without destroying its windows:
+// keeps the places of the frame and both dialogs and stores the settings.
+void StoreSettingsAtSessionEnd(HWND frame);
 
 }  // namespace pixmuta::ui

@@ -227,6 +227,9 @@ LRESULT FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEHWHEEL:
     case WM_KEYDOWN: return HandToView(message, wParam, lParam);
     case WM_CLOSE: return OnClose(frame);
+    case WM_ENDSESSION:
+      if (wParam) StoreSettingsAtSessionEnd(frame);
+      return 0;
     case WM_DESTROY: return OnDestroy(frame);
     case WM_NCDESTROY: OnNcDestroy(); return DefWindowProcW(frame, message, wParam, lParam);
     case kPostedStatusMessage: AppPostingWindows().ShowPostedTexts(); return 0;

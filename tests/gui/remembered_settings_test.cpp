@@ -82,6 +82,20 @@ TEST_F(Remembered, TheFrameOpensWhereItWasLeftAndMaximisedWhenItWas) {
   }
 }
 
+// Windows ends the process after this message without destroying its windows.
+TEST_F(Remembered, TheEndOfTheWindowsSessionStoresThePlacesAtOnce) {
+  AppSession session;
+  SetWindowPos(ui::App().frame, nullptr, 70, 60, 600, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+  Command(IDM_FILTER);
+  Pump();
+  SetWindowPos(ui::App().filterDialog, nullptr, 21, 32, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SendMessageW(ui::App().frame, WM_QUERYENDSESSION, 0, 0);
+  SendMessageW(ui::App().frame, WM_ENDSESSION, TRUE, 0);
+  const std::string text = testing::ReadFileText(store());
+  EXPECT_NE(text.find("window=70,60,670,460\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("filter_dialog=21,32\n"), std::string::npos) << text;
+}
+
 TEST_F(Remembered, PlacesOffEveryMonitorAreBroughtBackOntoTheWorkArea) {
   WriteStore(
       "window=-6000,-5000,-5360,-4520\nfilter_dialog=9000,9000\nhistogram_dialog=-9000,40\n");
