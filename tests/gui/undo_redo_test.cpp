@@ -1,5 +1,6 @@
 // Undo and Redo as a person uses them: runs and a paste stepped back and forth with the keys
-// and the menu, 元に戻す and やり直し greyed when there is nothing to do, and Stop's restore.
+// and the menu, 元に戻す and やり直し greyed when there is nothing to do, Stop's restore, and the
+// frame's shortcuts from the filter and histogram dialogs while their edit boxes keep theirs.
 
 #include <windows.h>
 
@@ -180,6 +181,82 @@ TEST(UndoRedo, StopRestoresTheImageWithoutAStepOfItsOwn) {
   FocusFrame();
   Type({VK_CONTROL, 'Y'});
   EXPECT_EQ(CurrentImagePixels().pixels, inverted.pixels);
+}
+
+TEST(UndoRedo, CtrlZAndCtrlYWorkFromTheFilterAndHistogramDialogs) {
+  AppSession session;
+  OpenTestImage(session, 8, 6, Colourful);
+  const ImagePixels original = CurrentImagePixels();
+  ShowFilterDialog();
+  TypeExpressions({L"255-r", L"g", L"255-b"});
+  // 実行 pressed with the mouse: the button has the focus afterwards.
+  const HWND run = GetDlgItem(FilterDialog(), IDOK);
+  SetForegroundWindow(FilterDialog());
+  RECT button{};
+  GetClientRect(run, &button);
+  Click(run, POINT{button.right / 2, button.bottom / 2});
+  ASSERT_TRUE(WaitForRunEnd());
+  const ImagePixels filtered = CurrentImagePixels();
+  ASSERT_NE(filtered.pixels, original.pixels);
+  ASSERT_EQ(GetFocus(), run);
+
+  Type({VK_CONTROL, 'Z'});
+  EXPECT_EQ(CurrentImagePixels().pixels, original.pixels);
+  Type({VK_CONTROL, 'Y'});
+  EXPECT_EQ(CurrentImagePixels().pixels, filtered.pixels);
+  EXPECT_EQ(GetActiveWindow(), FilterDialog());  // the keys did not move the focus
+
+  // The histogram dialog, shown with Ctrl+H from the filter dialog.
+  Type({VK_CONTROL, 'H'});
+  const HWND histogram = ui::App().histogramDialog;
+  ASSERT_TRUE(IsWindowVisible(histogram));
+  SetForegroundWindow(histogram);
+  SetFocus(GetDlgItem(histogram, IDC_CUMULATIVE));
+  Pump();
+  Type({VK_CONTROL, 'U'});
+  EXPECT_EQ(CurrentImagePixels().pixels, original.pixels);
+  Type({VK_CONTROL, VK_SHIFT, 'Z'});
+  EXPECT_EQ(CurrentImagePixels().pixels, filtered.pixels);
+}
+
+std::wstring ClipboardText() {
+  std::wstring text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    text = static_cast<const wchar_t*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+TEST(UndoRedo, AnExpressionBoxKeepsCtrlZAndCtrlCForItsText) {
+  AppSession session;
+  OpenTestImage(session, 8, 6, Colourful);
+  RunFromDialog({L"255-r", L"g", L"b"});
+  const ImagePixels filtered = CurrentImagePixels();
+  const HWND red = GetDlgItem(FilterDialog(), IDC_RED_EDIT);
+  SetForegroundWindow(FilterDialog());
+  SetFocus(red);
+  SendMessageW(red, EM_SETSEL, 5, 5);
+  Pump();
+  Type({'9'});
+  ASSERT_EQ(ControlText(FilterDialog(), IDC_RED_EDIT), L"255-r9");
+
+  Type({VK_CONTROL, 'Z'});
+  EXPECT_EQ(ControlText(FilterDialog(), IDC_RED_EDIT), L"255-r");  // the typing undone
+  EXPECT_EQ(CurrentImagePixels().pixels, filtered.pixels);         // not the image
+
+  SendMessageW(red, EM_SETSEL, 0, -1);
+  Type({VK_CONTROL, 'C'});
+  EXPECT_EQ(ClipboardText(), L"255-r");  // the text, not the image
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+
+  // The frame's other shortcuts still work from the box.
+  Type({VK_CONTROL, 'U'});
+  EXPECT_NE(CurrentImagePixels().pixels, filtered.pixels);
+  Type({VK_CONTROL, 'H'});
+  EXPECT_TRUE(IsWindowVisible(ui::App().histogramDialog));
 }
 
 // A 24-bit packed DIB of one colour on the clipboard, as another program puts it there.
