@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "filter/edit_history.h"
 #include "filter/run_failures.h"
 #include "image/image_buffer.h"
 
@@ -20,6 +21,7 @@ struct DocumentState {
   std::atomic<bool> modified{false};
   std::atomic<bool> running{false};
   RunFailures* failures = nullptr;  // where a run tells its failed pixels; none by default
+  EditHistory history;              // the changes Undo and Redo step through
 
   // The current image's width, height and bytes per stored row, read from it: 0 when no
   // image is open.
@@ -37,9 +39,10 @@ const char* OpenDocumentImage(DocumentState& document, image::ImagePtr image);
 // Releases the current and the backup image; width, height and stride become 0.
 void CloseDocumentImage(DocumentState& document);
 
-// Copies the backup's pixel rows over the current image. Refused (false, nothing copied)
-// when no image is open, while a filter runs, or when the two images do not share one
-// geometry. modified is left as it is. The view refuses Undo while a selection is dragged.
+// Copies the backup's pixel rows over the current image: the restore of a stopped run. Refused
+// (false, nothing copied) when no image is open, while a filter runs, or when the two images do not
+// share one geometry. modified is left as it is. The view refuses Undo while a selection is
+// dragged.
 bool UndoFilter(DocumentState& document);
 
 }  // namespace pixmuta::filter

@@ -119,10 +119,16 @@ FilterRunner::~FilterRunner() { Stop(); }
 bool FilterRunner::Start(const FilterCodes& codes) {
   if (!document_.current || !document_.backup) return false;
   if (!SameGeometry(*document_.current, *document_.backup)) return false;
+  // The run before this one becomes a step of the history while the backup still holds
+  // the pixels it replaced.
+  if (!document_.running.load()) document_.history.Settle(document_);
   bool idle = false;
   if (!document_.running.compare_exchange_strong(idle, true)) return false;
   // A worker that ended by itself has cleared running as its last act; collect it.
   if (worker_.joinable()) worker_.join();
+  const image::ImageBuffer& current = *document_.current;
+  document_.history.RunStarted(
+      SelectedRange(document_.selection, image::ImageWidth(current), image::ImageHeight(current)));
   try {
     worker_ = std::thread([this, &codes] {
       // Nothing the run does allocates but what it guards itself; should memory still run
@@ -135,6 +141,7 @@ bool FilterRunner::Start(const FilterCodes& codes) {
       }
     });
   } catch (const std::system_error&) {
+    document_.history.RunNotStarted();
     document_.running.store(false);
     return false;
   }
@@ -144,6 +151,8 @@ bool FilterRunner::Start(const FilterCodes& codes) {
 bool FilterRunner::Stop() {
   const bool wasRunning = document_.running.exchange(false);
   if (worker_.joinable()) worker_.join();
+  // The image is restored from the backup; the run never becomes a step.
+  if (wasRunning) document_.history.RunStopped();
   return wasRunning;
 }
 

@@ -41,10 +41,12 @@ class FilterRunner {
 
   // Marks the document running and starts RunFilter on a new thread, as one step: false
   // (nothing started) while a run is in progress, when no image is open or when the two
-  // images differ in geometry. codes must stay unchanged until the run has ended.
+  // images differ in geometry. codes must stay unchanged until the run has ended. A run
+  // that ends by itself is a change of the document's history (filter/edit_history.h).
   bool Start(const FilterCodes& codes);
   // Clears running and waits until the worker, and every thread it shares rows with, has
-  // written its last byte, so that Undo may follow. true when a run was in progress.
+  // written its last byte, so that Undo may follow. true when a run was in progress; that
+  // run is then no change of the history, and its next Undo restores the backup.
   bool Stop();
 
  private:

@@ -10,6 +10,7 @@
 #define IDM_FILTER 40045
 #define IDM_HISTOGRAM 40046
 #define IDM_UNDO 40047
+#define IDM_REDO 40048
 #define IDM_COPY 40049
 #define IDM_ZOOM_FIRST 40050 /* 10 % */
 #define IDM_ZOOM_LAST 40062  /* 1600 % */

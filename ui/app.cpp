@@ -1,5 +1,7 @@
 #include "ui/app.h"
 
+#include <cwchar>
+#include <iterator>
 #include <string>
 
 #include "filter/library_platform.h"
@@ -9,6 +11,7 @@
 #include "ui/histogram_dialog.h"
 #include "ui/image_view.h"
 #include "ui/logic/command_line.h"
+#include "ui/logic/dialog_keys.h"
 #include "ui/recent_menu.h"
 #include "ui/settings_store.h"
 
@@ -19,6 +22,29 @@ void OpenFromCommandLine(const wchar_t* commandLine) {
   const std::wstring path = PathFromCommandLine(commandLine ? commandLine : L"");
   SetViewPath(path.c_str());
   if (!path.empty()) PostMessageW(App().view, WM_COMMAND, IDM_OPEN_PATH, 0);
+}
+
+bool InDialog(HWND dialog, HWND window) {
+  return dialog && window && (window == dialog || IsChild(dialog, window));
+}
+
+bool IsEditBox(HWND window) {
+  wchar_t name[8] = {};
+  return GetClassNameW(window, name, int(std::size(name))) && _wcsicmp(name, L"Edit") == 0;
+}
+
+// A key pressed in the filter or histogram dialog is first the frame's shortcut, unless an
+// edit box has the focus and needs it for its text.
+bool IsFrameShortcutInDialog(const AppHandles& app, MSG& message) {
+  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+  if (!app.accelerators || !app.frame) return false;
+  if (!InDialog(app.filterDialog, message.hwnd) && !InDialog(app.histogramDialog, message.hwnd)) {
+    return false;
+  }
+  const HeldKeys held{GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0,
+                      GetKeyState(VK_MENU) < 0};
+  if (IsEditBox(message.hwnd) && EditKeepsKey(unsigned(message.wParam), held)) return false;
+  return TranslateAcceleratorW(app.frame, app.accelerators, &message) != 0;
 }
 
 }  // namespace
@@ -52,6 +78,7 @@ bool StartApplication(HINSTANCE instance, const wchar_t* commandLine, int show) 
 
 void DispatchAppMessage(MSG& message) {
   const AppHandles& app = App();
+  if (IsFrameShortcutInDialog(app, message)) return;
   if (app.filterDialog && IsDialogMessageW(app.filterDialog, &message)) return;
   if (app.histogramDialog && IsDialogMessageW(app.histogramDialog, &message)) return;
   if (app.accelerators && app.frame &&

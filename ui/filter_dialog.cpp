@@ -215,6 +215,7 @@ void OnRun(HWND dialog) {
   // The run's own texts take the status bar from here.
   state.previewErrorShown = false;
   ViewRunner()->Start(state.codes);
+  UpdateUndoButton();  // nothing to undo while it runs
 }
 
 void OnStop() {

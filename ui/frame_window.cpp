@@ -178,12 +178,22 @@ LRESULT OnCommand(HWND frame, WPARAM wParam) {
   return 0;
 }
 
-// 貼り付け is greyed while the clipboard holds no image. The accelerator asks for the
-// pop-up too before it sends Ctrl+V's command, so the state is never stale.
+UINT ItemState(bool usable) { return MF_BYCOMMAND | (usable ? MF_ENABLED : MF_GRAYED); }
+
+// 貼り付け is greyed while the clipboard holds no image, 元に戻す and やり直し while there is
+// nothing to undo or redo. An accelerator asks for the pop-up too before it sends its
+// command, so the state is never stale.
 LRESULT OnInitMenuPopup(HMENU popup) {
-  const UINT state = ClipboardHasImage() ? MF_ENABLED : MF_GRAYED;
-  EnableMenuItem(popup, IDM_PASTE, MF_BYCOMMAND | state);
+  EnableMenuItem(popup, IDM_PASTE, ItemState(ClipboardHasImage()));
+  EnableMenuItem(popup, IDM_UNDO, ItemState(ViewCanUndo()));
+  EnableMenuItem(popup, IDM_REDO, ItemState(ViewCanRedo()));
   return 0;
+}
+
+// The run's texts come here, "変換しました" last: what can be undone changes with it.
+void ShowRunTexts() {
+  AppPostingWindows().ShowPostedTexts();
+  UpdateUndoButton();
 }
 
 // The wheel and the keys go to the window with the focus, the frame: the view acts on them.
@@ -232,7 +242,7 @@ LRESULT FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY: return OnDestroy(frame);
     case WM_NCDESTROY: OnNcDestroy(); return DefWindowProcW(frame, message, wParam, lParam);
-    case kPostedStatusMessage: AppPostingWindows().ShowPostedTexts(); return 0;
+    case kPostedStatusMessage: ShowRunTexts(); return 0;
     default: return DefWindowProcW(frame, message, wParam, lParam);
   }
 }

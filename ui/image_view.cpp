@@ -53,7 +53,7 @@ void ShowFilterDialog(HWND dialog) {
                TRUE);
 }
 
-void OnCommand(HWND window, int id) {
+void RunCommand(HWND window, int id) {
   ViewState& view = *g_view;
   if (IsViewCommandIgnored(id, HasImage(view), view.document.running.load(), view.dragging)) return;
   switch (id) {
@@ -64,7 +64,8 @@ void OnCommand(HWND window, int id) {
     case IDM_SAVE_AS: SaveAs(window); break;
     case IDM_FILTER: ShowFilterDialog(App().filterDialog); break;
     case IDM_HISTOGRAM: ShowDialog(App().histogramDialog); break;
-    case IDM_UNDO: UndoLastFilter(window); break;
+    case IDM_UNDO: UndoChange(window); break;
+    case IDM_REDO: RedoChange(window); break;
     case IDM_COPY: CopySelection(window); break;
     case IDM_PASTE: PasteImage(window); break;
     case IDM_SELECT_CURSOR:
@@ -76,6 +77,12 @@ void OnCommand(HWND window, int id) {
         OpenRecentFile(window, id - IDM_RECENT_FIRST);
       break;
   }
+}
+
+// Any command may have changed what can be undone.
+void OnCommand(HWND window, int id) {
+  RunCommand(window, id);
+  UpdateUndoButton();
 }
 
 LRESULT ImageViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

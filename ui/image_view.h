@@ -26,6 +26,15 @@ bool ViewDragging();
 enum class SaveQuestionOutcome { kNotAsked, kGoOn, kAbandon };
 SaveQuestionOutcome AskToSaveChanges();
 
+// Whether Undo and Redo have something to do now; false when there is no view, no image,
+// a run in progress or a selection drag.
+bool ViewCanUndo();
+bool ViewCanRedo();
+// Greys the toolbar's Undo button or makes it usable, as ViewCanUndo says outside a
+// selection drag. Called whenever
+// the history may have changed: after every command of the view, when a run starts and ends.
+void UpdateUndoButton();
+
 // Sets the path buffer (260 characters) that IDM_OPEN_PATH opens.
 void SetViewPath(const wchar_t* path);
 

@@ -1,5 +1,5 @@
 // The file commands of the image view: the open sequence, the open and save dialogs,
-// Close, Undo and the save question.
+// Close and the save question.
 
 #include <windows.h>
 
@@ -130,9 +130,10 @@ void ShowOpenFailure(const char* message, const std::filesystem::path& path,
   MessageBoxW(App().frame, text.c_str(), kErrorCaption, MB_OK | MB_ICONWARNING);
 }
 
-// The view lets go of the image it shows, before it takes another.
+// The view lets go of the image it shows, before it takes another from a file.
 void ReleaseForNewImage(ViewState& view) {
   ReleaseImages(view);
+  view.document.history.Clear();
   view.document.modified = false;
   view.document.selection = {};
 }
@@ -207,18 +208,42 @@ void OpenMadeImage(HWND window, image::ImagePtr image) {
   ViewState& view = *View();
   filter::DocumentState& document = view.document;
   if (document.running) return;
+  DropPreview();
 
-  ReleaseForNewImage(view);
+  // The image it replaces becomes a step of the history, for Undo to bring back; with
+  // nothing open it is as if a file was opened.
+  filter::HistoryStep before;
+  const bool replacing = HasImage(view);
+  const bool wasModified = document.modified;
+  if (replacing) {
+    document.history.Settle(document);
+    before.image = std::move(document.current);
+    before.backup = std::move(document.backup);
+    before.path = document.path;
+    before.selection = document.selection;
+  } else {
+    ReleaseForNewImage(view);
+  }
   document.path.clear();
-  view.path[0] = L'\0';
+  document.selection = {};
 
   if (const char* message = filter::OpenDocumentImage(document, std::move(image))) {
-    CloseImage(window);
+    // Nothing is lost: what was open stays.
+    if (replacing) {
+      document.current = std::move(before.image);
+      document.backup = std::move(before.backup);
+      document.path = before.path;
+      document.selection = before.selection;
+      document.modified = wasModified;
+    }
     ShowErrorBox(App().frame, message);
-  } else {
-    // It exists nowhere else until it is saved.
-    document.modified = true;
+    RepaintView(window);
+    return;
   }
+  // It exists nowhere else until it is saved.
+  document.modified = true;
+  if (replacing) document.history.RecordImageChange(std::move(before));
+  view.path[0] = L'\0';
   ShowTakenImage(window, view);
 }
 
@@ -288,6 +313,7 @@ void CloseImage(HWND window) {
   if (document.running || view.dragging) return;
   if (AskToSaveChanges() == SaveQuestionOutcome::kAbandon) return;
   ReleaseImages(view);
+  document.history.Clear();
   view.path[0] = L'\0';
   document.path.clear();
   document.modified = false;
@@ -299,9 +325,17 @@ void CloseImage(HWND window) {
   UpdateWindow(window);
 }
 
-void UndoLastFilter(HWND window) {
-  DropPreview();
-  if (!filter::UndoFilter(View()->document)) return;
+void ShowExchangedImage(HWND window) {
+  ViewState& view = *View();
+  const std::wstring& path = view.document.path.native();
+  if (path.size() < kPathSize) {
+    path.copy(view.path, kPathSize - 1);
+    view.path[path.size()] = L'\0';
+  }
+  TakeImageSize(view);
+  SendMessageW(window, WM_COMMAND, IDM_APPLY_ZOOM, 0);
+  UpdateTitle();
+  Relayout(window);
   RepaintView(window);
   RepaintHistogram();
 }

@@ -42,7 +42,12 @@ void OpenMadeImage(HWND window, image::ImagePtr image);
 void ChooseAndOpen(HWND window);
 bool SaveAs(HWND window);  // true when the image was written
 void CloseImage(HWND window);
-void UndoLastFilter(HWND window);
+// After Undo or Redo put another image in place: its size, zoom, title and paint.
+void ShowExchangedImage(HWND window);
+
+// Undo and Redo through the document's history (image_view_history.cpp).
+void UndoChange(HWND window);
+void RedoChange(HWND window);
 
 // The clipboard (image_view_clipboard.cpp, image_view_paste.cpp).
 void CopySelection(HWND window);

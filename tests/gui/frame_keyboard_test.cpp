@@ -1,6 +1,6 @@
 // The keyboard: the accelerators Ctrl+F (which also brings a shown filter dialog forward),
-// Ctrl+H, Ctrl+O, Ctrl+U and Ctrl+C, and the menu mnemonics. Ctrl+V, Ctrl+Z, Ctrl+S, F1 and the
-// view's keys have tests of their own.
+// Ctrl+H, Ctrl+O, Ctrl+U and Ctrl+C, and the menu mnemonics. Ctrl+V, Ctrl+Z, Ctrl+Y, Ctrl+S, F1
+// and the view's keys have tests of their own.
 
 #include <windows.h>
 
@@ -45,7 +45,8 @@ TEST_P(Accelerators, ReachTheViewAsTheirCommand) {
 INSTANTIATE_TEST_SUITE_P(Keys, Accelerators,
                          ::testing::Values(AcceleratorCase{{VK_CONTROL, 'F'}, IDM_FILTER},
                                            AcceleratorCase{{VK_CONTROL, 'H'}, IDM_HISTOGRAM},
-                                           AcceleratorCase{{VK_CONTROL, 'U'}, IDM_UNDO},
+                                           // 元に戻す is greyed: nothing to undo yet
+                                           AcceleratorCase{{VK_CONTROL, 'U'}, 0},
                                            AcceleratorCase{{VK_CONTROL, 'C'}, IDM_COPY},
                                            AcceleratorCase{{'C'}, 0}, AcceleratorCase{{'F'}, 0},
                                            AcceleratorCase{{VK_SHIFT, 'F'}, 0}));

@@ -276,6 +276,7 @@ TEST(FrameWindow, MenuLabelsCarryTheirMnemonicsAndShortcuts) {
       {IDM_FILTER, 0, "ﾌｨﾙﾀ(&F)...\tCtrl+F"},
       {IDM_HISTOGRAM, 0, "ﾋｽﾄｸﾞﾗﾑ(&H)...\tCtrl+H"},
       {IDM_UNDO, 0, "元に戻す(&U)\tCtrl+U"},
+      {IDM_REDO, 0, "やり直し(&R)\tCtrl+Y"},
       {IDM_COPY, 0, "ｺﾋﾟｰ(&C)\tCtrl+C"},
       {IDM_ZOOM_FIRST, 0, "10 %"},
       {IDM_ZOOM_LAST, 0, "1600 %"},
@@ -461,6 +462,7 @@ INSTANTIATE_TEST_SUITE_P(Items, MenuHelp,
                                            MenuHelpCase{IDM_CLOSE, "開いているﾌｧｲﾙを閉じる"},
                                            MenuHelpCase{IDM_OPEN, "既存のﾌｧｲﾙを開く"},
                                            MenuHelpCase{IDM_PASTE, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞの画像を貼り付け"},
+                                           MenuHelpCase{IDM_REDO, "元に戻した変更をやり直す"},
                                            MenuHelpCase{IDM_ZOOM_FIRST, ""}, MenuHelpCase{0, ""}));
 
 }  // namespace

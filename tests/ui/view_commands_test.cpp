@@ -21,6 +21,7 @@ constexpr Refusal kRefusals[] = {
     {IDM_HISTOGRAM, false, false, false},   {IDM_UNDO, true, true, true},
     {IDM_COPY, true, true, false},          {IDM_SELECT_CURSOR, false, false, false},
     {IDM_ZOOM_CURSOR, false, false, false}, {IDM_CLOSE, false, true, true},
+    {IDM_REDO, true, true, true},
 };
 
 void ExpectRefusals(const Refusal& r) {
@@ -51,7 +52,7 @@ TEST(ViewCommands, EveryRecentFileIsRefusedAsOpenIs) {
 }
 
 TEST(ViewCommands, OtherIdsAreIgnored) {
-  for (int command : {0, 1, 108, 112, IDM_EXIT, IDM_ABOUT, 40048, 40065, IDM_CLOSE + 1,
+  for (int command : {0, 1, 108, 112, IDM_EXIT, IDM_ABOUT, 40002, 40065, IDM_CLOSE + 1,
                       IDM_RECENT_FIRST - 1, IDM_RECENT_LAST + 1, -40050}) {
     SCOPED_TRACE(command);
     EXPECT_TRUE(IsViewCommandIgnored(command, true, false, false));

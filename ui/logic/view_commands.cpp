@@ -17,6 +17,7 @@ bool IsViewCommandIgnored(int command, bool hasImage, bool running, bool draggin
     case IDM_FILTER: return false;
     case IDM_HISTOGRAM: return false;
     case IDM_UNDO: return !hasImage || running || dragging;
+    case IDM_REDO: return !hasImage || running || dragging;
     case IDM_COPY: return !hasImage || running;
     case IDM_PASTE: return running || dragging;
     case IDM_SELECT_CURSOR: return false;
