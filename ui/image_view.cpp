@@ -69,6 +69,10 @@ void OnCommand(HWND window, int id) {
     case IDM_SELECT_CURSOR:
     case IDM_ZOOM_CURSOR: SetCursorMode(id); break;
     case IDM_CLOSE: CloseImage(window); break;
+    case IDM_ZOOM_FIT: ZoomToFit(window); break;
+    case IDM_ZOOM_IN: ZoomStep(window, +1); break;
+    case IDM_ZOOM_OUT: ZoomStep(window, -1); break;
+    case IDM_ZOOM_ACTUAL: ZoomToActualSize(window); break;
     default:
       if (id >= IDM_ZOOM_FIRST && id <= IDM_ZOOM_LAST) SetZoomLevel(window, id - IDM_ZOOM_FIRST);
       break;

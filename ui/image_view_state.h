@@ -54,6 +54,11 @@ void ApplyZoom(HWND window);
 void SetZoomLevel(HWND window, int zoomIndex);
 void ZoomAtPoint(HWND window, int x, int y, int delta);
 void ShowZoomPopup(HWND window);
+// The zoom keys and ｳｨﾝﾄﾞｳに合わせる: a step in or out, or 100 %, about the middle of what
+// is shown; or the largest level at which the whole image fits the view.
+void ZoomStep(HWND window, int delta);
+void ZoomToActualSize(HWND window);
+void ZoomToFit(HWND window);
 void SetCursorMode(int mode);
 void UpdateTitle();
 
