@@ -22,6 +22,7 @@ LRESULT OnCreate(HWND window) {
   g_view->zoomCursor = LoadCursorW(App().instance, L"CUR_ZOOM");
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
   SendMessageW(window, WM_COMMAND, IDM_SELECT_CURSOR, 0);
+  ShowSelectedPart();
   return 0;
 }
 
@@ -73,6 +74,8 @@ void OnCommand(HWND window, int id) {
     case IDM_ZOOM_IN: ZoomStep(window, +1); break;
     case IDM_ZOOM_OUT: ZoomStep(window, -1); break;
     case IDM_ZOOM_ACTUAL: ZoomToActualSize(window); break;
+    case IDM_SELECT_ALL: SelectAll(window); break;
+    case IDM_SELECT_NONE: ClearSelection(window); break;
     default:
       if (id >= IDM_ZOOM_FIRST && id <= IDM_ZOOM_LAST) SetZoomLevel(window, id - IDM_ZOOM_FIRST);
       break;
@@ -95,6 +98,9 @@ LRESULT ImageViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: OnLeftUp(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_RBUTTONDOWN: OnRightDown(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_CAPTURECHANGED: EndDrag(); return 0;
+    case WM_TIMER:
+      if (wParam == kEdgeScrollTimer) OnEdgeScrollTimer(window);
+      return 0;
     // Never to the default procedure, which hands the wheel to the frame, which hands it here.
     case WM_MOUSEWHEEL: OnWheel(window, wParam, lParam, false); return 0;
     case WM_MOUSEHWHEEL: OnWheel(window, wParam, lParam, true); return 0;

@@ -116,6 +116,7 @@ void ReleaseForNewImage(ViewState& view) {
   ReleaseImages(view);
   view.document.modified = false;
   view.document.selection = {};
+  ShowSelectedPart();
 }
 
 // What the view shows once an image was taken, or was not.
@@ -263,6 +264,7 @@ void CloseImage(HWND window) {
   document.path.clear();
   document.modified = false;
   document.selection = {};
+  ShowSelectedPart();
   UpdateTitle();
   Relayout(window);
   RepaintView(window);
