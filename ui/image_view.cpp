@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "resources/resource_ids.h"
+#include "ui/clipboard_png.h"
 #include "ui/filter_preview.h"
 #include "ui/image_view_state.h"
 #include "ui/logic/view_commands.h"
@@ -98,6 +99,12 @@ LRESULT ImageViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: OnLeftUp(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_RBUTTONDOWN: OnRightDown(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_CAPTURECHANGED: EndDrag(); return 0;
+    // The PNG that Copy offered, made when a program asks for it.
+    case WM_RENDERFORMAT:
+      if (wParam == PngClipboardFormat()) RenderPng();
+      return 0;
+    case WM_RENDERALLFORMATS: RenderAllPng(window); return 0;
+    case WM_DESTROYCLIPBOARD: DropOfferedPng(); return 0;
     case WM_TIMER:
       if (wParam == kEdgeScrollTimer) OnEdgeScrollTimer(window);
       return 0;
