@@ -97,6 +97,24 @@ TEST(ViewSelect, EscClearsTheSelectionBackToTheWholeImage) {
   EXPECT_EQ(24, ChangedPixels(6, 4));
 }
 
+TEST(ViewSelect, EscInTheFilterDialogHidesItAndKeepsTheSelection) {
+  AppSession session;
+  OpenTestImage(session, 6, 4, BothColour);
+  Command(IDM_ZOOM_FIRST + 9);
+  Pump();
+  Drag(ViewWindow(), 9, 9, 20, 20);
+  Command(IDM_FILTER);
+  Pump();
+  const HWND dialog = ui::App().filterDialog;
+  ASSERT_TRUE(IsWindowVisible(dialog));
+  SetForegroundWindow(dialog);
+  SetFocus(GetDlgItem(dialog, IDC_RED_EDIT));
+  PumpUntil([&] { return GetForegroundWindow() == dialog; }, 2000);
+  TypeChord({VK_ESCAPE});
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(dialog); }, 3000));
+  EXPECT_TRUE(Same(image::SelectionRect{1, 1, 2, 2}, Selection()));
+}
+
 TEST(ViewSelect, NeitherKeyActsWithoutAnImageOrDuringADrag) {
   AppSession session;
   Type({VK_CONTROL, 'A'});
