@@ -39,6 +39,30 @@ Bytes FileBytes(const fs::path& path) {
 
 UINT PngFormat() { return RegisterClipboardFormatW(L"PNG"); }
 
+std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t count) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < count; ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutBigEndian(Bytes& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = std::uint8_t(value >> (24 - 8 * i));
+}
+
+// rgb.png (4 x 3 pixels) with a header that claims width x height, its checksum made right
+// again.
+Bytes PngClaiming(std::uint32_t width, std::uint32_t height) {
+  Bytes png = FileBytes(Fixture("rgb.png"));
+  // The signature (8), then IHDR's length (4), type (4), width (4), height (4) ... its CRC.
+  PutBigEndian(png, 16, width);
+  PutBigEndian(png, 20, height);
+  PutBigEndian(png, 29, Crc32(png.data() + 12, 17));
+  return png;
+}
+
 // The clipboard emptied, then given each format's bytes.
 void PutOnClipboard(const std::vector<std::pair<UINT, Bytes>>& formats) {
   ASSERT_TRUE(OpenClipboard(nullptr));
@@ -171,9 +195,13 @@ TEST(PastePng, ABlockThatIsNoPngIsRefusedAndTheOpenImageStays) {
       {"text", Bytes{'h', 'e', 'l', 'l', 'o'}},
       {"a BMP under the PNG's name", FileBytes(SampleImage("pattern.bmp"))},
       {"a damaged PNG", FileBytes(Fixture("broken.png"))},
+      // A few hundred bytes cannot hold the 1.6 billion pixels they claim: refused unread.
+      {"a PNG that claims 40000 x 40000 pixels", PngClaiming(40000, 40000)},
   };
   AppSession session;
   OpenTestImage(session, 4, 4, PositionColour);
+  // The claiming PNG is whole but for its size: with its own size it is rgb.png again.
+  ASSERT_EQ(FileBytes(Fixture("rgb.png")), PngClaiming(4, 3));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     PutOnClipboard({{PngFormat(), c.bytes}});
