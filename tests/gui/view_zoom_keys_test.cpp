@@ -63,6 +63,24 @@ TEST(ViewFit, TheMenuItemSitsUnderTheZoomLevelsWithTheZoomKeys) {
   EXPECT_NE(GetSubMenu(view, 1), nullptr);
 }
 
+TEST(ViewFit, TheItemsSayWhatTheyDoInTheStatusBar) {
+  AppSession session;
+  const struct {
+    int id;
+    const char* help;
+  } items[] = {
+      {IDM_ZOOM_FIT, "画像全体がｳｨﾝﾄﾞｳに収まる倍率で表示"},
+      {IDM_ZOOM_IN, "1段階拡大"},
+      {IDM_ZOOM_OUT, "1段階縮小"},
+      {IDM_ZOOM_ACTUAL, "100 %で表示"},
+  };
+  for (const auto& item : items) {
+    SendMessageW(ui::App().frame, WM_MENUSELECT, MAKEWPARAM(item.id, MF_HILITE),
+                 reinterpret_cast<LPARAM>(GetMenu(ui::App().frame)));
+    EXPECT_EQ(Wide(item.help), StatusText());
+  }
+}
+
 struct FitCase {
   const char* what;
   int width, height;
