@@ -22,6 +22,14 @@
 #define IDM_LANGUAGE_LIST 40072
 #define IDM_ZOOM_POPUP 110
 
+/* The view's zoom keys and the selection. */
+#define IDM_ZOOM_FIT 40080
+#define IDM_ZOOM_IN 40081
+#define IDM_ZOOM_OUT 40082
+#define IDM_ZOOM_ACTUAL 40083
+#define IDM_SELECT_ALL 40084
+#define IDM_SELECT_NONE 40085
+
 /* Internal commands of the image view. */
 #define IDM_APPLY_ZOOM 109
 #define IDM_OPEN_PATH 111

@@ -2,6 +2,7 @@
 
 #include "image/messages.h"
 #include "image/pixel_view.h"
+#include "ui/clipboard_png.h"
 
 namespace pixmuta::ui {
 namespace {
@@ -48,19 +49,25 @@ bool ClipboardHasImage() {
   for (UINT format : kImageFormats) {
     if (IsClipboardFormatAvailable(format)) return true;
   }
-  return false;
+  const UINT png = PngClipboardFormat();
+  return png && IsClipboardFormatAvailable(png);
 }
 
 DibImage ReadClipboardImage(HWND owner) {
   if (!OpenClipboard(owner)) return DibImage{};
   DibImage result;
+  bool found = false;
   for (UINT format : kImageFormats) {
     if (!IsClipboardFormatAvailable(format)) continue;
     HANDLE handle = GetClipboardData(format);
     if (!handle) continue;
     result = format == CF_BITMAP ? FromBitmap(static_cast<HBITMAP>(handle)) : FromGlobalDib(handle);
+    found = true;
     break;
   }
+  // A bitmap first, as before; a PNG alone (a browser's copy) is read by the PNG reader.
+  const UINT png = PngClipboardFormat();
+  if (!found && png && IsClipboardFormatAvailable(png)) result = ReadClipboardPng();
   CloseClipboard();
   return result;
 }

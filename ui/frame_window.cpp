@@ -103,6 +103,7 @@ void OnSize(int width, int height) {
   const int toolbarHeight = WindowHeight(app.toolbar);
   const int statusHeight = WindowHeight(app.statusBar);
   MoveWindow(app.statusBar, 0, height - statusHeight, width, statusHeight, TRUE);
+  LayoutStatusParts();
   // A minimised frame reports a zero client size: the view shrinks to nothing, not below.
   const int viewHeight = std::max(0, height - toolbarHeight - statusHeight);
   MoveWindow(app.view, 0, toolbarHeight, width, viewHeight, TRUE);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "resources/resource_ids.h"
+#include "ui/clipboard_png.h"
 #include "ui/filter_preview.h"
 #include "ui/image_view_state.h"
 #include "ui/logic/view_commands.h"
@@ -23,6 +24,7 @@ LRESULT OnCreate(HWND window) {
   g_view->zoomCursor = LoadCursorW(App().instance, L"CUR_ZOOM");
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
   SendMessageW(window, WM_COMMAND, IDM_SELECT_CURSOR, 0);
+  ShowSelectedPart();
   return 0;
 }
 
@@ -71,6 +73,12 @@ void RunCommand(HWND window, int id) {
     case IDM_SELECT_CURSOR:
     case IDM_ZOOM_CURSOR: SetCursorMode(id); break;
     case IDM_CLOSE: CloseImage(window); break;
+    case IDM_ZOOM_FIT: ZoomToFit(window); break;
+    case IDM_ZOOM_IN: ZoomStep(window, +1); break;
+    case IDM_ZOOM_OUT: ZoomStep(window, -1); break;
+    case IDM_ZOOM_ACTUAL: ZoomToActualSize(window); break;
+    case IDM_SELECT_ALL: SelectAll(window); break;
+    case IDM_SELECT_NONE: ClearSelection(window); break;
     default:
       if (id >= IDM_ZOOM_FIRST && id <= IDM_ZOOM_LAST) SetZoomLevel(window, id - IDM_ZOOM_FIRST);
       if (id >= IDM_RECENT_FIRST && id <= IDM_RECENT_LAST)
@@ -101,6 +109,15 @@ LRESULT ImageViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: OnLeftUp(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_RBUTTONDOWN: OnRightDown(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
     case WM_CAPTURECHANGED: EndDrag(); return 0;
+    // The PNG that Copy offered, made when a program asks for it.
+    case WM_RENDERFORMAT:
+      if (wParam == PngClipboardFormat()) RenderPng();
+      return 0;
+    case WM_RENDERALLFORMATS: RenderAllPng(window); return 0;
+    case WM_DESTROYCLIPBOARD: DropOfferedPng(); return 0;
+    case WM_TIMER:
+      if (wParam == kEdgeScrollTimer) OnEdgeScrollTimer(window);
+      return 0;
     // Never to the default procedure, which hands the wheel to the frame, which hands it here.
     case WM_MOUSEWHEEL: OnWheel(window, wParam, lParam, false); return 0;
     case WM_MOUSEHWHEEL: OnWheel(window, wParam, lParam, true); return 0;

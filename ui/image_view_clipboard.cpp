@@ -1,5 +1,7 @@
-// Copy: the selected block of the current image as a bitmap on the clipboard.
+// Copy: the selected block of the current image as a bitmap on the clipboard, and as a
+// PNG beside it for the programs that prefer one.
 
+#include "ui/clipboard_png.h"
 #include "ui/image_view_dib.h"
 #include "ui/image_view_state.h"
 #include "ui/logic/copy_block.h"
@@ -45,6 +47,7 @@ void CopySelection(HWND window) {
   EmptyClipboard();
   // On success the clipboard owns the bitmap.
   if (!SetClipboardData(CF_BITMAP, bitmap)) DeleteObject(bitmap);
+  OfferPng(CopyOfBlock(*document.current, block));
   CloseClipboard();
 }
 

@@ -136,6 +136,7 @@ void ReleaseForNewImage(ViewState& view) {
   view.document.history.Clear();
   view.document.modified = false;
   view.document.selection = {};
+  ShowSelectedPart();
 }
 
 // What the view shows once an image was taken, or was not.
@@ -318,6 +319,7 @@ void CloseImage(HWND window) {
   document.path.clear();
   document.modified = false;
   document.selection = {};
+  ShowSelectedPart();
   UpdateTitle();
   Relayout(window);
   RepaintView(window);

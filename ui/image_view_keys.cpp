@@ -1,7 +1,9 @@
-// The keys that scroll the image view: the arrows, Page Up and Page Down, Home and End.
+// The keys of the image view: the arrows, Page Up and Page Down, Home and End scroll it, and
+// Esc clears the selection.
 
 #include <optional>
 
+#include "resources/resource_ids.h"
 #include "ui/image_view_state.h"
 
 namespace pixmuta::ui {
@@ -24,6 +26,11 @@ std::optional<ViewKey> ViewKeyOf(WPARAM key) {
 }  // namespace
 
 void OnKeyDown(HWND window, WPARAM key) {
+  // A key of the frame's own, not an accelerator: a dialog with the focus keeps Esc.
+  if (key == VK_ESCAPE) {
+    SendMessageW(window, WM_COMMAND, IDM_SELECT_NONE, 0);
+    return;
+  }
   const std::optional<ViewKey> viewKey = ViewKeyOf(key);
   if (!viewKey) return;
   ViewState& view = *View();

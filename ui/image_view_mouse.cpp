@@ -12,6 +12,8 @@
 namespace pixmuta::ui {
 namespace {
 
+constexpr UINT kEdgeScrollMilliseconds = 40;
+
 bool InZoomMode(const ViewState& view) { return view.geometry.cursorMode == IDM_ZOOM_CURSOR; }
 
 HCURSOR ZoomCursor(const ViewState& view) {
@@ -62,14 +64,35 @@ void ShowCursorAgain(const ViewState& view, const POINT* released) {
   SetCursor(CursorAt(view, mouse.x, mouse.y));
 }
 
+void StopEdgeScrolling(ViewState& view) {
+  if (!view.edgeScrolling) return;
+  view.edgeScrolling = false;
+  if (App().view) KillTimer(App().view, kEdgeScrollTimer);
+}
+
 void FinishDrag(const POINT* released) {
   ViewState& view = *View();
   if (!view.dragging) return;
   view.dragging = false;
+  StopEdgeScrolling(view);
   if (GetCapture() == App().view) ReleaseCapture();
   ShowCursorAgain(view, released);
+  ShowSelectedPart();
   RepaintHistogram();
   PreviewChanged(PreviewChange::kView);
+}
+
+// Past the client area's edge with the button down, the view scrolls on a timer until the
+// mouse comes back or the drag ends.
+void FollowEdge(HWND window, ViewState& view, int x, int y) {
+  view.dragMouse = POINT{x, y};
+  const ViewGeometry& geometry = view.geometry;
+  const bool outside = x < 0 || y < 0 || x >= geometry.clientW || y >= geometry.clientH;
+  if (!outside) {
+    StopEdgeScrolling(view);
+  } else if (!view.edgeScrolling) {
+    view.edgeScrolling = SetTimer(window, kEdgeScrollTimer, kEdgeScrollMilliseconds, nullptr) != 0;
+  }
 }
 
 void ShowSelectionText(const ViewState& view) {
@@ -106,6 +129,9 @@ void OnLeftDown(HWND window, int x, int y) {
   RedrawOutline(window, before, view.document.selection);
   SetCapture(window);
   view.dragging = true;
+  // While dragging, the read-out at the left follows the mouse; the right part shows the
+  // selection again once the drag has ended.
+  SetSelectionStatus("");
 }
 
 void OnMouseMove(HWND window, int x, int y) {
@@ -118,6 +144,7 @@ void OnMouseMove(HWND window, int x, int y) {
     SetCursor(nullptr);
     FollowDrag(window, view, x, y);
     ShowSelectionText(view);
+    FollowEdge(window, view, x, y);
   } else if (IsInsideImage(view.geometry, x, y)) {
     SetCursor(CursorAt(view, x, y));
     ShowPixelText(view, x, y);
@@ -136,6 +163,26 @@ void OnLeftUp(HWND window, int x, int y) {
 }
 
 void EndDrag() { FinishDrag(nullptr); }
+
+void OnEdgeScrollTimer(HWND window) {
+  ViewState& view = *View();
+  if (!view.dragging || !HasImage(view)) {
+    StopEdgeScrolling(view);
+    return;
+  }
+  const POINT mouse = view.dragMouse;
+  ViewGeometry& geometry = view.geometry;
+  const int dx = ClampedScrollDelta(geometry, false, EdgeScrollPixels(mouse.x, geometry.clientW));
+  const int dy = ClampedScrollDelta(geometry, true, EdgeScrollPixels(mouse.y, geometry.clientH));
+  if (dx == 0 && dy == 0) return;
+  // The anchor is a client position: it moves with the image it was pressed on.
+  view.anchor.x -= dx;
+  view.anchor.y -= dy;
+  ScrollView(window, false, dx);
+  ScrollView(window, true, dy);
+  FollowDrag(window, view, mouse.x, mouse.y);
+  ShowSelectionText(view);
+}
 
 void OnRightDown(HWND window, int x, int y) {
   ViewState& view = *View();

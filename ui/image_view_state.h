@@ -24,6 +24,8 @@ struct ViewState {
   wchar_t path[kPathSize] = {};
   bool dragging = false;  // the left button is down in selection mode and the mouse is captured
   POINT anchor = {0, 0};
+  POINT dragMouse = {0, 0};      // where the mouse was last seen during the drag
+  bool edgeScrolling = false;    // the timer that scrolls while the mouse is past an edge runs
   HCURSOR zoomCursor = nullptr;  // from "CUR_ZOOM"; the arrow when the resource is missing
   ShrunkBlock shrunk;            // what the paint below 100 % draws, kept between paints
   // The parts of wheel notches not yet acted on: up and down, sideways, zoom.
@@ -59,6 +61,11 @@ void ApplyZoom(HWND window);
 void SetZoomLevel(HWND window, int zoomIndex);
 void ZoomAtPoint(HWND window, int x, int y, int delta);
 void ShowZoomPopup(HWND window);
+// The zoom keys and ｳｨﾝﾄﾞｳに合わせる: a step in or out, or 100 %, about the middle of what
+// is shown; or the largest level at which the whole image fits the view.
+void ZoomStep(HWND window, int delta);
+void ZoomToActualSize(HWND window);
+void ZoomToFit(HWND window);
 void SetCursorMode(int mode);
 void UpdateTitle();
 
@@ -89,5 +96,14 @@ void OnLeftUp(HWND window, int x, int y);
 void OnRightDown(HWND window, int x, int y);
 // Ends a drag in progress: the button went up, or the capture was taken away.
 void EndDrag();
+// A tick of the timer that scrolls the view while a drag is past the client area's edge.
+constexpr UINT_PTR kEdgeScrollTimer = 1;
+void OnEdgeScrollTimer(HWND window);
+
+// The selection (image_view_select.cpp): all of the image, or none, and the selected part's
+// read-out at the status bar's right, shown again for the present selection.
+void SelectAll(HWND window);
+void ClearSelection(HWND window);
+void ShowSelectedPart();
 
 }  // namespace pixmuta::ui

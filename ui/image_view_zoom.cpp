@@ -57,6 +57,32 @@ void ZoomAtPoint(HWND window, int x, int y, int delta) {
   RepaintView(window);
 }
 
+void ZoomStep(HWND window, int delta) {
+  if (!ZoomAtCentre(View()->geometry, delta)) return;
+  SendMessageW(window, WM_COMMAND, IDM_APPLY_ZOOM, 0);
+  UpdateTitle();
+  RepaintView(window);
+}
+
+void ZoomToActualSize(HWND window) {
+  ZoomStep(window, kDefaultZoomIndex - View()->geometry.zoomIndex);
+}
+
+void ZoomToFit(HWND window) {
+  ViewGeometry& geometry = View()->geometry;
+  // The area the view has once its scroll bars are gone, as they are when the image fits.
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  const int areaW = geometry.clientW + ((style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+  const int areaH = geometry.clientH + ((style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+  geometry.zoomIndex = FitZoomIndex(geometry.imageW, geometry.imageH, areaW, areaH);
+  geometry.hPos = geometry.vPos = 0;
+  // Hidden first, the bars are laid out for the new size in the whole area: otherwise one
+  // shown now could keep the other, when only their own width stops the image fitting.
+  ZoomedSize(geometry);
+  ShowScrollBar(window, SB_BOTH, FALSE);
+  SetZoomLevel(window, geometry.zoomIndex);
+}
+
 void ShowZoomPopup(HWND window) {
   (void)window;
   HMENU menu = ViewSubMenu(kZoomMenu);

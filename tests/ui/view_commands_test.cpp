@@ -21,7 +21,10 @@ constexpr Refusal kRefusals[] = {
     {IDM_HISTOGRAM, false, false, false},   {IDM_UNDO, true, true, true},
     {IDM_COPY, true, true, false},          {IDM_SELECT_CURSOR, false, false, false},
     {IDM_ZOOM_CURSOR, false, false, false}, {IDM_CLOSE, false, true, true},
-    {IDM_REDO, true, true, true},
+    {IDM_REDO, true, true, true},           {IDM_ZOOM_FIT, true, false, true},
+    {IDM_ZOOM_IN, true, false, true},       {IDM_ZOOM_OUT, true, false, true},
+    {IDM_ZOOM_ACTUAL, true, false, true},   {IDM_SELECT_ALL, true, false, true},
+    {IDM_SELECT_NONE, true, false, true},
 };
 
 void ExpectRefusals(const Refusal& r) {

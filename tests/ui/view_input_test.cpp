@@ -137,5 +137,20 @@ TEST(KeyScroll, StopsAtTheEndsAndDoesNothingWithoutAnImage) {
   }
 }
 
+TEST(EdgeScroll, FasterTheFurtherPastTheEdgeUpToAPage) {
+  struct Case {
+    int v, client, pixels;
+  };
+  const Case cases[] = {
+      {0, 300, 0},       {150, 300, 0},      {299, 300, 0},  {-1, 300, -17},
+      {-100, 300, -116}, {-5000, 300, -300}, {300, 300, 17}, {350, 300, 67},
+      {9000, 300, 300},  {0, 0, 1},          {-40, 10, -10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.v << " in " << c.client);
+    EXPECT_EQ(EdgeScrollPixels(c.v, c.client), c.pixels);
+  }
+}
+
 }  // namespace
 }  // namespace pixmuta::ui

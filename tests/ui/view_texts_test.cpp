@@ -54,6 +54,26 @@ TEST(ViewTexts, SelectionReadOut) {
   }
 }
 
+TEST(ViewTexts, TheSelectedPartIsReadOutAsTheDragShowsIt) {
+  struct Case {
+    image::SelectionRect selection;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{2, 3, 5, 7}, "(2,3)-(5,7)  ｸﾘｯﾌﾟ[4×5]"},
+      {{5, 7, 2, 3}, "(5,7)-(2,3)  ｸﾘｯﾌﾟ[4×5]"},
+      {{0, 0, 39, 29}, "(0,0)-(39,29)  ｸﾘｯﾌﾟ[40×30]"},
+      // Nothing selected: no read-out at all.
+      {{0, 0, 0, 0}, ""},
+      {{4, 1, 4, 9}, ""},
+      {{2, 8, 30, 8}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(SelectedPartText(c.selection, 40, 30), c.text);
+  }
+}
+
 TEST(ViewTexts, PixelReadOut) {
   EXPECT_EQ(PixelText(3, 4, 255, 0, 17), "X:3 Y:4  RGB(255,0,17)");
   EXPECT_EQ(PixelText(3999, 0, 0, 0, 0), "X:3999 Y:0  RGB(0,0,0)");

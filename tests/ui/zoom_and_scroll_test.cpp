@@ -16,6 +16,58 @@ bool SameGeometry(const ViewGeometry& a, const ViewGeometry& b) {
          a.hPos == b.hPos && a.vPos == b.vPos && a.hMax == b.hMax && a.vMax == b.vMax;
 }
 
+TEST(ZoomAtCentre, KeepsThePixelInTheMiddleOfWhatIsShown) {
+  struct Case {
+    const char* what;
+    int imageW, imageH, clientW, clientH, zoomIndex, hPos, vPos, delta;
+    int newIndex, newHPos, newVPos;
+  };
+  const Case cases[] = {
+      // Pixel (300, 200) is at the middle (200, 150) before and after.
+      {"in, scrolled", 1000, 1000, 400, 300, 4, 100, 50, +1, 5, 400, 250},
+      {"out, scrolled", 1000, 1000, 400, 300, 5, 400, 250, -1, 4, 100, 50},
+      // The middle of the part shown, not of the client area: (50, 40) stays at (50, 40),
+      // then (100, 80) shows pixel 50, 40 again, with no scrolling needed.
+      {"a small image", 100, 80, 400, 300, 4, 0, 0, +1, 5, 0, 0},
+      {"to 100 % from 800 %", 1000, 1000, 400, 300, 9, 2000, 2000, -5, 4, 75, 118},
+      {"at the end of the table", 100, 100, 400, 300, 12, 0, 0, +1, 12, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewGeometry view = OpenView(c.imageW, c.imageH, c.clientW, c.clientH, c.zoomIndex);
+    view.hPos = c.hPos;
+    view.vPos = c.vPos;
+    ClampScroll(view);
+    ASSERT_EQ(view.hPos, c.hPos);
+    ZoomAtCentre(view, c.delta);
+    EXPECT_EQ(view.zoomIndex, c.newIndex);
+    EXPECT_EQ(view.hPos, c.newHPos);
+    EXPECT_EQ(view.vPos, c.newVPos);
+  }
+}
+
+TEST(FitZoomIndex, TheLargestLevelAtWhichTheWholeImageFits) {
+  struct Case {
+    int imageW, imageH, areaW, areaH, index;
+  };
+  const Case cases[] = {
+      {100, 100, 800, 600, 8},    // 500 %: 500 x 500; 800 % would be 800 x 800
+      {1600, 1200, 800, 600, 2},  // 50 % fits exactly
+      {1601, 1200, 800, 600, 2},  // 800.5 is truncated to 800, as the view zooms
+      {1602, 1200, 800, 600, 1},  // 801 does not fit: 25 %
+      {100, 2000, 800, 600, 1},   // the height decides
+      {300, 200, 300, 200, 4},    // 100 %
+      {10, 10, 800, 600, 12},     // 1600 %, the largest level
+      {100000, 10, 800, 600, 0},  // not even 10 %: the smallest
+      {50, 50, 0, 0, 0},          // no area
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.imageW << "x" << c.imageH << " in " << c.areaW << "x" << c.areaH);
+    EXPECT_EQ(FitZoomIndex(c.imageW, c.imageH, c.areaW, c.areaH), c.index);
+  }
+}
+
 TEST(ZoomAtPoint, KeepsTheClickedPixelUnderTheMouse) {
   const int clicks[][2] = {{0, 0}, {150, 100}, {299, 199}, {37, 151}};
   for (int index = 0; index < kZoomLevelCount; ++index) {

@@ -1,8 +1,10 @@
 #include "ui/logic/copy_block.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "filter/selection_bounds.h"
+#include "image/pixel_view.h"
 
 namespace pixmuta::ui {
 namespace {
@@ -27,6 +29,22 @@ CopyBlock BlockToCopy(const image::SelectionRect& selection, int imageW, int ima
   Axis(inside.y1, inside.y2, imageH, block.y, block.h);
   block.storedRow = imageH - block.h - block.y;
   return block;
+}
+
+image::ImagePtr CopyOfBlock(const image::ImageBuffer& image, const CopyBlock& block) {
+  const image::PixelView from = image::ViewPixels(image);
+  if (block.w <= 0 || block.h <= 0 || block.x < 0 || block.y < 0 ||
+      block.x > from.Width() - block.w || block.y > from.Height() - block.h) {
+    return nullptr;
+  }
+  image::ImagePtr copy = image::NewImage24(block.w, block.h);
+  if (!copy) return nullptr;
+  const image::MutablePixelView to = image::ViewPixels(*copy);
+  for (int y = 0; y < block.h; ++y) {
+    std::memcpy(to.Row(y), from.Row(block.y + y) + 3 * std::size_t(block.x),
+                3 * std::size_t(block.w));
+  }
+  return copy;
 }
 
 }  // namespace pixmuta::ui

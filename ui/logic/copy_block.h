@@ -17,4 +17,8 @@ struct CopyBlock {
 // take the whole width (or height).
 CopyBlock BlockToCopy(const image::SelectionRect& selection, int imageW, int imageH);
 
+// The block's pixels as a 24-bit image of their own; nullptr when memory is short or the
+// block does not lie inside the image.
+image::ImagePtr CopyOfBlock(const image::ImageBuffer& image, const CopyBlock& block);
+
 }  // namespace pixmuta::ui

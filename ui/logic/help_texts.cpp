@@ -43,6 +43,10 @@ constexpr HelpText kLongHelp[] = {
     {IDM_SELECT_CURSOR, "選択するｶｰｿﾙに変更"},
     {IDM_ZOOM_CURSOR, "拡大縮小するｶｰｿﾙに変更"},
     {IDM_CLOSE, "開いているﾌｧｲﾙを閉じる"},
+    {IDM_ZOOM_FIT, "画像全体がｳｨﾝﾄﾞｳに収まる倍率で表示"},
+    {IDM_ZOOM_IN, "1段階拡大"},
+    {IDM_ZOOM_OUT, "1段階縮小"},
+    {IDM_ZOOM_ACTUAL, "100 %で表示"},
 };
 
 template <std::size_t N>

@@ -10,6 +10,10 @@ bool IsInsideImage(const ViewGeometry& view, int x, int y) {
          static_cast<std::int64_t>(y) + view.vPos < view.zoomedH;
 }
 
+image::SelectionRect WholeImageSelection(int imageW, int imageH) {
+  return image::SelectionRect{0, 0, imageW - 1, imageH - 1};
+}
+
 int ClampDragCoordinate(int v, int pos, int zoomed, int client) {
   if (v < 0) v = 0;
   if (zoomed <= client) {

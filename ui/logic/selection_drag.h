@@ -15,6 +15,9 @@ bool IsInsideImage(const ViewGeometry& view, int x, int y);
 // at the client area's last pixel.
 int ClampDragCoordinate(int v, int pos, int zoomed, int client);
 
+// The selection of the whole image, corner to corner: (0, 0) and (imageW - 1, imageH - 1).
+image::SelectionRect WholeImageSelection(int imageW, int imageH);
+
 // One axis of the selection from the anchor (where the drag began) and the clamped mouse
 // position v, both client coordinates: c1 is the anchor's corner, c2 the mouse's. Equal
 // positions give 0 and 0 (no selection on this axis); otherwise both corner pixels are

@@ -23,6 +23,13 @@ bool IsViewCommandIgnored(int command, bool hasImage, bool running, bool draggin
     case IDM_SELECT_CURSOR: return false;
     case IDM_ZOOM_CURSOR: return false;
     case IDM_CLOSE: return running || dragging;
+    case IDM_ZOOM_FIT:
+    case IDM_ZOOM_IN:
+    case IDM_ZOOM_OUT:
+    case IDM_ZOOM_ACTUAL: return !hasImage || dragging;
+    // The selection may change during a run: the run read it when it began.
+    case IDM_SELECT_ALL:
+    case IDM_SELECT_NONE: return !hasImage || dragging;
     default: return true;
   }
 }

@@ -138,6 +138,20 @@ bool ZoomAtPoint(ViewGeometry& view, int x, int y, int delta) {
   return true;
 }
 
+bool ZoomAtCentre(ViewGeometry& view, int delta) {
+  const int x = std::max(std::min(view.clientW, view.zoomedW - view.hPos), 0) / 2;
+  const int y = std::max(std::min(view.clientH, view.zoomedH - view.vPos), 0) / 2;
+  return ZoomAtPoint(view, x, y, delta);
+}
+
+int FitZoomIndex(int imageW, int imageH, int areaW, int areaH) {
+  for (int index = kZoomLevelCount - 1; index > 0; --index) {
+    const int percent = kZoomTable[index];
+    if (Zoomed(percent, imageW) <= areaW && Zoomed(percent, imageH) <= areaH) return index;
+  }
+  return 0;
+}
+
 int ScrollDelta(const ViewGeometry& view, bool vertical, ScrollRequest request, int thumbPos) {
   if (!view.hasImage) return 0;
   const int pos = vertical ? view.vPos : view.hPos;

@@ -77,6 +77,14 @@ std::optional<OutlineRect> SelectionOutline(const ViewGeometry& view,
 // the table, or without an image, nothing changes but the clamped index (false).
 bool ZoomAtPoint(ViewGeometry& view, int x, int y, int delta);
 
+// The zoom keys: ZoomAtPoint about the middle of the part of the image the client area
+// shows, so that what is in the middle stays there.
+bool ZoomAtCentre(ViewGeometry& view, int delta);
+
+// The largest zoom level at which the whole image, zoomed as ZoomedSize does, fits an area
+// of areaW x areaH pixels; 0 (10 %) when none does.
+int FitZoomIndex(int imageW, int imageH, int areaW, int areaH);
+
 enum class ScrollRequest {
   kLineBack,
   kLineForward,

@@ -1,5 +1,6 @@
 #include "ui/logic/view_input.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "ui/logic/view_commands.h"
@@ -40,6 +41,20 @@ int ClampedScrollDelta(const ViewGeometry& view, bool vertical, long long delta)
   if (delta < -pos) delta = -pos;
   if (delta > max - pos) delta = max - pos;
   return static_cast<int>(delta);
+}
+
+int EdgeScrollPixels(int v, int client) {
+  const long long page = client > 0 ? client : 1;
+  long long beyond = 0;
+  if (v < 0) {
+    beyond = -static_cast<long long>(v);
+  } else if (v >= client) {
+    beyond = static_cast<long long>(v) - client + 1;
+  } else {
+    return 0;
+  }
+  const long long step = std::min(kScrollLinePixels + beyond, page);
+  return static_cast<int>(v < 0 ? -step : step);
 }
 
 KeyScroll KeyScrollFor(const ViewGeometry& view, ViewKey key, bool dragging) {

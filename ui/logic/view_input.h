@@ -40,6 +40,13 @@ class WheelTurns {
 // or vPos; 0 without an image.
 int ClampedScrollDelta(const ViewGeometry& view, bool vertical, long long delta);
 
+// A selection dragged past the client area's edge scrolls the view on a timer. v: the
+// mouse's client coordinate on one axis, client: the area's size on it. What one tick asks
+// for: 0 while the mouse is inside, else kScrollLinePixels and the distance beyond the
+// edge, at most the client size, toward the side the mouse is on. ClampedScrollDelta then
+// keeps it within the scroll range.
+int EdgeScrollPixels(int v, int client);
+
 // The keys that scroll the view.
 enum class ViewKey { kLeft, kRight, kUp, kDown, kPageUp, kPageDown, kHome, kEnd };
 

@@ -13,6 +13,14 @@ bool IsLeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+// The selection's size, corners included.
+long long SelectedWidth(const image::SelectionRect& s) {
+  return std::llabs(static_cast<long long>(s.x2) - s.x1) + 1;
+}
+long long SelectedHeight(const image::SelectionRect& s) {
+  return std::llabs(static_cast<long long>(s.y2) - s.y1) + 1;
+}
+
 }  // namespace
 
 std::string_view FileNamePart(std::string_view sjisPath) {
@@ -45,8 +53,8 @@ std::string ViewTitle(std::string_view sjisPath, int imageW, int imageH, int zoo
 std::string ViewTitle() { return kProgramName; }
 
 std::string SelectionText(const image::SelectionRect& selection, int imageW, int imageH) {
-  const long long w = std::llabs(static_cast<long long>(selection.x2) - selection.x1) + 1;
-  const long long h = std::llabs(static_cast<long long>(selection.y2) - selection.y1) + 1;
+  const long long w = SelectedWidth(selection);
+  const long long h = SelectedHeight(selection);
   char text[128];
   if (w < 2 || h < 2) {
     std::snprintf(text, sizeof text, "(0,0)-(%d,%d)  ｸﾘｯﾌﾟ[%d×%d]", imageW - 1, imageH - 1, imageW,
@@ -56,6 +64,11 @@ std::string SelectionText(const image::SelectionRect& selection, int imageW, int
                   selection.y1, selection.x2, selection.y2, w, h);
   }
   return text;
+}
+
+std::string SelectedPartText(const image::SelectionRect& selection, int imageW, int imageH) {
+  if (SelectedWidth(selection) < 2 || SelectedHeight(selection) < 2) return std::string();
+  return SelectionText(selection, imageW, imageH);
 }
 
 std::string PixelText(int x, int y, int red, int green, int blue) {

@@ -22,6 +22,11 @@ std::string ViewTitle();
 // whole image when the selection is less than 2 pixels wide or high.
 std::string SelectionText(const image::SelectionRect& selection, int imageW, int imageH);
 
+// What the status bar keeps beside its other texts while a part of the image is selected:
+// the selection read-out as the drag shows it. Empty when nothing is selected (the
+// selection is less than 2 pixels wide or high).
+std::string SelectedPartText(const image::SelectionRect& selection, int imageW, int imageH);
+
 // The read-out of the pixel under the mouse: "X:x Y:y  RGB(r,g,b)".
 std::string PixelText(int x, int y, int red, int green, int blue);
 
