@@ -192,21 +192,20 @@ fs::path CopyGuiFile(const AppSession& session, const char* name) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveInPlaceFallsBack,
-    ::testing::Values(
-        SaveAsCase{"GIF",
-                   [](const AppSession& s) { return CopyGuiFile(s, "frames.gif"); },
-                   {nullptr, nullptr, nullptr}},
-        SaveAsCase{"JPEG named .png",
-                   [](const AppSession& s) {
-                     return WriteImage(s, "wrong.png", image::WriteFormat::kJpeg);
-                   },
-                   {nullptr, nullptr, nullptr}},
-        SaveAsCase{"PGM no longer grey",
-                   [](const AppSession& s) {
-                     return WriteImage(s, "grey.pgm", image::WriteFormat::kPgm);
-                   },
-                   {"r", "g", "255-b"}},
-        SaveAsCase{"pasted", nullptr, {nullptr, nullptr, nullptr}}),
+    ::testing::Values(SaveAsCase{"GIF",
+                                 [](const AppSession& s) { return CopyGuiFile(s, "frames.gif"); },
+                                 {nullptr, nullptr, nullptr}},
+                      SaveAsCase{"JPEG named .png",
+                                 [](const AppSession& s) {
+                                   return WriteImage(s, "wrong.png", image::WriteFormat::kJpeg);
+                                 },
+                                 {nullptr, nullptr, nullptr}},
+                      SaveAsCase{"PGM no longer grey",
+                                 [](const AppSession& s) {
+                                   return WriteImage(s, "grey.pgm", image::WriteFormat::kPgm);
+                                 },
+                                 {"r", "g", "255-b"}},
+                      SaveAsCase{"pasted", nullptr, {nullptr, nullptr, nullptr}}),
     [](const ::testing::TestParamInfo<SaveAsCase>& info) {
       std::string name;
       for (const char* p = info.param.label; *p; ++p)
