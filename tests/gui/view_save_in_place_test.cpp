@@ -118,6 +118,35 @@ INSTANTIATE_TEST_SUITE_P(
                       InPlaceCase{"a.png", image::WriteFormat::kPng, "\x89PNG", true},
                       InPlaceCase{"a.jpg", image::WriteFormat::kJpeg, "\xFF\xD8", false}));
 
+// A file that cannot be replaced (read-only here) is told, and nothing is lost: the file as
+// it was, the image still modified, the open file still that one.
+TEST(SaveInPlaceFailure, IsToldAndKeepsTheFileAndTheChanges) {
+  AppSession session;
+  const fs::path path = WriteImage(session, "locked.bmp", image::WriteFormat::kBmp);
+  OpenByPath(path);
+  RunViewFilter("255-r", "255-g", "255-b");
+  const std::wstring title = FrameTitle();
+  const std::string before = testing::ReadFileText(path);
+  ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  BoxAnswers answers;
+  answers.Push(IDOK);
+  StatusRecorder status;
+  TypeSave();
+  ASSERT_TRUE(PumpUntil([&] { return answers.pending() == 0; }, 5000));
+  Pump();
+  ASSERT_EQ(1u, answers.seen().size());
+  EXPECT_EQ(Wide("エラー"), answers.seen()[0].caption);
+  EXPECT_EQ(Wide("ファイルの保存に失敗しました"), answers.seen()[0].text);
+  EXPECT_EQ(BoxIcon::kWarning, answers.seen()[0].icon);
+  EXPECT_TRUE(IsModified());
+  EXPECT_EQ(title, FrameTitle());
+  EXPECT_EQ(before, testing::ReadFileText(path));
+  EXPECT_TRUE(testing::SavingFiles(session.dir()).empty());
+  ASSERT_FALSE(status.texts().empty());
+  EXPECT_EQ(L"", status.texts().back());
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 // Where the program cannot write the file back as it is, Ctrl+S opens Save as instead.
 struct SaveAsCase {
   const char* label;
