@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <exception>
 #include <system_error>
 #include <thread>
 
@@ -25,10 +26,17 @@ bool WorkWhilePainting(const std::function<bool()>& work) {
   const HCURSOR remembered = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   std::atomic<bool> done{false};
   bool result = false;
+  // What the work threw (memory that ran out), thrown again here, where the window
+  // procedure's guard tells the user.
+  std::exception_ptr thrown;
   std::thread worker;
   try {
     worker = std::thread([&] {
-      result = work();
+      try {
+        result = work();
+      } catch (...) {
+        thrown = std::current_exception();
+      }
       done.store(true);
     });
   } catch (const std::system_error&) {
@@ -42,6 +50,7 @@ bool WorkWhilePainting(const std::function<bool()>& work) {
   if (worker.joinable()) worker.join();
   PaintWaiting();
   SetCursor(remembered);
+  if (thrown) std::rethrow_exception(thrown);
   return result;
 }
 

@@ -10,7 +10,8 @@ namespace pixmuta::ui {
 
 // Runs work on another thread and returns its result once it has ended. Until then this
 // thread paints its windows and answers messages sent to them, and shows the wait cursor.
-// When no thread can be started, work runs here.
+// When no thread can be started, work runs here. What work throws is thrown here, once the
+// thread has ended.
 bool WorkWhilePainting(const std::function<bool()>& work);
 
 }  // namespace pixmuta::ui

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -322,8 +323,10 @@ TEST(WorkWhilePainting, TheWindowsPaintUntilTheWorkEnds) {
   EXPECT_TRUE(result);
   EXPECT_TRUE(painted);
   EXPECT_TRUE(waitCursor);
-  // The work's result comes back as it is.
+  // The work's result comes back as it is, and so does memory that ran out in it, for the
+  // window procedure's guard to tell.
   EXPECT_FALSE(ui::WorkWhilePainting([] { return false; }));
+  EXPECT_THROW(ui::WorkWhilePainting([]() -> bool { throw std::bad_alloc(); }), std::bad_alloc);
 }
 
 }  // namespace
