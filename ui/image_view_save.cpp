@@ -12,7 +12,6 @@
 #include "image/image_codecs.h"
 #include "image/messages.h"
 #include "image/replace_file.h"
-#include "ui/filter_preview.h"
 #include "ui/image_view.h"
 #include "ui/image_view_state.h"
 #include "ui/logic/save_in_place.h"
@@ -59,11 +58,8 @@ bool SaveImage(const std::filesystem::path& path, image::WriteFormat format) {
     ShowErrorBox(App().frame, image::kSaveFailedMessage);
     return false;
   }
-  // The preview's worker reads the image too; no command runs until the write is done, so
-  // the image stays as it is meanwhile.
-  DropPreview();
-  // What the dialog covered is painted before the write begins.
-  if (App().frame) UpdateWindow(App().frame);
+  // No command runs until the write is done, so the image stays as it is meanwhile (a
+  // preview's worker only reads it). What the dialog covered is painted as the write begins.
   SetStatusText(kSavingText);
   const image::ImageBuffer& image = *document.current;
   const bool written = WorkWhilePainting([&] { return WriteImageFile(path, format, image); });
