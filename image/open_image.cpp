@@ -68,6 +68,50 @@ OpenedImage DecodedNamed(ReadFormat format, const char* name, ByteSource& source
 }
 #endif
 
+// The format the program would write these bytes in to keep them what they are. Told before
+// the decoder runs, since a BMP's decoder takes the bytes.
+std::optional<WriteFormat> WrittenFormatOf(const std::uint8_t* bytes, std::size_t count) {
+  const std::optional<ReadFormat> read = ReadFormatOf(bytes, count);
+  if (!read) return std::nullopt;
+  switch (*read) {
+    case ReadFormat::kBmp: return WriteFormat::kBmp;
+    case ReadFormat::kPng: return WriteFormat::kPng;
+    case ReadFormat::kJpeg: return WriteFormat::kJpeg;
+    case ReadFormat::kPnm:  // "P6", "P3": PPM; "P5", "P2": PGM
+      return bytes[1] == '5' || bytes[1] == '2' ? WriteFormat::kPgm : WriteFormat::kPpm;
+#ifdef _WIN32
+    case ReadFormat::kWebp: return std::nullopt;  // read by the Imaging Component alone
+#else
+    case ReadFormat::kWebp: return WriteFormat::kWebp;
+#endif
+    case ReadFormat::kGif:
+    case ReadFormat::kTiff: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+OpenedImage DecodedByName(const std::filesystem::path& path, ByteSource& source) {
+  if (HasBmpName(path)) {
+    return IsBmpData(source.data(), source.size()) ? Decoded(ReadFormat::kBmp, source)
+                                                   : Failure(kCannotOpenMessage);
+  }
+  if (HasPnmName(path)) {
+    return IsPnmData(source.data(), source.size()) ? Decoded(ReadFormat::kPnm, source)
+                                                   : Failure(kCannotOpenMessage);
+  }
+  if (IsJpegData(source.data(), source.size())) return Decoded(ReadFormat::kJpeg, source);
+#ifdef _WIN32
+  return DecodedByWic(source);
+#else
+  switch (ReadFormatOf(source.data(), source.size()).value_or(ReadFormat::kBmp)) {
+    case ReadFormat::kGif: return DecodedNamed(ReadFormat::kGif, "GIF", source);
+    case ReadFormat::kTiff: return DecodedNamed(ReadFormat::kTiff, "TIFF", source);
+    case ReadFormat::kWebp: return DecodedNamed(ReadFormat::kWebp, "WebP", source);
+    default: return Failure(kCannotOpenMessage);
+  }
+#endif
+}
+
 }  // namespace
 
 FileRead ReadImageFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
@@ -90,25 +134,10 @@ FileRead ReadImageFile(const std::filesystem::path& path, std::vector<std::uint8
 }
 
 OpenedImage OpenImageBytes(const std::filesystem::path& path, ByteSource& source) {
-  if (HasBmpName(path)) {
-    return IsBmpData(source.data(), source.size()) ? Decoded(ReadFormat::kBmp, source)
-                                                   : Failure(kCannotOpenMessage);
-  }
-  if (HasPnmName(path)) {
-    return IsPnmData(source.data(), source.size()) ? Decoded(ReadFormat::kPnm, source)
-                                                   : Failure(kCannotOpenMessage);
-  }
-  if (IsJpegData(source.data(), source.size())) return Decoded(ReadFormat::kJpeg, source);
-#ifdef _WIN32
-  return DecodedByWic(source);
-#else
-  switch (ReadFormatOf(source.data(), source.size()).value_or(ReadFormat::kBmp)) {
-    case ReadFormat::kGif: return DecodedNamed(ReadFormat::kGif, "GIF", source);
-    case ReadFormat::kTiff: return DecodedNamed(ReadFormat::kTiff, "TIFF", source);
-    case ReadFormat::kWebp: return DecodedNamed(ReadFormat::kWebp, "WebP", source);
-    default: return Failure(kCannotOpenMessage);
-  }
-#endif
+  const std::optional<WriteFormat> format = WrittenFormatOf(source.data(), source.size());
+  OpenedImage opened = DecodedByName(path, source);
+  if (opened.image) opened.format = format;
+  return opened;
 }
 
 OpenedImage OpenImageAs(ReadFormat format, ByteSource& source) {

@@ -31,6 +31,10 @@ struct OpenedImage {
   // be read: ..."; else empty. A WebP on a Windows machine with no WebP decoder: "the WebP
   // cannot be read: this machine has no WebP decoder".
   std::string problem{};
+  // On success: the format the file's bytes are in, when the program writes that format
+  // (BMP, PPM, PGM, PNG, JPEG, and WebP natively); none for GIF, TIFF and the other formats
+  // it only reads.
+  std::optional<WriteFormat> format{};
 };
 
 // What reading a file's bytes gave.

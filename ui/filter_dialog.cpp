@@ -16,6 +16,7 @@
 #include "ui/app.h"
 #include "ui/dialog_placement.h"
 #include "ui/edit_text.h"
+#include "ui/filter_dialog_sizing.h"
 #include "ui/filter_preview.h"
 #include "ui/image_view.h"
 #include "ui/logic/text_place.h"
@@ -192,6 +193,7 @@ INT_PTR OnInitDialog(HWND dialog) {
   // The box as the user last left it.
   CheckDlgButton(dialog, IDC_PREVIEW, AppSettings().preview ? BST_CHECKED : BST_UNCHECKED);
   SetPreviewEnabled(AppSettings().preview);
+  PrepareFilterDialogSizing(dialog);
   SetFocus(GetDlgItem(dialog, IDC_RED_EDIT));
   return FALSE;
 }
@@ -327,8 +329,13 @@ INT_PTR FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
     case WM_WINDOWPOSCHANGING:
       PlaceModelessDialog(dialog, ModelessDialog::kFilter, *reinterpret_cast<WINDOWPOS*>(lParam));
       return FALSE;
+    case WM_SIZE: OnFilterDialogSize(dialog, wParam); return FALSE;
+    case WM_GETMINMAXINFO:
+      LimitFilterDialogSize(dialog, *reinterpret_cast<MINMAXINFO*>(lParam));
+      return FALSE;
     case WM_DESTROY:
       KeepModelessPlace(dialog, AppSettings().filterDialog);
+      EndFilterDialogSizing(dialog);
       ForgetModelessPlace(dialog);
       return FALSE;
     default: return FALSE;

@@ -63,6 +63,7 @@ void RunCommand(HWND window, int id) {
     case IDM_ZOOM_POPUP: ShowZoomPopup(window); break;
     case IDM_OPEN_PATH: OpenPath(window); break;
     case IDM_OPEN: ChooseAndOpen(window); break;
+    case IDM_SAVE: SaveInPlace(window); break;
     case IDM_SAVE_AS: SaveAs(window); break;
     case IDM_FILTER: ShowFilterDialog(App().filterDialog); break;
     case IDM_HISTOGRAM: ShowDialog(App().histogramDialog); break;

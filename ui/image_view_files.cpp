@@ -1,5 +1,5 @@
 // The file commands of the image view: the open sequence, the open and save dialogs,
-// Close and the save question.
+// Close, Undo and the save question. The write itself is image_view_save.cpp's.
 
 #include <windows.h>
 
@@ -11,18 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "image/bmp_file.h"
-#include "image/jpeg_codec.h"
 #include "image/messages.h"
 #include "image/open_image.h"
-#include "image/replace_file.h"
-#include "image/wic_encode.h"
 #include "image/wic_formats.h"
 #include "resources/resource_ids.h"
 #include "ui/filter_preview.h"
 #include "ui/image_view.h"
 #include "ui/image_view_state.h"
 #include "ui/logic/file_types.h"
+#include "ui/logic/save_in_place.h"
 #include "ui/logic/save_names.h"
 #include "ui/message_box.h"
 #include "ui/recent_menu.h"
@@ -154,22 +151,6 @@ void ShowTakenImage(HWND window, ViewState& view) {
   RepaintHistogram();
 }
 
-// The image written to its file in the chosen format: BMP by the program's own writer, PNG
-// through the Windows Imaging Component, JPEG through libjpeg-turbo at the default quality.
-bool WriteInFormat(SaveFormat format, const filter::DocumentState& document) {
-  switch (format) {
-    case SaveFormat::kBmp: return image::WriteBmp(document.path, *document.current);
-    case SaveFormat::kPng: return image::WritePngFile(document.path, *document.current);
-    case SaveFormat::kJpeg: {
-      std::vector<std::uint8_t> bytes;
-      std::string problem;
-      return image::EncodeJpeg(*document.current, image::kDefaultJpegQuality, bytes, problem) &&
-             image::WriteFileReplacing(document.path, bytes.data(), bytes.size());
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 void OpenPath(HWND window) {
@@ -194,7 +175,9 @@ void OpenPath(HWND window) {
   }
 
   ReleaseForNewImage(view);
-  document.path = path;
+  // The dialogs change the current folder: a name given relative to it stays this file.
+  document.path = AbsolutePath(view.path);
+  view.fileFormat = opened.format;
   if (const char* message = filter::OpenDocumentImage(document, std::move(opened.image))) {
     CloseImage(window);
     ShowErrorBox(App().frame, message);
@@ -245,6 +228,7 @@ void OpenMadeImage(HWND window, image::ImagePtr image) {
   document.modified = true;
   if (replacing) document.history.RecordImageChange(std::move(before));
   view.path[0] = L'\0';
+  view.fileFormat.reset();
   ShowTakenImage(window, view);
 }
 
@@ -290,22 +274,8 @@ bool SaveAs(HWND window) {
     ShowErrorBox(App().frame, image::kSaveFormatRefusedMessage);
     return false;
   }
-  // An image made in memory takes its first name here, and the title shows it.
-  const bool named = !document.path.empty();
-  const std::wstring& chosen = choice.path.native();
-  if (chosen.size() < kPathSize) {
-    chosen.copy(view.path, kPathSize - 1);
-    view.path[chosen.size()] = L'\0';
-  }
-  document.path = choice.path;
-  if (chosen.size() >= kPathSize || !WriteInFormat(choice.format, document)) {
-    ShowErrorBox(App().frame, image::kSaveFailedMessage);
-    return false;
-  }
-  document.modified = false;
-  if (!named) UpdateTitle();
-  AddToRecentFiles(choice.path);
-  return true;
+  // The file is that name only once the image is written there.
+  return SaveImage(choice.path, WrittenFormat(choice.format));
 }
 
 void CloseImage(HWND window) {
@@ -317,6 +287,7 @@ void CloseImage(HWND window) {
   document.history.Clear();
   view.path[0] = L'\0';
   document.path.clear();
+  view.fileFormat.reset();
   document.modified = false;
   document.selection = {};
   ShowSelectedPart();

@@ -4,8 +4,12 @@
 
 #include <windows.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "filter/document_state.h"
 #include "filter/filter_run.h"
+#include "image/image_codecs.h"
 #include "ui/app.h"
 #include "ui/logic/shrink_block.h"
 #include "ui/logic/view_geometry.h"
@@ -22,6 +26,9 @@ struct ViewState {
   filter::FilterRunner runner{document, AppMachine(), AppPostingWindows()};
   ViewGeometry geometry;
   wchar_t path[kPathSize] = {};
+  // The format the open file's bytes are in, when the program writes it; none for an image
+  // made in memory, and for a file of a format it only reads.
+  std::optional<image::WriteFormat> fileFormat;
   bool dragging = false;  // the left button is down in selection mode and the mouse is captured
   POINT anchor = {0, 0};
   POINT dragMouse = {0, 0};      // where the mouse was last seen during the drag
@@ -43,6 +50,11 @@ void OpenPath(HWND window);
 void OpenMadeImage(HWND window, image::ImagePtr image);
 void ChooseAndOpen(HWND window);
 bool SaveAs(HWND window);  // true when the image was written
+// 上書き保存 (image_view_save.cpp): the open file in its own format, or else Save as.
+bool SaveInPlace(HWND window);
+// Writes the image to path in format, the windows painted meanwhile; on success the open
+// file is path, unmodified. A failure shows "ファイルの保存に失敗しました".
+bool SaveImage(const std::filesystem::path& path, image::WriteFormat format);
 void CloseImage(HWND window);
 // After Undo or Redo put another image in place: its size, zoom, title and paint.
 void ShowExchangedImage(HWND window);

@@ -1,6 +1,6 @@
 // The keyboard: the accelerators Ctrl+F (which also brings a shown filter dialog forward),
-// Ctrl+H, Ctrl+O, Ctrl+U and Ctrl+C, and the menu mnemonics. Ctrl+V, Ctrl+Z, Ctrl+Y, Ctrl+S, F1
-// and the view's keys have tests of their own.
+// Ctrl+H, Ctrl+O, Ctrl+U, Ctrl+C, Ctrl+S and Ctrl+Shift+S, and the menu mnemonics. Ctrl+V, Ctrl+Z,
+// Ctrl+Y, F1 and the view's keys have tests of their own.
 
 #include <windows.h>
 
@@ -48,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, Accelerators,
                                            // 元に戻す is greyed: nothing to undo yet
                                            AcceleratorCase{{VK_CONTROL, 'U'}, 0},
                                            AcceleratorCase{{VK_CONTROL, 'C'}, IDM_COPY},
+                                           AcceleratorCase{{VK_CONTROL, 'S'}, IDM_SAVE},
+                                           AcceleratorCase{{VK_CONTROL, VK_SHIFT, 'S'},
+                                                           IDM_SAVE_AS},
                                            AcceleratorCase{{'C'}, 0}, AcceleratorCase{{'F'}, 0},
                                            AcceleratorCase{{VK_SHIFT, 'F'}, 0}));
 

@@ -271,7 +271,8 @@ TEST(FrameWindow, MenuLabelsCarryTheirMnemonicsAndShortcuts) {
       {0, 3, "ﾍﾙﾌﾟ(&H)"},
       {IDM_OPEN, 0, "開く(&O)...\tCtrl+O"},
       {IDM_CLOSE, 0, "閉じる(&C)"},
-      {IDM_SAVE_AS, 0, "名前を付けて保存(&A)..."},
+      {IDM_SAVE, 0, "上書き保存(&S)\tCtrl+S"},
+      {IDM_SAVE_AS, 0, "名前を付けて保存(&A)...\tCtrl+Shift+S"},
       {IDM_EXIT, 0, "終了(&X)"},
       {IDM_FILTER, 0, "ﾌｨﾙﾀ(&F)...\tCtrl+F"},
       {IDM_HISTOGRAM, 0, "ﾋｽﾄｸﾞﾗﾑ(&H)...\tCtrl+H"},
@@ -294,6 +295,12 @@ TEST(FrameWindow, MenuLabelsCarryTheirMnemonicsAndShortcuts) {
     }
     EXPECT_EQ(std::wstring(text), Wide(item.label));
   }
+  // 上書き保存 comes before Save as.
+  HMENU fileMenu = GetSubMenu(menu, 0);
+  const std::vector<UINT> fileItems = {IDM_OPEN, IDM_CLOSE, IDM_SAVE, IDM_SAVE_AS, 0, IDM_EXIT};
+  std::vector<UINT> shown;
+  for (int i = 0; i < GetMenuItemCount(fileMenu); ++i) shown.push_back(GetMenuItemID(fileMenu, i));
+  EXPECT_EQ(fileItems, shown);
   // The view finds the zoom levels and the cursor modes as the two sub-menus of 表示.
   HMENU viewMenu = GetSubMenu(menu, 2);
   EXPECT_EQ(GetMenuItemCount(GetSubMenu(viewMenu, 0)), 13);
@@ -461,6 +468,8 @@ INSTANTIATE_TEST_SUITE_P(Items, MenuHelp,
                          ::testing::Values(MenuHelpCase{IDM_EXIT, "Pixmutaを終了"},
                                            MenuHelpCase{IDM_CLOSE, "開いているﾌｧｲﾙを閉じる"},
                                            MenuHelpCase{IDM_OPEN, "既存のﾌｧｲﾙを開く"},
+                                           MenuHelpCase{IDM_SAVE,
+                                                        "表示されている画像を開いているﾌｧｲﾙに保存"},
                                            MenuHelpCase{IDM_PASTE, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞの画像を貼り付け"},
                                            MenuHelpCase{IDM_REDO, "元に戻した変更をやり直す"},
                                            MenuHelpCase{IDM_ZOOM_FIRST, ""}, MenuHelpCase{0, ""}));

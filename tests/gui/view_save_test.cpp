@@ -50,8 +50,8 @@ TEST_F(ModifiedImage, SaveAsWritesTheFilteredPixelsAndClearsModified) {
   EXPECT_TRUE(answers.seen()[0].fileDialog);
   ExpectInverted(ReadImagePixels(target));
   EXPECT_FALSE(IsModified());
-  // The title keeps the name of the file opened.
-  EXPECT_EQ(0u, FrameTitle().find(Wide("Pixmuta - source.bmp [")));
+  // The title names the file written.
+  EXPECT_EQ(0u, FrameTitle().find(Wide("Pixmuta - saved.bmp [")));
 }
 
 TEST_F(ModifiedImage, FailedSaveShowsItsMessageAndKeepsModified) {

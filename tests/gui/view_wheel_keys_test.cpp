@@ -196,26 +196,6 @@ TEST(ViewKeys, CtrlZUndoesAsCtrlUDoes) {
   EXPECT_EQ(PositionColour(1, 1), ToRgb(WindowPixel(ViewWindow(), 1, 1)));
 }
 
-TEST(ViewKeys, CtrlSOpensSaveAsOnlyWithAnImage) {
-  AppSession session;
-  {
-    BoxAnswers answers;
-    FocusFrame();
-    TypeChord({VK_CONTROL, 'S'});
-    PumpUntil([] { return false; }, 300);
-    EXPECT_TRUE(answers.seen().empty());
-  }
-  OpenTestImage(session, 4, 4, PositionColour);
-  const std::filesystem::path target = session.dir() / "keyed.bmp";
-  BoxAnswers answers;
-  answers.PushFileName(WinePath(target));
-  FocusFrame();
-  TypeChord({VK_CONTROL, 'S'});
-  ASSERT_TRUE(PumpUntil([&] { return answers.pending() == 0 && !answers.seen().empty(); }, 5000));
-  EXPECT_TRUE(answers.seen()[0].fileDialog);
-  EXPECT_TRUE(PumpUntil([&] { return ReadImagePixels(target).width == 4; }, 3000));
-}
-
 TEST(ViewInput, NothingActsDuringASelectionDrag) {
   AppSession session;
   OpenTestImage(session, 1500, 1500, BothColour);

@@ -226,7 +226,7 @@ TEST_F(SaveAsPng, ThePngEntryWritesAPngUnderItsExtension) {
   ExpectPngOfTheImage(session_.dir() / "saved.png");
   EXPECT_FALSE(fs::exists(session_.dir() / "saved.bmp"));
   EXPECT_FALSE(IsModified());
-  EXPECT_EQ(0u, FrameTitle().find(Wide("Pixmuta - source.bmp [")));
+  EXPECT_EQ(0u, FrameTitle().find(Wide("Pixmuta - saved.png [")));
 }
 
 TEST_F(SaveAsPng, TheExtensionTypedChoosesTheFormat) {

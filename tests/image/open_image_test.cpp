@@ -58,6 +58,57 @@ TEST(OpenImageFile, ChoosesTheReaderByProbe) {
   }
 }
 
+fs::path GuiFile(const char* name) {
+  return fs::path(PIXMUTA_SOURCE_DIR) / "tests" / "gui" / "files" / name;
+}
+
+// The format the program writes a file in to keep it what it is: that of its bytes, whatever
+// its name; none for a format it only reads, and none when it did not open.
+TEST(OpenImageFile, TellsTheFormatItsBytesAreWrittenIn) {
+  TempDir dir;
+  testing::TestBmp tiny;
+  tiny.rows = {{1, 2, 3}};
+  const ImagePtr image =
+      std::move(OpenImageFile(dir.Write("grey.bmp", testing::BuildBmp(tiny))).image);
+  ASSERT_TRUE(image);
+  std::vector<std::uint8_t> png, jpeg;
+  std::string problem;
+  ASSERT_TRUE(EncodeImage(*image, WriteFormat::kPng, png, problem)) << problem;
+  ASSERT_TRUE(EncodeImage(*image, WriteFormat::kJpeg, jpeg, problem)) << problem;
+  struct Case {
+    const char* label;
+    fs::path path;
+    std::optional<WriteFormat> format;
+  } cases[] = {
+      {"BMP", dir.Write("a.bmp", testing::BuildBmp(tiny)), WriteFormat::kBmp},
+      {"binary PPM", dir.Write("a.ppm", std::string("P6\n1 1\n255\nabc")), WriteFormat::kPpm},
+      {"plain PPM", dir.Write("b.ppm", std::string("P3\n1 1\n255\n1 2 3\n")), WriteFormat::kPpm},
+      {"binary PGM", dir.Write("a.pgm", std::string("P5\n1 1\n255\na")), WriteFormat::kPgm},
+      {"plain PGM", dir.Write("b.pgm", std::string("P2\n1 1\n255\n7\n")), WriteFormat::kPgm},
+      {"P6 under a .pgm name", dir.Write("c.pgm", std::string("P6\n1 1\n255\nabc")),
+       WriteFormat::kPpm},
+#ifdef _WIN32
+      // The Open sequence reads PNG through the Windows Imaging Component alone.
+      {"PNG", dir.Write("a.png", std::string(png.begin(), png.end())), WriteFormat::kPng},
+#endif
+      {"JPEG", dir.Write("a.jpg", std::string(jpeg.begin(), jpeg.end())), WriteFormat::kJpeg},
+      {"JPEG under a .png name", dir.Write("b.png", std::string(jpeg.begin(), jpeg.end())),
+       WriteFormat::kJpeg},
+      {"GIF", GuiFile("frames.gif"), std::nullopt},
+      {"TIFF", GuiFile("pages.tif"), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const OpenedImage opened = OpenImageFile(c.path);
+    EXPECT_TRUE(opened.image) << c.label;
+    EXPECT_EQ(c.format, opened.format) << c.label;
+  }
+  for (const fs::path& failing : {GuiFile("broken.png"), dir / "missing.bmp"}) {
+    const OpenedImage opened = OpenImageFile(failing);
+    EXPECT_FALSE(opened.image) << failing;
+    EXPECT_FALSE(opened.format) << failing;
+  }
+}
+
 // Bytes whose format is told by their first bytes, as standard input's are, open as a file of
 // that format's name does: the same image to the byte, the same message, the same losses.
 TEST(OpenImageAs, OpensBytesAsTheFileOfTheFormatsNameOpens) {

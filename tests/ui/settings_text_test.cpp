@@ -13,6 +13,7 @@ Settings FullSettings() {
   s.frame = ScreenRect{-1200, 40, -200, 800};
   s.frameMaximised = true;
   s.filterDialog = ScreenPoint{910, 12};
+  s.filterDialogSize = WindowSize{720, 260};
   s.histogramDialog = ScreenPoint{-5, 600};
   s.preview = true;
   s.openFolder = u8"C:\\Users\\花子\\写真";
@@ -33,6 +34,7 @@ void ExpectSame(const Settings& a, const Settings& b) {
   ExpectSameOptional(a.frame, b.frame);
   EXPECT_EQ(a.frameMaximised, b.frameMaximised);
   ExpectSameOptional(a.filterDialog, b.filterDialog);
+  ExpectSameOptional(a.filterDialogSize, b.filterDialogSize);
   ExpectSameOptional(a.histogramDialog, b.histogramDialog);
   EXPECT_EQ(a.preview, b.preview);
   EXPECT_EQ(a.openFolder, b.openFolder);
@@ -77,6 +79,10 @@ TEST(SettingsText, ADamagedValueKeepsTheDefault) {
       "preview=11",
       "filter_dialog=5",
       "filter_dialog=5,6,7",
+      "filter_dialog_size=600",
+      "filter_dialog_size=0,200",
+      "filter_dialog_size=600,-1",
+      "filter_dialog_size=200000,200",
       "histogram_dialog=x,1",
       "open_folder=",
       "open_folder=C:\\a\tb",

@@ -42,6 +42,10 @@ TEST(ViewCommands, EachCommandIsRefusedInItsStates) {
   for (const Refusal& r : kRefusals) ExpectRefusals(r);
 }
 
+TEST(ViewCommands, SaveIsRefusedWhereSaveAsIs) {
+  ExpectRefusals(Refusal{IDM_SAVE, true, true, false});
+}
+
 TEST(ViewCommands, EveryZoomLevelIsRefusedWithoutAnImageOrWhileDragging) {
   for (int command = IDM_ZOOM_FIRST; command <= IDM_ZOOM_LAST; ++command) {
     ExpectRefusals(Refusal{command, true, false, true});

@@ -33,6 +33,7 @@ constexpr HelpText kLongHelp[] = {
     {IDM_FILTER_GUIDE, "ﾌｨﾙﾀの書き方をﾌﾞﾗｳｻﾞで開く"},
     {IDM_LANGUAGE_LIST, "式の変数・演算子・関数の一覧を表示"},
     {IDM_OPEN, "既存のﾌｧｲﾙを開く"},
+    {IDM_SAVE, "表示されている画像を開いているﾌｧｲﾙに保存"},
     {IDM_SAVE_AS, "表示されている画像をﾌｧｲﾙに保存"},
     {IDM_FILTER, "ﾌｨﾙﾀを設定"},
     {IDM_HISTOGRAM, "ﾋｽﾄｸﾞﾗﾑを表示"},

@@ -72,6 +72,16 @@ bool ReadPoint(std::string_view text, std::optional<ScreenPoint>& point) {
   return true;
 }
 
+bool ReadSize(std::string_view text, std::optional<WindowSize>& size) {
+  int v[2];
+  if (!ReadInts(text, v, 2)) return false;
+  if (v[0] <= 0 || v[1] <= 0 || v[0] > kLongestWindowSide || v[1] > kLongestWindowSide) {
+    return false;
+  }
+  size = WindowSize{v[0], v[1]};
+  return true;
+}
+
 bool ReadFlagInto(std::string_view text, bool& flag) {
   const std::optional<bool> read = ReadFlag(text);
   if (read) flag = *read;
@@ -107,6 +117,10 @@ int SequenceLength(unsigned char lead) {
 }  // namespace
 
 bool operator==(const ScreenPoint& a, const ScreenPoint& b) { return a.x == b.x && a.y == b.y; }
+
+bool operator==(const WindowSize& a, const WindowSize& b) {
+  return a.width == b.width && a.height == b.height;
+}
 
 bool IsStoredPath(std::string_view text) {
   if (text.empty() || text.size() > kStoredPathBytes) return false;
@@ -144,6 +158,12 @@ const std::vector<SettingKey>& SettingKeys() {
       {"filter_dialog",
        [](std::string_view v, Settings& s) { return ReadPoint(v, s.filterDialog); },
        [](const Settings& s) { return PointValue(s.filterDialog); }},
+      {"filter_dialog_size",
+       [](std::string_view v, Settings& s) { return ReadSize(v, s.filterDialogSize); },
+       [](const Settings& s) -> std::vector<std::string> {
+         if (!s.filterDialogSize) return {};
+         return {Ints({s.filterDialogSize->width, s.filterDialogSize->height})};
+       }},
       {"histogram_dialog",
        [](std::string_view v, Settings& s) { return ReadPoint(v, s.histogramDialog); },
        [](const Settings& s) { return PointValue(s.histogramDialog); }},

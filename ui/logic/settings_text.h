@@ -22,6 +22,13 @@ struct ScreenPoint {
 };
 bool operator==(const ScreenPoint& a, const ScreenPoint& b);
 
+// A window's whole size in pixels.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+bool operator==(const WindowSize& a, const WindowSize& b);
+
 struct Settings {
   // The frame's normal (not maximised) place in screen pixels, and whether it was maximised.
   std::optional<ScreenRect> frame;
@@ -30,6 +37,8 @@ struct Settings {
   // program places them by the frame.
   std::optional<ScreenPoint> filterDialog;
   std::optional<ScreenPoint> histogramDialog;
+  // The filter dialog's size as the user left it; none where it opens as designed.
+  std::optional<WindowSize> filterDialogSize;
   bool preview = false;  // the filter dialog's ﾌﾟﾚﾋﾞｭｰ box
   // The folders the Open and the Save as dialogs last chose a file in; empty when none.
   std::string openFolder;

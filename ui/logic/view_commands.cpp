@@ -13,6 +13,7 @@ bool IsViewCommandIgnored(int command, bool hasImage, bool running, bool draggin
     case IDM_ZOOM_POPUP: return !hasImage || dragging;
     case IDM_OPEN_PATH: return false;
     case IDM_OPEN: return running || dragging;
+    case IDM_SAVE:
     case IDM_SAVE_AS: return !hasImage || running;
     case IDM_FILTER: return false;
     case IDM_HISTOGRAM: return false;
