@@ -49,5 +49,8 @@
 /* The list of the language. */
 #define IDC_LANGUAGE_TEXT 1040
 
-/* The toolbar's pictures: ten 16 x 16 images side by side. */
+/* The toolbar's pictures: ten 16 x 16 images side by side, and the same drawn at 24 and
+   32 pixels for larger DPIs. */
 #define IDB_TOOLBAR 105
+#define IDB_TOOLBAR_24 106
+#define IDB_TOOLBAR_32 107

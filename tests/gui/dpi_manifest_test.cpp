@@ -50,7 +50,8 @@ TEST(ApplicationManifest, AwareOfEachMonitorsDpi) {
   const std::string manifest = ProgramManifest();
   EXPECT_NE(std::string::npos, manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"));
   EXPECT_NE(std::string::npos, manifest.find(">true/pm</dpiAware>"));
-  EXPECT_NE(std::string::npos, manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""));
+  EXPECT_NE(std::string::npos,
+            manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""));
 
   AppSession session;
   HMODULE user = GetModuleHandleW(L"user32.dll");
