@@ -67,7 +67,9 @@ class ClientShot {
   }
   int width() const { return width_; }
   int height() const { return height_; }
-  Rgb at(int x, int y) const { return pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]; }
+  Rgb at(int x, int y) const {
+    return pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+  }
 
   // The smallest rectangle holding every pixel of area (all when empty) that match says yes
   // to; empty when none does.
@@ -111,8 +113,8 @@ int AboutDiscWidth() {
 
 int PictureSize() {
   int cx = 0, cy = 0;
-  auto pictures = reinterpret_cast<HIMAGELIST>(
-      SendMessageW(ui::App().toolbar, TB_GETIMAGELIST, 0, 0));
+  auto pictures =
+      reinterpret_cast<HIMAGELIST>(SendMessageW(ui::App().toolbar, TB_GETIMAGELIST, 0, 0));
   if (!pictures || !ImageList_GetIconSize(pictures, &cx, &cy) || cx != cy) return 0;
   return cx;
 }
@@ -201,8 +203,11 @@ TEST(DpiScaling, SelectionOutlineWidth) {
   Drag(ViewWindow(), 5, 40, 100, 70);
   Pump();
   const ClientShot after(ViewWindow());
-  const RECT left = after.Bounds([](Rgb c) { return !(c == Rgb{200, 200, 200}); },
-                                 RECT{0, 0, 120, 39});
+  const RECT left = after.Bounds(
+      [](Rgb c) {
+        return !(c == Rgb{200, 200, 200});
+      },
+      RECT{0, 0, 120, 39});
   EXPECT_EQ(0, left.right - left.left) << "the old outline stayed";
 }
 
@@ -285,8 +290,8 @@ TEST(DpiScaling, FrameFollowsWmDpiChanged) {
   Pump();
   RECT frame = {};
   GetWindowRect(ui::App().frame, &frame);
-  EXPECT_TRUE(EqualRect(&frame, &suggested)) << frame.left << "," << frame.top << " "
-                                             << frame.right << "," << frame.bottom;
+  EXPECT_TRUE(EqualRect(&frame, &suggested))
+      << frame.left << "," << frame.top << " " << frame.right << "," << frame.bottom;
   const int size = ui::ToolbarPictureSize(other);
   EXPECT_EQ(size, PictureSize());
   EXPECT_NEAR(size * 12 / 16, AboutDiscWidth(), 1);

@@ -49,9 +49,9 @@ image::ImagePtr ScreenImage() {
   info.bmiHeader.biHeight = height;  // bottom-up, as the image's rows are stored
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
-  const int rows = GetDIBits(memory, bitmap, 0, UINT(height),
-                             shot->data() + image::PixelOffset(*shot, 0, height - 1), &info,
-                             DIB_RGB_COLORS);
+  const int rows =
+      GetDIBits(memory, bitmap, 0, UINT(height),
+                shot->data() + image::PixelOffset(*shot, 0, height - 1), &info, DIB_RGB_COLORS);
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
@@ -84,8 +84,8 @@ TEST(DpiScreenshot, FrameWithBothDialogs) {
     return IsWindowVisible(ui::App().filterDialog) && IsWindowVisible(ui::App().histogramDialog);
   }));
   for (HWND window : {ui::App().frame, ui::App().filterDialog, ui::App().histogramDialog}) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN |
-                                               RDW_UPDATENOW);
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     EXPECT_TRUE(OnScreen(window)) << "at " << ScreenDpi() << " DPI";
   }
   Pump();

@@ -13,8 +13,8 @@ struct ScaleCase {
 
 TEST(ScaledForDpi, RoundsToTheNearestPixel) {
   const ScaleCase cases[] = {
-      {8, 96, 8},   {8, 144, 12},  {8, 192, 16}, {1, 144, 2},  {1, 120, 1},   {150, 144, 225},
-      {5, 144, 8},  {-5, 144, -8}, {22, 120, 28}, {7, 0, 7},   {7, -20, 7},   {1, 288, 3},
+      {8, 96, 8},  {8, 144, 12},  {8, 192, 16},  {1, 144, 2}, {1, 120, 1}, {150, 144, 225},
+      {5, 144, 8}, {-5, 144, -8}, {22, 120, 28}, {7, 0, 7},   {7, -20, 7}, {1, 288, 3},
   };
   for (const ScaleCase& c : cases) {
     EXPECT_EQ(c.scaled, ScaledForDpi(c.value, c.dpi)) << c.value << " at " << c.dpi;

@@ -8,7 +8,8 @@ int ScaledForDpi(int value, int dpi) {
   if (dpi <= 0) dpi = kBaseDpi;
   const long long product = static_cast<long long>(value) * dpi;
   const long long half = kBaseDpi / 2;
-  const long long rounded = product >= 0 ? (product + half) / kBaseDpi : -((-product + half) / kBaseDpi);
+  const long long rounded =
+      product >= 0 ? (product + half) / kBaseDpi : -((-product + half) / kBaseDpi);
   return static_cast<int>(rounded);
 }
 
