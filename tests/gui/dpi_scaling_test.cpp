@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -75,6 +76,10 @@ class ClientShot {
   // to; empty when none does.
   RECT Bounds(const std::function<bool(Rgb)>& match, RECT area = {}) const {
     if (area.right == 0 && area.bottom == 0) area = RECT{0, 0, width_, height_};
+    area.left = std::max<LONG>(area.left, 0);
+    area.top = std::max<LONG>(area.top, 0);
+    area.right = std::min<LONG>(area.right, width_);
+    area.bottom = std::min<LONG>(area.bottom, height_);
     RECT found = {area.right, area.bottom, area.left, area.top};
     for (int y = area.top; y < area.bottom; ++y) {
       for (int x = area.left; x < area.right; ++x) {
@@ -306,6 +311,32 @@ TEST(DpiScaling, FrameFollowsWmDpiChanged) {
       << fontBefore << " then " << StatusFontHeight();
   MouseMove(ViewWindow(), 10, 10);
   EXPECT_EQ(ui::ScaledForDpi(32, other), CursorSize(GetCursor()).cx);
+  // The buttons keep their state: the zoom cursor's stays checked.
+  EXPECT_NE(0, SendMessageW(ui::App().toolbar, TB_ISBUTTONCHECKED, IDM_ZOOM_CURSOR, 0));
+  EXPECT_EQ(0, SendMessageW(ui::App().toolbar, TB_ISBUTTONCHECKED, IDM_SELECT_CURSOR, 0));
+}
+
+// The histogram dialog told of another DPI draws its plot at that DPI from its next paint
+// (its controls are the dialog manager's to scale).
+TEST(DpiScaling, HistogramFollowsWmDpiChanged) {
+  AppSession session;
+  OpenTestImage(session, 4, 4, [](int, int) { return Rgb{100, 100, 100}; });
+  ShowHistogram();
+  const int other = ScreenDpi() >= 144 ? 96 : 144;
+  RECT place = {};
+  GetWindowRect(ui::App().histogramDialog, &place);
+  SendMessageW(ui::App().histogramDialog, WM_DPICHANGED, MAKEWPARAM(other, other),
+               reinterpret_cast<LPARAM>(&place));
+  Pump();
+  // The frame keeps its size under Wine, so only the plot's top left is sure to show: the
+  // level axis and the spike's top.
+  const auto at = [other](int length) { return ui::ScaledForDpi(length, other); };
+  const ClientShot shot(HistogramGraph());
+  const RECT axis = shot.Bounds(IsBlack, RECT{0, at(40), at(60), at(160)});
+  EXPECT_NEAR(at(21), axis.left, 2) << "told " << other << " DPI";
+  const int spikeX = at(22 + 100);
+  const RECT spike = shot.Bounds(IsBlack, RECT{spikeX - 1, 0, spikeX + 2, at(160)});
+  EXPECT_NEAR(at(25), spike.top, 2);
 }
 
 }  // namespace
