@@ -59,8 +59,11 @@
 /* The list of the language. */
 #define IDC_LANGUAGE_TEXT 1040
 
-/* The toolbar's pictures: ten 16 x 16 images side by side. */
+/* The toolbar's pictures: ten 16 x 16 images side by side, and the same drawn at 24 and
+   32 pixels for larger DPIs. */
 #define IDB_TOOLBAR 105
+#define IDB_TOOLBAR_24 106
+#define IDB_TOOLBAR_32 107
 
 /* The recent files of the ﾌｧｲﾙ menu, &1 to &8, and the separator below them. */
 #define IDM_RECENT_FIRST 40090

@@ -1,6 +1,7 @@
 #include "ui/dialog_placement.h"
 
 #include "ui/app.h"
+#include "ui/dpi.h"
 #include "ui/logic/dialog_placement.h"
 #include "ui/logic/window_place.h"
 
@@ -87,10 +88,12 @@ void PlaceModelessDialog(HWND dialog, ModelessDialog which, WINDOWPOS& change) {
   const ScreenRect current{left, top, left + width, top + height};
   const ScreenRect work = WorkAreaOf(App().frame);
   const ScreenRect view = ViewRect();
-  const ScreenRect byFrame = which == ModelessDialog::kFilter
-                                 ? FilterDialogPlace(view, current.width(), current.height(), work)
-                                 : HistogramDialogPlace(view, current.width(), current.height(),
-                                                        HeightOf(App().filterDialog), work);
+  const int margin = ScaledForDpi(kDialogMargin, WindowDpi(App().frame));
+  const ScreenRect byFrame =
+      which == ModelessDialog::kFilter
+          ? FilterDialogPlace(view, current.width(), current.height(), work, margin)
+          : HistogramDialogPlace(view, current.width(), current.height(),
+                                 HeightOf(App().filterDialog), work, margin);
   ScreenRect placed;
   const bool placedBefore = PlacedAt(dialog, placed);
   const ScreenRect shown =

@@ -10,8 +10,10 @@
 #include "ui/about_box.h"
 #include "ui/app.h"
 #include "ui/clipboard_image.h"
+#include "ui/dpi.h"
 #include "ui/dropped_files.h"
 #include "ui/filter_guide.h"
+#include "ui/frame_dpi.h"
 #include "ui/frame_placement.h"
 #include "ui/image_view.h"
 #include "ui/language_dialog.h"
@@ -21,6 +23,7 @@
 #include "ui/posting_windows.h"
 #include "ui/settings_store.h"
 #include "ui/status_bar.h"
+#include "ui/toolbar_pictures.h"
 #include "ui/ui_messages.h"
 #include "ui/win_text.h"
 #include "ui/window_classes.h"
@@ -28,7 +31,6 @@
 namespace pixmuta::ui {
 namespace {
 
-constexpr int kToolbarImages = 10;
 constexpr int kMinTrackWidth = 300;
 constexpr int kMinTrackHeight = 200;
 
@@ -55,10 +57,12 @@ HWND CreateToolbar(HWND frame, HINSTANCE instance) {
       Separator(),
       Button(9, IDM_ABOUT),
   };
-  return CreateToolbarEx(frame,
-                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TBSTYLE_TOOLTIPS | CCS_TOP,
-                         IDC_TOOLBAR, kToolbarImages, instance, IDB_TOOLBAR, buttons,
-                         static_cast<int>(std::size(buttons)), 16, 16, 16, 16, sizeof(TBBUTTON));
+  // The pictures come after, at the size for the monitor's DPI.
+  HWND toolbar = CreateToolbarEx(
+      frame, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TBSTYLE_TOOLTIPS | CCS_TOP, IDC_TOOLBAR, 0,
+      nullptr, 0, buttons, static_cast<int>(std::size(buttons)), 0, 0, 0, 0, sizeof(TBBUTTON));
+  if (toolbar) SetToolbarPictures(toolbar, instance, WindowDpi(frame));
+  return toolbar;
 }
 
 HWND CreateStatusBar(HWND frame, HINSTANCE instance) {
@@ -211,6 +215,7 @@ LRESULT OnClose(HWND frame) {
 
 LRESULT OnDestroy(HWND frame) {
   RememberFramePlace(frame);
+  ReleaseFrameDpi(frame);
   PostQuitMessage(0);
   return 0;
 }
@@ -240,6 +245,9 @@ LRESULT FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE: return OnClose(frame);
     case WM_ENDSESSION:
       if (wParam) StoreSettingsAtSessionEnd(frame);
+      return 0;
+    case WM_DPICHANGED:
+      FollowFrameDpi(frame, LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_DESTROY: return OnDestroy(frame);
     case WM_NCDESTROY: OnNcDestroy(); return DefWindowProcW(frame, message, wParam, lParam);

@@ -4,6 +4,7 @@
 #include "filter/histogram.h"
 #include "resources/resource_ids.h"
 #include "ui/dialog_placement.h"
+#include "ui/dpi.h"
 #include "ui/histogram_drawing.h"
 #include "ui/image_view.h"
 #include "ui/memory_guard.h"
@@ -47,7 +48,7 @@ BOOL OnPaint(HWND dialog) {
   UpdateWindow(graph);
   HDC graphDc = GetDC(graph);
   ClearControl(graph, graphDc, brush);
-  if (open) figures = DrawHistogram(graphDc, CumulativeMode(dialog));
+  if (open) figures = DrawHistogram(graphDc, CumulativeMode(dialog), WindowDpi(graph));
   ReleaseDC(graph, graphDc);
 
   HWND info = GetDlgItem(dialog, IDC_HISTOGRAM_INFO);
@@ -87,9 +88,15 @@ INT_PTR HistogramDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       PlaceModelessDialog(dialog, ModelessDialog::kHistogram,
                           *reinterpret_cast<WINDOWPOS*>(lParam));
       return FALSE;
+    case WM_DPICHANGED:
+      // The dialog manager scales the template's controls; the plot follows at its next paint.
+      RememberDpi(dialog, LOWORD(wParam));
+      InvalidateRect(dialog, nullptr, FALSE);
+      return FALSE;
     case WM_DESTROY:
       KeepModelessPlace(dialog, AppSettings().histogramDialog);
       ForgetModelessPlace(dialog);
+      ForgetDpi(dialog);
       return FALSE;
     default: return FALSE;
   }

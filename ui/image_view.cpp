@@ -7,6 +7,7 @@
 
 #include "resources/resource_ids.h"
 #include "ui/clipboard_png.h"
+#include "ui/dpi.h"
 #include "ui/filter_preview.h"
 #include "ui/image_view_state.h"
 #include "ui/logic/view_commands.h"
@@ -21,7 +22,7 @@ std::unique_ptr<ViewState> g_view;
 
 LRESULT OnCreate(HWND window) {
   g_view = std::make_unique<ViewState>();
-  g_view->zoomCursor = LoadCursorW(App().instance, L"CUR_ZOOM");
+  LoadZoomCursor(*g_view, WindowDpi(window));
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
   SendMessageW(window, WM_COMMAND, IDM_SELECT_CURSOR, 0);
   ShowSelectedPart();

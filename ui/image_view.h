@@ -38,4 +38,9 @@ void UpdateUndoButton();
 // Sets the path buffer (260 characters) that IDM_OPEN_PATH opens.
 void SetViewPath(const wchar_t* path);
 
+// After the monitor's DPI changed: the zoom cursor at the new size, the view repainted.
+void FollowViewDpi(int dpi);
+// The view's zoom cursor; null when there is no view or the resource is missing.
+HCURSOR ViewZoomCursor();
+
 }  // namespace pixmuta::ui

@@ -1,6 +1,8 @@
 // Painting the image view: the image (sampled below 100 %, stretched from 100 % up), the
-// dotted XOR outline of the selection and the background strips beside and below the image.
+// dotted XOR outline of the selection (wider at larger DPIs) and the background strips
+// beside and below the image.
 
+#include "ui/dpi.h"
 #include "ui/filter_preview.h"
 #include "ui/image_view_dib.h"
 #include "ui/image_view_state.h"
@@ -73,20 +75,26 @@ void OnPaint(HWND window) {
 }
 
 void DrawOutline(HWND window, HDC dc, const image::SelectionRect& selection) {
-  (void)window;
   const std::optional<OutlineRect> outline = SelectionOutline(View()->geometry, selection);
   if (!outline) return;
   HPEN pen = CreatePen(PS_DOT, 0, RGB(0, 0, 0));
   HGDIOBJ previousPen = SelectObject(dc, pen);
   const int previousMode = SetROP2(dc, R2_XORPEN);
-  const OutlineRect& r = *outline;
-  // Four lines, top, right, bottom, left, each leaving out its last pixel, so no corner is
-  // drawn twice (twice would cancel out under XOR).
-  MoveToEx(dc, r.left, r.top, nullptr);
-  LineTo(dc, r.right, r.top);
-  LineTo(dc, r.right, r.bottom);
-  LineTo(dc, r.left, r.bottom);
-  LineTo(dc, r.left, r.top);
+  // One pixel wide at 96 DPI, wider at more: rings one inside the other, none touching
+  // another, so that drawing the outline again still takes it away.
+  const int width = ScaledForDpi(1, WindowDpi(window));
+  for (int ring = 0; ring < width; ++ring) {
+    const OutlineRect r{outline->left + ring, outline->top + ring, outline->right - ring,
+                        outline->bottom - ring};
+    if (r.right - r.left < 1 || r.bottom - r.top < 1) break;
+    // Four lines, top, right, bottom, left, each leaving out its last pixel, so no corner
+    // is drawn twice (twice would cancel out under XOR).
+    MoveToEx(dc, r.left, r.top, nullptr);
+    LineTo(dc, r.right, r.top);
+    LineTo(dc, r.right, r.bottom);
+    LineTo(dc, r.left, r.bottom);
+    LineTo(dc, r.left, r.top);
+  }
   SetROP2(dc, previousMode);
   SelectObject(dc, previousPen);
   DeleteObject(pen);

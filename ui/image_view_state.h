@@ -93,6 +93,9 @@ void ScrollView(HWND window, bool vertical, int delta);
 void OnWheel(HWND window, WPARAM wParam, LPARAM lParam, bool sideways);
 void OnKeyDown(HWND window, WPARAM key);
 
+// The zoom cursor for the DPI, in place of the one the view had (image_view_cursor.cpp).
+void LoadZoomCursor(ViewState& view, int dpi);
+
 // Painting (image_view_paint.cpp).
 void OnPaint(HWND window);
 void DrawOutline(HWND window, HDC dc, const image::SelectionRect& selection);

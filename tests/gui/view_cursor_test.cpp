@@ -48,7 +48,7 @@ TEST(ViewCursor, ZoomCursorOverTheImageInZoomMode) {
   MouseMove(ViewWindow(), 10, 10);
   const HCURSOR zoom = GetCursor();
   // The program's own cursor from its resources, not one of the system's.
-  EXPECT_EQ(LoadCursorW(ui::App().instance, L"CUR_ZOOM"), zoom);
+  EXPECT_EQ(ui::ViewZoomCursor(), zoom);
   EXPECT_NE(nullptr, zoom);
   EXPECT_NE(Arrow(), zoom);
   EXPECT_NE(Cross(), zoom);

@@ -80,6 +80,16 @@ TEST(DialogPlacement, HistogramAtTheViewsBottomRight) {
   EXPECT_GE(place.top, filter.bottom);
 }
 
+// At a larger DPI the frame passes the margin scaled.
+TEST(DialogPlacement, TheMarginGivenIsKeptOnEverySide) {
+  const ScreenRect view{100, 80, 900, 700};
+  EXPECT_EQ(FilterDialogPlace(view, 300, 170, kWork, 16), (ScreenRect{584, 96, 884, 266}));
+  EXPECT_EQ(HistogramDialogPlace(view, 430, 260, 170, kWork, 12), (ScreenRect{458, 428, 888, 688}));
+  // In a short view: below the filter dialog, a margin above it and one below.
+  EXPECT_EQ(HistogramDialogPlace(ScreenRect{100, 80, 900, 380}, 430, 260, 170, kWork, 16).top,
+            80 + 16 + 170 + 16);
+}
+
 TEST(DialogPlacement, HistogramBelowTheFilterDialogInAShortView) {
   const ScreenRect view{100, 80, 900, 380};
   const ScreenRect place = HistogramDialogPlace(view, 430, 260, 170, kWork);

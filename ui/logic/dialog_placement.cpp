@@ -36,17 +36,16 @@ ScreenRect KeptOn(const ScreenRect& rect, const ScreenRect& workArea) {
 }
 
 ScreenRect FilterDialogPlace(const ScreenRect& view, int width, int height,
-                             const ScreenRect& workArea) {
-  const ScreenRect place =
-      Sized(view.right - kDialogMargin - width, view.top + kDialogMargin, width, height);
+                             const ScreenRect& workArea, int margin) {
+  const ScreenRect place = Sized(view.right - margin - width, view.top + margin, width, height);
   return KeptOn(place, workArea);
 }
 
 ScreenRect HistogramDialogPlace(const ScreenRect& view, int width, int height, int filterHeight,
-                                const ScreenRect& workArea) {
-  const int left = view.right - kDialogMargin - width;
-  int top = view.bottom - kDialogMargin - height;
-  const int belowFilter = view.top + kDialogMargin + filterHeight + kDialogMargin;
+                                const ScreenRect& workArea, int margin) {
+  const int left = view.right - margin - width;
+  int top = view.bottom - margin - height;
+  const int belowFilter = view.top + margin + filterHeight + margin;
   if (top < belowFilter) top = belowFilter;
   return KeptOn(Sized(left, top, width, height), workArea);
 }

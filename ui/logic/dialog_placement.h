@@ -17,7 +17,8 @@ struct ScreenRect {
 bool operator==(const ScreenRect& a, const ScreenRect& b);
 bool operator!=(const ScreenRect& a, const ScreenRect& b);
 
-// The gap between a modeless dialog and the edges of the image view.
+// The gap between a modeless dialog and the edges of the image view at 96 DPI; the
+// placements take it scaled to the frame's DPI.
 constexpr int kDialogMargin = 8;
 
 // A rectangle of size width x height centred on anchor (halves rounded toward the top left).
@@ -31,9 +32,9 @@ ScreenRect KeptOn(const ScreenRect& rect, const ScreenRect& workArea);
 // the histogram at its bottom right, or, in a view too short for both, just below where the
 // filter dialog goes. Both are kept on the work area.
 ScreenRect FilterDialogPlace(const ScreenRect& view, int width, int height,
-                             const ScreenRect& workArea);
+                             const ScreenRect& workArea, int margin = kDialogMargin);
 ScreenRect HistogramDialogPlace(const ScreenRect& view, int width, int height, int filterHeight,
-                                const ScreenRect& workArea);
+                                const ScreenRect& workArea, int margin = kDialogMargin);
 
 // Where a modeless dialog is shown. placedAt is where it was last put by the program (null
 // before its first showing). A dialog still there goes to its place by the frame again, as
