@@ -11,6 +11,7 @@
 
 #include "vm/assertion.h"
 #include "vm/block_code.h"
+#include "vm/checked_arith.h"
 #include "vm/error_text.h"
 #include "vm/extreme_value.h"
 #include "vm/fast_arith.h"
@@ -174,29 +175,93 @@ std::uint64_t Bits(double v) {
   return bits;
 }
 
+// A base from this size down to 0 (not 0 itself) is left to each pixel's own look: near
+// 1e-19 its reciprocal overflows.
+constexpr double kTinyBase = 1e-18;
+// ln(1e19), the bound of a power's logarithm, with a margin far wider than the rounding of
+// a logarithm, a product and a quotient.
+const double kPowerLogBound = std::log(kRangeLimit) * 0.999;
+// Whole numbers up to this size square exactly, which std::pow gives too.
+constexpr double kExactSquareBase = 67108864.0;  // 2^26
+
+// Whether no base within ra raised to an exponent within rb can overflow as the checked
+// power judges it: the exponents are not negative, and the largest base in size to the
+// largest exponent stays clear of 1e19. What is left to each pixel is PowerLanesFit's.
+bool PowerRangesFit(const LaneRange& ra, const LaneRange& rb) {
+  if (!ra.known || !rb.known || rb.lo < 0) return false;
+  const double size = std::max(std::fabs(ra.lo), std::fabs(ra.hi));
+  if (size <= 1 || (rb.hi <= 1 && ra.lo >= -1)) return true;
+  return rb.hi * std::log(size) < kPowerLogBound;
+}
+
+// Whether no pixel's base is tiny, nor a negative base's exponent fractional, with ranges
+// that PowerRangesFit accepted; settled by the ranges where they can.
+bool PowerLanesFit(const double* a, const double* b, const LaneRange& ra, const LaneRange& rb,
+                   int n) {
+  const bool noTiny = ra.lo >= kTinyBase || ra.hi <= -kTinyBase;
+  const bool noNegative = ra.lo >= 0;
+  const bool wholeExponent = rb.lo == rb.hi && std::floor(rb.lo) == rb.lo;
+  if (noTiny && (noNegative || wholeExponent)) return true;
+  std::uint64_t odd = 0;
+  for (int i = 0; i < n; ++i) {
+    const double p = a[i];
+    const bool tiny = p != 0 && std::fabs(p) < kTinyBase;
+    const bool fractional = p < 0 && std::floor(b[i]) != b[i];
+    odd |= (tiny || fractional) ? 1 : 0;
+  }
+  return odd == 0;
+}
+
+// Whether every base is a whole number small enough to square exactly.
+bool ExactSquares(const double* a, const LaneRange& ra, int n) {
+  if (!(ra.lo >= -kExactSquareBase && ra.hi <= kExactSquareBase)) return false;
+  if (ra.ascending) return true;
+  std::uint64_t fractional = 0;
+  for (int i = 0; i < n; ++i) fractional |= std::floor(a[i]) != a[i] ? 1 : 0;
+  return fractional == 0;
+}
+
 // std::pow is a pure function: the powers of a block are remembered by their operands, as
-// a filter's powers mostly repeat (a power of r/255 has 256 bases). Only plain powers are
-// remembered, so a pair found needs no check.
+// a filter's powers mostly repeat (a power of r/255 has 256 bases). Only powers that fit
+// are remembered, so a pair found needs no check. The ranges of the operands settle for the
+// whole block whether its powers fit; when they cannot, each pixel's pair is looked at, and
+// a pair not plainly fitting stops the block.
+PowerMemo& MemoOf(BlockWorkspace& work, double p, double q) {
+  const std::uint64_t key = (Bits(p) ^ (Bits(q) >> 7)) * 0x9E3779B97F4A7C15u;
+  return work.powers[(key >> 52) % kPowerMemoSize];
+}
+
+bool Remembered(const PowerMemo& memo, double p, double q) {
+  return Bits(memo.base) == Bits(p) && Bits(memo.exponent) == Bits(q);
+}
+
 bool Powers(BlockWorkspace& work, const LaneStep& step, int n) {
   const double* a = work.lanes[step.a];
   const double* b = work.lanes[step.b];
   double* out = work.lanes[step.out];
+  const LaneRange ra = RangeOf(work, step.a, n);
+  const LaneRange rb = RangeOf(work, step.b, n);
+  const bool fit = PowerRangesFit(ra, rb) && PowerLanesFit(a, b, ra, rb, n);
+  if (fit && rb.lo == 2.0 && rb.hi == 2.0 && ExactSquares(a, ra, n)) {
+    // The square of a whole number below 2^26 is exact, and so is std::pow's.
+    Unary(a, out, n, [](double v) { return v * v; });
+    const double lo = ra.lo * ra.lo;
+    const double hi = ra.hi * ra.hi;
+    work.ranges[step.out] =
+        LaneRange{true, ra.lo <= 0 && ra.hi >= 0 ? 0.0 : std::min(lo, hi), std::max(lo, hi)};
+    return true;
+  }
   for (int i = 0; i < n; ++i) {
     const double p = a[i];
     const double q = b[i];
-    const std::uint64_t key = (Bits(p) ^ (Bits(q) >> 7)) * 0x9E3779B97F4A7C15u;
-    PowerMemo& memo = work.powers[(key >> 52) % kPowerMemoSize];
-    if (Bits(memo.base) != Bits(p) || Bits(memo.exponent) != Bits(q)) {
-      if (!PowerPlainlyFits(p, q)) return false;
-      memo.base = p;
-      memo.exponent = q;
-      memo.value = std::pow(p, q);
+    PowerMemo& memo = MemoOf(work, p, q);
+    if (!Remembered(memo, p, q)) {
+      if (!fit && !PowerPlainlyFits(p, q)) return false;
+      memo = PowerMemo{p, q, std::pow(p, q)};
     }
     out[i] = memo.value;
   }
   // A base in [0, 1] to a non-negative exponent stays in [0, 1]; one in [-1, 1], in [-1, 1].
-  const LaneRange& ra = work.ranges[step.a];
-  const LaneRange& rb = work.ranges[step.b];
   const bool unit = ra.known && rb.known && ra.lo >= -1 && ra.hi <= 1 && rb.lo >= 0;
   work.ranges[step.out] = unit ? LaneRange{true, ra.lo >= 0 ? 0.0 : -1.0, 1.0} : kUnknown;
   return true;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +98,12 @@ const BlockCase kCases[] = {
      BlockPath::kBlocks},
     {"(0-r/255)^0.5", "g", "b", BlockPath::kSomePixels},
     {"(x-35)^2", "(0-0.000000000000000000001)^2", "b", BlockPath::kSomePixels},
+    // Bases beyond 1 in size: the ranges of the block settle that no power overflows.
+    {"(x-width/2)^2+(y-height/2)^2", "(x-150)^3+(0-x)^2+(x-150.5)^2", "(r-128)^y+(x/3)^2.5",
+     BlockPath::kBlocks},
+    {"(x*1000000)^4", "g", "b", BlockPath::kSomePixels},  // overflows beyond some column
+    {"(x-150)^0.5", "g", "b", BlockPath::kSomePixels},    // a negative base, a fraction
+    {"(x/100000000000000000000)^2", "(x-100000)^notnum", "b", BlockPath::kSomePixels},
     // Loops: the escape loop, loops every pixel enters and loops some pixels skip.
     {"let(u=0, v=0, c=x/width*3-2, d=y/height*2-1, for(n=0, (u*u+v*v<4)&&(n<32), n++, "
      "let(t=u*u-v*v+c, v=2*u*v+d, u=t)), n*7)",
@@ -246,6 +254,20 @@ TEST(BlockCode, ALoopStopsAtTheStepLimitAsRunCodeDoes) {
   EXPECT_EQ(static_cast<int>(outcome.path), static_cast<int>(BlockPath::kSomePixels));
   EXPECT_EQ(outcome.loops, 1);
   EXPECT_EQ(outcome.refusedBlocks, 1);
+}
+
+// The block form squares whole numbers below 2^26 in size by a product: it must be what
+// std::pow gives them, bit for bit, with this build's library.
+TEST(BlockCode, SquaresOfWholeNumbersAreThePowersOfTheLibrary) {
+  SeededRandom random(26);
+  for (int i = 0; i < 200000; ++i) {
+    const int size = i < 20000 ? i : static_cast<int>(random.Bits() % 67108865u);
+    volatile double base = (i % 2 == 0 ? 1.0 : -1.0) * size;
+    volatile double two = 2.0;
+    const double power = std::pow(base, two);
+    const double square = base * base;
+    ASSERT_EQ(std::memcmp(&power, &square, sizeof power), 0) << base;
+  }
 }
 
 // R, G and B at positions inside, at the edges, outside, fractional, negative and NaN: the
