@@ -124,6 +124,7 @@ bool StaysAscending(LaneOp op, const LaneRange& a, const LaneRange& b) {
     case LaneOp::kNot:
     case LaneOp::kAbs:
     case LaneOp::kFloor:
+    case LaneOp::kHypot:
     case LaneOp::kMath: return false;
   }
   return false;
@@ -264,6 +265,52 @@ bool Powers(BlockWorkspace& work, const LaneStep& step, int n) {
   // A base in [0, 1] to a non-negative exponent stays in [0, 1]; one in [-1, 1], in [-1, 1].
   const bool unit = ra.known && rb.known && ra.lo >= -1 && ra.hi <= 1 && rb.lo >= 0;
   work.ranges[step.out] = unit ? LaneRange{true, ra.lo >= 0 ? 0.0 : -1.0, 1.0} : kUnknown;
+  return true;
+}
+
+// The steps of hypot, as the reference takes them: both squares, their sum and its power
+// 0.5, each checked. Operands up to 1e9 in size square and add with no overflow; a tiny
+// operand or a tiny sum, whose reciprocal a power forms, is looked at per pixel.
+bool Hypots(BlockWorkspace& work, const LaneStep& step, int n) {
+  const LaneRange ra = RangeOf(work, step.a, n);
+  const LaneRange rb = RangeOf(work, step.b, n);
+  if (!Within(ra, kSafeFactor) || !Within(rb, kSafeFactor)) return false;
+  const double* a = work.lanes[step.a];
+  const double* b = work.lanes[step.b];
+  double* out = work.lanes[step.out];
+  std::uint64_t tiny = 0;
+  for (int i = 0; i < n; ++i) {
+    tiny |=
+        (a[i] != 0 && std::fabs(a[i]) < kTinyBase) || (b[i] != 0 && std::fabs(b[i]) < kTinyBase);
+  }
+  if (tiny != 0) return false;
+  if (ExactSquares(a, ra, n) && ExactSquares(b, rb, n)) {
+    Binary(a, b, out, n, [](double p, double q) { return p * p + q * q; });
+  } else {
+    for (int i = 0; i < n; ++i) {
+      double squares[2];
+      const double bases[2] = {a[i], b[i]};
+      for (int k = 0; k < 2; ++k) {
+        PowerMemo& memo = MemoOf(work, bases[k], 2.0);
+        if (!Remembered(memo, bases[k], 2.0))
+          memo = PowerMemo{bases[k], 2.0, std::pow(bases[k], 2.0)};
+        squares[k] = memo.value;
+      }
+      out[i] = squares[0] + squares[1];
+    }
+  }
+  for (int i = 0; i < n; ++i) tiny |= out[i] != 0 && out[i] < kTinyBase;
+  if (tiny != 0) return false;
+  for (int i = 0; i < n; ++i) {
+    const double s = out[i];
+    PowerMemo& memo = MemoOf(work, s, 0.5);
+    if (!Remembered(memo, s, 0.5)) memo = PowerMemo{s, 0.5, std::pow(s, 0.5)};
+    out[i] = memo.value;
+  }
+  // A root is within a rounding or two of the exact one.
+  const double size = std::hypot(std::max(std::fabs(ra.lo), std::fabs(ra.hi)),
+                                 std::max(std::fabs(rb.lo), std::fabs(rb.hi)));
+  work.ranges[step.out] = LaneRange{true, 0.0, size * (1 + 1e-9)};
   return true;
 }
 
@@ -442,6 +489,7 @@ bool RunStep(const BlockCode& block, BlockWorkspace& work, const LaneStep& step,
                                    : kUnknown;
       return true;
     case LaneOp::kRead: return rows != nullptr && ReadPixels(work, step, *rows, n);
+    case LaneOp::kHypot: return Hypots(work, step, n);
     case LaneOp::kMath: return Math(work, step, n);
     case LaneOp::kLoop: return Loop(block, work, step, n, rows);
   }

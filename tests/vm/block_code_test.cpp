@@ -104,6 +104,12 @@ const BlockCase kCases[] = {
     {"(x*1000000)^4", "g", "b", BlockPath::kSomePixels},  // overflows beyond some column
     {"(x-150)^0.5", "g", "b", BlockPath::kSomePixels},    // a negative base, a fraction
     {"(x/100000000000000000000)^2", "(x-100000)^notnum", "b", BlockPath::kSomePixels},
+    // hypot: its squares, sum and root checked for the block, or left to each pixel when
+    // they may overflow, the sum may be tiny or an operand NaN.
+    {"hypot(x-150, y)", "hypot(r/7, g-b)+hypot(0-x, 0.5)",
+     "255-2*hypot(R(min(x+1,width-1),y)-R(max(x-1,0),y), G(x,max(y-1,0))-g)", BlockPath::kBlocks},
+    {"hypot(x*10000000, 1)", "g", "b", BlockPath::kSomePixels},
+    {"hypot(x/10000000000000000, 0)", "g", "hypot(notnum, b)", BlockPath::kSomePixels},
     // Loops: the escape loop, loops every pixel enters and loops some pixels skip.
     {"let(u=0, v=0, c=x/width*3-2, d=y/height*2-1, for(n=0, (u*u+v*v<4)&&(n<32), n++, "
      "let(t=u*u-v*v+c, v=2*u*v+d, u=t)), n*7)",
