@@ -10,6 +10,10 @@
 // beyond the fast range, a pixel read outside the image), RunBlock stops and has changed
 // nothing, and the caller runs that block's pixels one at a time.
 //
+// An if of straight-line arms runs both arms over every pixel, each writing lanes of its
+// own, and then takes each place the arms write from the arm the pixel's condition chose;
+// an arm that fails at some pixel, taken or not, stops the block.
+//
 // A loop of the codes (for, while: a condition, an #if out of the loop, a straight body and
 // a #goto back) is one lane step that runs its condition and body over the pixels still in
 // the loop, moving those that leave behind the others, so each pass works on a shorter run
@@ -37,6 +41,9 @@ enum class LaneOp : std::uint8_t {
   kZero,
   kRead,  // the channel's byte at the position (a, b) of the reader's rows
   kLoop,  // one of the loops
+  // a where the lane condition holds a truth (neither 0 nor NaN), b elsewhere: the value
+  // of a place after an if whose arms both ran over the whole block
+  kSelect,
 // Then those of the prepared executor.
 #define PIXMUTA_FAST_NAME(name) k##name,
 #include "vm/fast_operations.def"
@@ -50,6 +57,7 @@ struct LaneStep {
   std::uint8_t a = 0;        // lanes of the operands and the result
   std::uint8_t b = 0;
   std::uint8_t out = 0;
+  std::uint8_t condition = 0;  // kSelect: the lane of the if's condition
 };
 
 constexpr int kPowerMemoSize = 4096;

@@ -59,18 +59,38 @@ bool Writes(const PreparedStep& st, Written& written) {
 
 // A loop as the compiler lays out for and while: the condition's steps from head to the
 // #if at test, which goes on at test+1 or leaves to end; the body from test+1 to the #goto
-// back to head at end-1.
+// back to head at end-1. Or an if (isIf): the #if at test goes on at test+1 or at
+// elseStart, the then arm running up to the #goto at elseStart-1 that skips the else arm,
+// which ends before end.
 struct CodeLoop {
   int head;
   int test;
   int end;
+  bool isIf = false;
+  int elseStart = 0;
 };
 
 struct CodeShape {
-  int loopCount = 0;
+  int loopCount = 0;  // loops and ifs
   CodeLoop loops[kBlockLoops];
   long maxPasses = 0;  // LaneLoop::maxPasses of every loop of the code
 };
+
+// Whether the #if at test opens an if whose arms are straight-line steps the block form
+// runs; then its shape.
+bool ShapedIf(const PreparedCode& code, int test, Written& written, CodeLoop& shaped) {
+  const PreparedStep& st = code.steps[test];
+  const int elseStart = st.target[1];
+  if (st.target[0] != test + 1 || elseStart < test + 2) return false;
+  const PreparedStep& jump = code.steps[elseStart - 1];
+  const int end = jump.target[0];
+  if (jump.kind != StepKind::kGoto || end < elseStart) return false;
+  for (int j = test + 1; j < end; ++j) {
+    if (j != elseStart - 1 && !Writes(code.steps[j], written)) return false;
+  }
+  shaped = CodeLoop{test, test, end, true, elseStart};
+  return true;
+}
 
 // Whether a code is empty, or straight-line steps and loops of them to an end whose value is
 // a number; its loops go to shape.
@@ -89,8 +109,18 @@ bool Shaped(const PreparedCode& code, Written& written, CodeShape& shape) {
       ++outside;
       continue;
     }
+    if (shape.loopCount >= kBlockLoops) return false;
+    CodeLoop shaped;
+    if (ShapedIf(code, i, written, shaped)) {
+      // Every step of both arms counts, as if the pixel ran them all.
+      outside += shaped.end - i;
+      shape.loops[shape.loopCount++] = shaped;
+      segment = shaped.end;
+      i = shaped.end - 1;
+      continue;
+    }
     const int end = st.target[1];
-    if (st.target[0] != i + 1 || end < i + 2 || shape.loopCount >= kBlockLoops) return false;
+    if (st.target[0] != i + 1 || end < i + 2) return false;
     const PreparedStep& back = code.steps[end - 1];
     const int head = back.target[0];
     if (back.kind != StepKind::kGoto || head < segment || head > i) return false;
@@ -104,7 +134,7 @@ bool Shaped(const PreparedCode& code, Written& written, CodeShape& shape) {
     segment = end;
     i = end - 1;
   }
-  if (shape.loopCount > 0) {
+  if (perPass > 0) {
     shape.maxPasses = (kStepLimit - 1 - outside - perCheck) / perPass;
     if (shape.maxPasses < 1) return false;
   }
@@ -127,6 +157,10 @@ class LaneBuilder {
   }
 
   int Read(const double* place) {
+    if (arm_ >= 0) {
+      const int shadow = ArmLane(arm_, place);
+      if (shadow >= 0) return shadow;
+    }
     const int lane = Find(place);
     if (lane >= 0 && defined_[lane]) return lane;
     if (written_.Holds(place)) {
@@ -141,6 +175,7 @@ class LaneBuilder {
   }
 
   int Write(double* place) {
+    if (arm_ >= 0) return ArmWrite(place);
     int lane = Find(place);
     if (lane < 0) lane = NewLane(place);
     if (lane < 0) return 0;
@@ -150,6 +185,29 @@ class LaneBuilder {
       storePlaces_[lane] = place;
     }
     return lane;
+  }
+
+  // Places written from here on go to lanes of arm's own (0 the then arm, 1 the else arm),
+  // and reads of them take those lanes; other reads take the values from before the if.
+  void BeginArm(int arm) {
+    arm_ = arm;
+    armCount_[arm] = 0;
+  }
+
+  // Ends the if: each place either arm wrote gets its value from the arm condition chose.
+  void EndIf(int condition) {
+    arm_ = -1;
+    for (int arm = 0; arm < 2; ++arm) {
+      for (int i = 0; i < armCount_[arm]; ++i) {
+        double* place = armPlaces_[arm][i];
+        if (arm == 1 && ArmLane(0, place) >= 0) continue;  // taken with the then arm's
+        const int thenLane = ArmLane(0, place) >= 0 ? ArmLane(0, place) : Read(place);
+        const int elseLane = ArmLane(1, place) >= 0 ? ArmLane(1, place) : Read(place);
+        const int out = Write(place);
+        Append(LaneStep{LaneOp::kSelect, 0, 0, 0, Byte(thenLane), Byte(elseLane), Byte(out),
+                        Byte(condition)});
+      }
+    }
   }
 
   // Steps emitted from here to EndLoop go to a new loop's steps; its number, or -1.
@@ -193,6 +251,24 @@ class LaneBuilder {
     (inLoop_ ? block_.loopSteps : block_.steps)[count++] = step;
   }
 
+  int ArmLane(int arm, const double* place) const {
+    for (int i = 0; i < armCount_[arm]; ++i) {
+      if (armPlaces_[arm][i] == place) return armLanes_[arm][i];
+    }
+    return -1;
+  }
+
+  int ArmWrite(double* place) {
+    const int known = ArmLane(arm_, place);
+    if (known >= 0) return known;
+    const int lane = NewLane(nullptr);
+    if (lane < 0) return 0;
+    int& count = armCount_[arm_];
+    armPlaces_[arm_][count] = place;
+    armLanes_[arm_][count++] = lane;
+    return lane;
+  }
+
   int Find(const double* place) const {
     if (place == nullptr) return -1;
     for (int i = 0; i < block_.laneCount; ++i) {
@@ -219,6 +295,12 @@ class LaneBuilder {
   bool inLoop_ = false;
   bool defined_[kBlockLanes] = {};
   double* storePlaces_[kBlockLanes] = {};
+  // The places each arm of the if being made writes, and the lanes they have in it; an arm
+  // writes at most two places a step.
+  int arm_ = -1;
+  int armCount_[2] = {};
+  double* armPlaces_[2][2 * kCodeCount] = {};
+  int armLanes_[2][2 * kCodeCount] = {};
 };
 
 // An assignment that changes its variable by op with operand: var = var op operand.
@@ -305,7 +387,8 @@ void MarkInputsRead(BlockCode& block, int codeCount) {
     const int lane = block.inputs[i];
     const auto reads = [lane](const LaneStep& step) {
       return (ReadsFirstLane(step.op) && step.a == lane) ||
-             (ReadsSecondLane(step.op) && step.b == lane);
+             (ReadsSecondLane(step.op) && step.b == lane) ||
+             (step.op == LaneOp::kSelect && step.condition == lane);
     };
     bool read = false;
     for (int c = 0; c < codeCount; ++c) read = read || block.results[c] == lane;
@@ -341,6 +424,17 @@ void TranslateLoop(const PreparedCode& code, const CodeLoop& loop, long maxPasse
   laneLoop.maxPasses = maxPasses;
   lanes.EndLoop();
   lanes.EmitLoop(number);
+}
+
+// Both arms of an if, then the selection of each place they write.
+void TranslateIf(const PreparedCode& code, const CodeLoop& shaped, int one, LaneBuilder& lanes,
+                 BlockCode& block) {
+  const int condition = lanes.Read(code.steps[shaped.test].a);
+  lanes.BeginArm(0);
+  TranslateSteps(code, shaped.test + 1, shaped.elseStart - 1, one, lanes, block);
+  lanes.BeginArm(1);
+  TranslateSteps(code, shaped.elseStart, shaped.end, one, lanes, block);
+  lanes.EndIf(condition);
 }
 
 }  // namespace
@@ -387,7 +481,11 @@ void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const
     for (int k = 0; k < shapes[c].loopCount; ++k) {
       const CodeLoop& loop = shapes[c].loops[k];
       TranslateSteps(code, from, loop.head, one, lanes, block);
-      TranslateLoop(code, loop, shapes[c].maxPasses, one, lanes, block);
+      if (loop.isIf) {
+        TranslateIf(code, loop, one, lanes, block);
+      } else {
+        TranslateLoop(code, loop, shapes[c].maxPasses, one, lanes, block);
+      }
       from = loop.end;
     }
     int last = from;

@@ -107,6 +107,7 @@ bool StaysAscending(LaneOp op, const LaneRange& a, const LaneRange& b) {
     case LaneOp::kZero:
     case LaneOp::kRead:
     case LaneOp::kLoop:
+    case LaneOp::kSelect:
     case LaneOp::kCopy:
     case LaneOp::kNegate:
     case LaneOp::kMul:
@@ -420,7 +421,7 @@ bool RunStep(const BlockCode& block, BlockWorkspace& work, const LaneStep& step,
              const PixelRows* rows) {
   PIXMUTA_ASSERT(n >= 1 && n <= kBlockWidth);
   PIXMUTA_ASSERT(step.a < block.laneCount && step.b < block.laneCount &&
-                 step.out < block.laneCount);
+                 step.condition < block.laneCount && step.out < block.laneCount);
   const double* a = work.lanes[step.a];
   const double* b = work.lanes[step.b];
   double* out = work.lanes[step.out];
@@ -492,6 +493,16 @@ bool RunStep(const BlockCode& block, BlockWorkspace& work, const LaneStep& step,
     case LaneOp::kHypot: return Hypots(work, step, n);
     case LaneOp::kMath: return Math(work, step, n);
     case LaneOp::kLoop: return Loop(block, work, step, n, rows);
+    case LaneOp::kSelect: {
+      const double* condition = work.lanes[step.condition];
+      for (int i = 0; i < n; ++i) {
+        const double c = condition[i];
+        out[i] = !std::isnan(c) && c != 0.0 ? a[i] : b[i];
+      }
+      range = ra.known && rb.known ? LaneRange{true, std::min(ra.lo, rb.lo), std::max(ra.hi, rb.hi)}
+                                   : kUnknown;
+      return true;
+    }
   }
   return false;
 }

@@ -137,7 +137,17 @@ const BlockCase kCases[] = {
     {"for(i=0, i<3, i++, s=z), z=i", "g", "b", BlockPath::kNoBlock},  // z read before written
     {"k+=r", "g", "b", BlockPath::kNoBlock},  // carried from the pixel before
     {"g", "t", "t=b", BlockPath::kNoBlock},   // read in green, written in blue
-    {"if(r>128, 255, 0)", "g", "b", BlockPath::kNoBlock},
+    // if: both arms over the block, each place they write taken from the arm chosen; an arm
+    // that fails at a pixel, even one that does not take it, leaves the block to the pixels.
+    {"if(r>128, 255, 0)", "if(g, 255-g, g/2)", "k=if(b<x, b, x), if(y==1, k, 0-k)",
+     BlockPath::kBlocks},
+    {"if(y, t=x, t=y)+t", "if(x%2, u=r, u=g), u+if(notnum, 1, 2)+if(negzero, 3, 4)",
+     "n=0, while(n<x%5, n++), if(n==4, 0, n*12)+if(if(r, g, b), R(x,y), 7)", BlockPath::kBlocks},
+    {"if(x>0, r/x, 0)", "g", "b", BlockPath::kSomePixels},  // fails where it is not taken
+    {"if(x==3, 1/negzero, 1)", "if(x<5, (x-2)^0.5, r)", "b", BlockPath::kSomePixels},
+    {"if(x%2, s=r, 0), s", "g", "b", BlockPath::kNoBlock},  // s carried where not written
+    {"if(r>9, strlen(name), g)", "g", "b", BlockPath::kNoBlock},
+    {"if(r>9, 1, if(g>9, 2, 3))", "g", "b", BlockPath::kNoBlock},
     {"strlen(name)", "g", "b", BlockPath::kNoBlock},
     {"\"text\"", "g", "b", BlockPath::kNoBlock},
 };
