@@ -147,6 +147,14 @@ struct BlockCode {
   int constantCount = 0;
   std::uint8_t constantLanes[kBlockLanes] = {};
   double constantValues[kBlockLanes] = {};
+  // Steps whose operands are the run's constants alone (loads, literals, and such steps'
+  // results): taken out of steps and run once over the whole width, before the first block
+  // and again whenever a load's place holds another number. The lanes they write keep their
+  // values from block to block.
+  int runStepCount = 0;
+  LaneStep runSteps[kBlockSteps];
+  int runLaneCount = 0;
+  std::uint8_t runLanes[kBlockLanes] = {};
 };
 
 // What running a BlockCode works in: the lanes of values and what RunBlock learns and
@@ -160,6 +168,10 @@ struct BlockWorkspace {
   PowerMemo powers[kPowerMemoSize];    // remembered by the bits of both operands
   int spanCount = 0;                   // the spans of the current block
   RowSpan spans[kRowSpans];
+  // Whether the loads and the run steps' lanes hold their values over the whole width, for
+  // the numbers the loads' places held then (loadBits).
+  bool runValuesReady = false;
+  std::uint64_t loadBits[kBlockLanes] = {};
   alignas(64) double lanes[kBlockLanes][kBlockWidth];
 };
 

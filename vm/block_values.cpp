@@ -234,6 +234,57 @@ bool ReadsSecondLane(LaneOp op) {
   return false;
 }
 
+void TakeOutRunValues(BlockCode& block) {
+  block.runStepCount = 0;
+  block.runLaneCount = 0;
+  // The steps of a loop run again and again over lanes they share with the others.
+  if (block.loopCount > 0) return;
+  int writes[kBlockLanes] = {};
+  for (int s = 0; s < block.stepCount; ++s) ++writes[block.steps[s].out];
+  for (int i = 0; i < block.inputCount; ++i) ++writes[block.inputs[i]];
+  bool fixed[kBlockLanes] = {};
+  for (int i = 0; i < block.loadCount; ++i) fixed[block.loads[i]] = true;
+  for (int i = 0; i < block.constantCount; ++i) {
+    const int lane = block.constantLanes[i];
+    fixed[lane] = writes[lane] == 0;
+  }
+  // A value taken out goes to a lane of its own, which the steps after it read in place of
+  // the lane it was written to, until a step kept writes that lane again.
+  int moved[kBlockLanes];
+  for (int lane = 0; lane < kBlockLanes; ++lane) moved[lane] = lane;
+  int kept = 0;
+  for (int s = 0; s < block.stepCount; ++s) {
+    LaneStep st = block.steps[s];
+    if (ReadsFirstLane(st.op)) st.a = static_cast<std::uint8_t>(moved[st.a]);
+    if (ReadsSecondLane(st.op)) st.b = static_cast<std::uint8_t>(moved[st.b]);
+    if (st.op == LaneOp::kSelect) st.condition = static_cast<std::uint8_t>(moved[st.condition]);
+    const bool own = st.op != LaneOp::kRead && st.op != LaneOp::kLoop;
+    const bool operandsFixed = (!ReadsFirstLane(st.op) || fixed[st.a]) &&
+                               (!ReadsSecondLane(st.op) || fixed[st.b]) &&
+                               (st.op != LaneOp::kSelect || fixed[st.condition]);
+    if (own && operandsFixed && block.laneCount < kBlockLanes) {
+      const int lane = block.laneCount++;
+      block.place[lane] = nullptr;
+      block.storePlace[lane] = nullptr;
+      fixed[lane] = true;
+      moved[st.out] = lane;
+      st.out = static_cast<std::uint8_t>(lane);
+      block.runSteps[block.runStepCount++] = st;
+      block.runLanes[block.runLaneCount++] = static_cast<std::uint8_t>(lane);
+      continue;
+    }
+    moved[st.out] = st.out;
+    block.steps[kept++] = st;
+  }
+  block.stepCount = kept;
+  for (int i = 0; i < block.storeCount; ++i) {
+    block.storeFrom[i] = static_cast<std::uint8_t>(moved[block.storeFrom[i]]);
+  }
+  for (int c = 0; c < kBlockCodes; ++c) {
+    block.results[c] = static_cast<std::uint8_t>(moved[block.results[c]]);
+  }
+}
+
 void NumberBlockValues(BlockCode& block, int codeCount) {
   // Values are followed in the order the steps run; a loop's steps run again and again.
   if (block.loopCount > 0) return;

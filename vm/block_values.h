@@ -14,4 +14,9 @@ bool ReadsSecondLane(LaneOp op);
 // it is when it cannot (or when it has loops). Allocates nothing.
 void NumberBlockValues(BlockCode& block, int codeCount);
 
+// Moves the steps of a usable block that work only on the run's constants (loads, literals
+// and the values of such steps) from its steps to its run steps, which RunBlock runs once
+// for all its blocks. Allocates nothing.
+void TakeOutRunValues(BlockCode& block);
+
 }  // namespace pixmuta::vm

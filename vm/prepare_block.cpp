@@ -452,6 +452,9 @@ void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const
   block.storeCount = 0;
   block.inputCount = 0;
   block.constantCount = 0;
+  block.runStepCount = 0;
+  block.runLaneCount = 0;
+  work.runValuesReady = false;
   for (LaneRange& range : work.inputRanges) range = LaneRange{false, 0.0, 0.0};
   // Every entry holds a plain power and its value from the start.
   for (PowerMemo& memo : work.powers) memo = PowerMemo{0.0, 0.0, std::pow(0.0, 0.0)};
@@ -504,6 +507,7 @@ void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const
   }
   block.mergeCount = 0;
   NumberBlockValues(block, codeCount);
+  TakeOutRunValues(block);
   MarkInputsRead(block, codeCount);
   for (int i = 0; i < block.constantCount; ++i) {
     for (double& v : work.lanes[block.constantLanes[i]]) v = block.constantValues[i];

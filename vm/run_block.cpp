@@ -572,6 +572,39 @@ bool Loop(const BlockCode& block, BlockWorkspace& work, const LaneStep& step, in
   return true;
 }
 
+// Whether the loads and the lanes of the run steps hold their values: filled and run over
+// the whole width when a load's place holds another number than when they last were (and
+// for the first block), and their ranges known for the block either way.
+bool RunValuesReady(const BlockCode& block, BlockWorkspace& work, const PixelRows* rows) {
+  bool same = work.runValuesReady;
+  for (int i = 0; i < block.loadCount && same; ++i) {
+    same = Bits(*block.place[block.loads[i]]) == work.loadBits[i];
+  }
+  if (!same) {
+    work.runValuesReady = false;
+    for (int i = 0; i < block.loadCount; ++i) {
+      const int lane = block.loads[i];
+      const double value = *block.place[lane];
+      std::fill(work.lanes[lane], work.lanes[lane] + kBlockWidth, value);
+      work.loadBits[i] = Bits(value);
+      work.ranges[lane] = Exactly(value, value);
+    }
+    for (int s = 0; s < block.runStepCount; ++s) {
+      if (!RunStep(block, work, block.runSteps[s], kBlockWidth, rows)) return false;
+    }
+    work.runValuesReady = true;
+  }
+  for (int i = 0; i < block.loadCount; ++i) {
+    const double value = work.lanes[block.loads[i]][0];
+    work.ranges[block.loads[i]] = Exactly(value, value);
+  }
+  for (int i = 0; i < block.runLaneCount; ++i) {
+    const double value = work.lanes[block.runLanes[i]][0];
+    work.ranges[block.runLanes[i]] = Exactly(value, value);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool RunBlock(const BlockCode& block, BlockWorkspace& work, int count, const PixelRows* rows) {
@@ -580,13 +613,7 @@ bool RunBlock(const BlockCode& block, BlockWorkspace& work, int count, const Pix
   work.spanCount = 0;
   for (int lane = 0; lane < block.laneCount; ++lane) work.ranges[lane] = kUnknown;
   for (int i = 0; i < block.inputCount; ++i) work.ranges[block.inputs[i]] = work.inputRanges[i];
-  for (int i = 0; i < block.loadCount; ++i) {
-    const int lane = block.loads[i];
-    const double value = *block.place[lane];
-    double* values = work.lanes[lane];
-    for (int p = 0; p < count; ++p) values[p] = value;
-    work.ranges[lane] = Exactly(value, value);
-  }
+  if (!RunValuesReady(block, work, rows)) return false;
   for (int i = 0; i < block.mergeCount; ++i) {
     const double value = *block.place[block.merged[i]];
     if (Bits(value) != Bits(work.lanes[block.mergedInto[i]][0])) return false;

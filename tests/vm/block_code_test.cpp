@@ -19,6 +19,7 @@
 #include "seeded_random.h"
 #include "vm/block_code.h"
 #include "vm/error_text.h"
+#include "vm/math_value.h"
 #include "vm/name_tables.h"
 #include "vm/prepared_code.h"
 #include "vm/run_code.h"
@@ -405,6 +406,35 @@ TEST(BlockCode, RefusesABlockOnceNumbersReadAsOneDiffer) {
   *made.Variable("j") = 2.0;
   fill();
   EXPECT_TRUE(RunBlock(block, work, 4, nullptr));
+}
+
+// Values of the run's constants alone ((width/2)^2, k*3 for a variable no code writes) are
+// worked out once for all the blocks, not in each; when such a variable holds another
+// number, they are worked out again before the next block.
+TEST(BlockCode, WorksOutValuesOfTheRunsConstantsOncePerRun) {
+  PreparedBlock made;
+  StartWithPixelVariables(*made.machine);
+  char errorText[kErrorTextSize];
+  ASSERT_NE(DefineNumVar(*made.machine, "k", 7.0, errorText), 0);
+  *made.Variable("width") = 300.0;
+  made.Make({"r*(width/2)^2", "g+k*3", "b+hypot(k, 4)"});
+  const BlockCode& block = *made.block;
+  BlockWorkspace& work = *made.work;
+  EXPECT_EQ(made.StepsOf(LaneOp::kDiv) + made.StepsOf(LaneOp::kPow) + made.StepsOf(LaneOp::kHypot),
+            0);
+  EXPECT_EQ(block.runStepCount, 4);  // width/2, its square, k*3 and hypot
+  for (double k : {7.0, 7.0, 11.0}) {
+    *made.Variable("k") = k;
+    for (int input = 0; input < 5; ++input) {
+      for (int i = 0; i < 4; ++i) InputLane(block, work, input)[i] = 10.0 * input + i;
+    }
+    ASSERT_TRUE(RunBlock(block, work, 4, nullptr));
+    double root = 0;
+    ASSERT_NE(HypotValue(k, 4, &root, errorText), 0);
+    EXPECT_EQ(ResultLane(block, work, 0)[3], 23.0 * std::pow(150.0, 2.0));
+    EXPECT_EQ(ResultLane(block, work, 1)[3], 33.0 + k * 3);
+    EXPECT_EQ(ResultLane(block, work, 2)[3], 43.0 + root);
+  }
 }
 
 }  // namespace
