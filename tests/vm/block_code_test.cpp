@@ -144,6 +144,17 @@ const BlockCase kCases[] = {
      BlockPath::kBlocks},
     {"if(y, t=x, t=y)+t", "if(x%2, u=r, u=g), u+if(notnum, 1, 2)+if(negzero, 3, 4)",
      "n=0, while(n<x%5, n++), if(n==4, 0, n*12)+if(if(r, g, b), R(x,y), 7)", BlockPath::kBlocks},
+    // The gallery's threshold, checkerboard, edge detection and fractal.
+    {"k=if(0.299*r+0.587*g+0.114*b<112, 0, 255)", "k", "k", BlockPath::kBlocks},
+    {"k=(floor(x/20)+floor(y/20))%2, if(k, r, 255-r)", "if(k, g, 255-g)", "if(k, b, 255-b)",
+     BlockPath::kBlocks},
+    {"m=max(x-1,0), n=min(x+1,width-1), o=max(y-1,0), p=min(y+1,height-1), "
+     "255-2*hypot(R(n,y)-R(m,y), R(x,p)-R(x,o))",
+     "255-2*hypot(G(n,y)-G(m,y), G(x,p)-G(x,o))", "255-2*hypot(B(n,y)-B(m,y), B(x,p)-B(x,o))",
+     BlockPath::kBlocks},
+    {"a=(x-width*0.62)/(height*0.42), c=(y-height/2)/(height*0.42), p=0, q=0, n=0, "
+     "while(n<48 && p*p+q*q<4, let(t=p*p-q*q+a, q=2*p*q+c, p=t, n++)), if(n==48, 0, n*12)",
+     "if(n==48, 0, n*5)", "if(n==48, 0, 80+n*4)", BlockPath::kBlocks},
     {"if(x>0, r/x, 0)", "g", "b", BlockPath::kSomePixels},  // fails where it is not taken
     {"if(x==3, 1/negzero, 1)", "if(x<5, (x-2)^0.5, r)", "b", BlockPath::kSomePixels},
     {"if(x%2, s=r, 0), s", "g", "b", BlockPath::kNoBlock},  // s carried where not written
