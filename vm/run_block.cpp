@@ -269,6 +269,11 @@ bool Powers(BlockWorkspace& work, const LaneStep& step, int n) {
   return true;
 }
 
+// The exponents of hypot's powers, read when it runs: the compiler would make
+// std::pow(x, 2.0) x * x, which differs from the library's power where the square is not
+// exact (a tie between two doubles), as the reference's power of a variable exponent is.
+const volatile double kHypotExponents[2] = {2.0, 0.5};
+
 // The steps of hypot, as the reference takes them: both squares, their sum and its power
 // 0.5, each checked. Operands up to 1e9 in size square and add with no overflow; a tiny
 // operand or a tiny sum, whose reciprocal a power forms, is looked at per pixel.
@@ -285,6 +290,8 @@ bool Hypots(BlockWorkspace& work, const LaneStep& step, int n) {
         (a[i] != 0 && std::fabs(a[i]) < kTinyBase) || (b[i] != 0 && std::fabs(b[i]) < kTinyBase);
   }
   if (tiny != 0) return false;
+  const double two = kHypotExponents[0];
+  const double half = kHypotExponents[1];
   if (ExactSquares(a, ra, n) && ExactSquares(b, rb, n)) {
     Binary(a, b, out, n, [](double p, double q) { return p * p + q * q; });
   } else {
@@ -292,9 +299,9 @@ bool Hypots(BlockWorkspace& work, const LaneStep& step, int n) {
       double squares[2];
       const double bases[2] = {a[i], b[i]};
       for (int k = 0; k < 2; ++k) {
-        PowerMemo& memo = MemoOf(work, bases[k], 2.0);
-        if (!Remembered(memo, bases[k], 2.0))
-          memo = PowerMemo{bases[k], 2.0, std::pow(bases[k], 2.0)};
+        PowerMemo& memo = MemoOf(work, bases[k], two);
+        if (!Remembered(memo, bases[k], two))
+          memo = PowerMemo{bases[k], two, std::pow(bases[k], two)};
         squares[k] = memo.value;
       }
       out[i] = squares[0] + squares[1];
@@ -304,8 +311,8 @@ bool Hypots(BlockWorkspace& work, const LaneStep& step, int n) {
   if (tiny != 0) return false;
   for (int i = 0; i < n; ++i) {
     const double s = out[i];
-    PowerMemo& memo = MemoOf(work, s, 0.5);
-    if (!Remembered(memo, s, 0.5)) memo = PowerMemo{s, 0.5, std::pow(s, 0.5)};
+    PowerMemo& memo = MemoOf(work, s, half);
+    if (!Remembered(memo, s, half)) memo = PowerMemo{s, half, std::pow(s, half)};
     out[i] = memo.value;
   }
   // A root is within a rounding or two of the exact one.

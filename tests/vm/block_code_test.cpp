@@ -107,7 +107,7 @@ const BlockCase kCases[] = {
     {"(x/100000000000000000000)^2", "(x-100000)^notnum", "b", BlockPath::kSomePixels},
     // hypot: its squares, sum and root checked for the block, or left to each pixel when
     // they may overflow, the sum may be tiny or an operand NaN.
-    {"hypot(x-150, y)", "hypot(r/7, g-b)+hypot(0-x, 0.5)",
+    {"hypot(x-150, y)+hypot(y+x*1000000, 1)", "hypot(r/7, g-b)+hypot(0-x, 0.5)",
      "255-2*hypot(R(min(x+1,width-1),y)-R(max(x-1,0),y), G(x,max(y-1,0))-g)", BlockPath::kBlocks},
     {"hypot(x*10000000, 1)", "g", "b", BlockPath::kSomePixels},
     {"hypot(x/10000000000000000, 0)", "g", "hypot(notnum, b)", BlockPath::kSomePixels},
