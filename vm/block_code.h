@@ -10,9 +10,12 @@
 // beyond the fast range, a pixel read outside the image), RunBlock stops and has changed
 // nothing, and the caller runs that block's pixels one at a time.
 //
-// An if of straight-line arms runs both arms over every pixel, each writing lanes of its
-// own, and then takes each place the arms write from the arm the pixel's condition chose;
-// an arm that fails at some pixel, taken or not, stops the block.
+// An if of straight-line arms (and of such ifs) runs both arms over every pixel, each
+// writing lanes of its own, and then takes each place the arms write from the arm the
+// pixel's condition chose. A place that one arm writes and nothing else does keeps, where
+// the pixel did not run that arm, what the last pixel that did left in it (the place's
+// value before the block, before the first). An arm that fails at some pixel, taken or
+// not, stops the block.
 //
 // A loop of the codes (for, while: a condition, an #if out of the loop, a straight body and
 // a #goto back) is one lane step that runs its condition and body over the pixels still in
@@ -44,6 +47,10 @@ enum class LaneOp : std::uint8_t {
   // a where the lane condition holds a truth (neither 0 nor NaN), b elsewhere: the value
   // of a place after an if whose arms both ran over the whole block
   kSelect,
+  // a where the lane condition holds a truth, elsewhere the value of the pixel before, the
+  // first pixel's being b's first value: the value after an if of a place that only one
+  // arm writes, condition holding whether the pixel ran that arm
+  kCarry,
 // Then those of the prepared executor.
 #define PIXMUTA_FAST_NAME(name) k##name,
 #include "vm/fast_operations.def"
@@ -57,7 +64,7 @@ struct LaneStep {
   std::uint8_t a = 0;        // lanes of the operands and the result
   std::uint8_t b = 0;
   std::uint8_t out = 0;
-  std::uint8_t condition = 0;  // kSelect: the lane of the if's condition
+  std::uint8_t condition = 0;  // kSelect, kCarry: the lane of the condition
 };
 
 constexpr int kPowerMemoSize = 4096;
@@ -155,6 +162,10 @@ struct BlockCode {
   LaneStep runSteps[kBlockSteps];
   int runLaneCount = 0;
   std::uint8_t runLanes[kBlockLanes] = {};
+  // Lanes whose first value is set from their place before each block: what a kCarry step
+  // takes for the pixel before the first.
+  int carriedCount = 0;
+  std::uint8_t carried[kBlockLanes] = {};
 };
 
 // What running a BlockCode works in: the lanes of values and what RunBlock learns and

@@ -166,7 +166,7 @@ class Numbering {
   void Take(const LaneStep& st) {
     const int a = ReadsFirstLane(st.op) ? logical_[st.a] : kNone;
     const int b = ReadsSecondLane(st.op) ? logical_[st.b] : kNone;
-    const int condition = st.op == LaneOp::kSelect ? logical_[st.condition] : kNone;
+    const int condition = ReadsConditionLane(st.op) ? logical_[st.condition] : kNone;
     int value = st.op == LaneOp::kCopy ? a : Find(st, a, b, condition);
     if (value != kNone && Holder(value) != kNone) {
       logical_[st.out] = value;
@@ -228,7 +228,8 @@ bool ReadsSecondLane(LaneOp op) {
     case LaneOp::kZero:
     case LaneOp::kLoop: return false;
     case LaneOp::kRead:
-    case LaneOp::kSelect: return true;
+    case LaneOp::kSelect:
+    case LaneOp::kCarry: return true;
 #include "vm/fast_operations.def"
   }
   return false;
@@ -257,11 +258,11 @@ void TakeOutRunValues(BlockCode& block) {
     LaneStep st = block.steps[s];
     if (ReadsFirstLane(st.op)) st.a = static_cast<std::uint8_t>(moved[st.a]);
     if (ReadsSecondLane(st.op)) st.b = static_cast<std::uint8_t>(moved[st.b]);
-    if (st.op == LaneOp::kSelect) st.condition = static_cast<std::uint8_t>(moved[st.condition]);
+    if (ReadsConditionLane(st.op)) st.condition = static_cast<std::uint8_t>(moved[st.condition]);
     const bool own = st.op != LaneOp::kRead && st.op != LaneOp::kLoop;
     const bool operandsFixed = (!ReadsFirstLane(st.op) || fixed[st.a]) &&
                                (!ReadsSecondLane(st.op) || fixed[st.b]) &&
-                               (st.op != LaneOp::kSelect || fixed[st.condition]);
+                               (!ReadsConditionLane(st.op) || fixed[st.condition]);
     if (own && operandsFixed && block.laneCount < kBlockLanes) {
       const int lane = block.laneCount++;
       block.place[lane] = nullptr;

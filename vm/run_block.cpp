@@ -108,6 +108,7 @@ bool StaysAscending(LaneOp op, const LaneRange& a, const LaneRange& b) {
     case LaneOp::kRead:
     case LaneOp::kLoop:
     case LaneOp::kSelect:
+    case LaneOp::kCarry:
     case LaneOp::kCopy:
     case LaneOp::kNegate:
     case LaneOp::kMul:
@@ -510,6 +511,20 @@ bool RunStep(const BlockCode& block, BlockWorkspace& work, const LaneStep& step,
                                    : kUnknown;
       return true;
     }
+    case LaneOp::kCarry: {
+      const double* ran = work.lanes[step.condition];
+      const double first = b[0];  // b may be out
+      double last = first;
+      for (int i = 0; i < n; ++i) {
+        const double c = ran[i];
+        last = !std::isnan(c) && c != 0.0 ? a[i] : last;
+        out[i] = last;
+      }
+      range = ra.known && std::isfinite(first)
+                  ? LaneRange{true, std::min(ra.lo, first), std::max(ra.hi, first)}
+                  : kUnknown;
+      return true;
+    }
   }
   return false;
 }
@@ -621,6 +636,9 @@ bool RunBlock(const BlockCode& block, BlockWorkspace& work, int count, const Pix
   for (int lane = 0; lane < block.laneCount; ++lane) work.ranges[lane] = kUnknown;
   for (int i = 0; i < block.inputCount; ++i) work.ranges[block.inputs[i]] = work.inputRanges[i];
   if (!RunValuesReady(block, work, rows)) return false;
+  for (int i = 0; i < block.carriedCount; ++i) {
+    work.lanes[block.carried[i]][0] = *block.place[block.carried[i]];
+  }
   for (int i = 0; i < block.mergeCount; ++i) {
     const double value = *block.place[block.merged[i]];
     if (Bits(value) != Bits(work.lanes[block.mergedInto[i]][0])) return false;

@@ -157,9 +157,19 @@ const BlockCase kCases[] = {
      "if(n==48, 0, n*5)", "if(n==48, 0, 80+n*4)", BlockPath::kBlocks},
     {"if(x>0, r/x, 0)", "g", "b", BlockPath::kSomePixels},  // fails where it is not taken
     {"if(x==3, 1/negzero, 1)", "if(x<5, (x-2)^0.5, r)", "b", BlockPath::kSomePixels},
-    {"if(x%2, s=r, 0), s", "g", "b", BlockPath::kNoBlock},  // s carried where not written
+    // A place that an arm writes keeps, where the pixel does not run it, the value of the
+    // last pixel that wrote it; one written again after the if is left to the pixels.
+    {"if(x%2, s=r, 0), s", "if(y, 0, if(x%3, q=g, 1)), q+s",
+     "if(b<9, t=1, if(b<99, t=2, 3)), if(b>200, t=4, 0), t", BlockPath::kBlocks},
+    {"if(r>9, t=1, 0), t=t+1", "g", "b", BlockPath::kNoBlock},
+    {"if(r>99, t=x, 0), for(i=0, i<x%3+1, i++, s=t+i), s", "g", "b", BlockPath::kBlocks},
     {"if(r>9, strlen(name), g)", "g", "b", BlockPath::kNoBlock},
-    {"if(r>9, 1, if(g>9, 2, 3))", "g", "b", BlockPath::kNoBlock},
+    // Ifs in the arms of others, four deep at most.
+    {"if(r>85, if(r>170, 255, 128), 0)", "t=0, if(g<9, t=1, if(g<99, t=2, u=3)), t+u",
+     "if(b>9, if(b>99, if(b>199, if(b>249, 4, 3), 2), 1), 0)", BlockPath::kBlocks},
+    {"if(r>9, 1, if(x>0, g/x, 3))", "g", "b", BlockPath::kSomePixels},
+    {"if(b>9, if(b>99, if(b>199, if(b>249, if(b>251, 5, 4), 3), 2), 1), 0)", "g", "b",
+     BlockPath::kNoBlock},
     {"strlen(name)", "g", "b", BlockPath::kNoBlock},
     {"\"text\"", "g", "b", BlockPath::kNoBlock},
 };

@@ -24,7 +24,7 @@ class ConstructGenerator {
  public:
   explicit ConstructGenerator(std::uint32_t seed) : random_(seed) {}
 
-  std::string Next() { return Num(1 + random_.Below(2)); }
+  std::string Next() { return Num(1 + random_.Below(3)); }
 
  private:
   std::string Atom() {
@@ -64,9 +64,15 @@ class ConstructGenerator {
       case 5: return "if(" + Num(d) + ", " + Num(d) + ", " + Num(d) + ")";
       case 6: {
         // An arm that fails where the other is taken, or where it is taken itself.
-        static const char* const kArms[] = {"if(x>0, r/x, 0)",       "if(x==0, r/x, 1)",
-                                            "if(x<5, (x-2)^0.5, r)", "if(r>9, strlen(name), g)",
-                                            "if(y, t=x, t=y)+t",     "if(x%2, s=r, 0)"};
+        static const char* const kArms[] = {"if(x>0, r/x, 0)",
+                                            "if(x==0, r/x, 1)",
+                                            "if(x<5, (x-2)^0.5, r)",
+                                            "if(r>9, strlen(name), g)",
+                                            "if(y, t=x, t=y)+t",
+                                            "if(x%2, s=r, 0)",
+                                            "if(r>99, q=r, 0)+0",
+                                            "if(x%3, q=g, if(y, q=b, 1))",
+                                            "if(g>x, if(b>y, v=x-1, v=y), 2)"};
         return random_.Pick(kArms);
       }
       case 7: {
