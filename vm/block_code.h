@@ -112,6 +112,9 @@ struct LaneLoop {
   // The most passes a pixel may make through the body while its code is sure to stay under
   // the step limit, whatever its other loops do.
   long maxPasses = 0;
+  // The lanes its steps read or write: the only ones whose pixels change places in it.
+  int laneCount = 0;
+  std::uint8_t lanes[kBlockLanes] = {};
 };
 
 // The block form of the codes: what PrepareBlock makes of them, which a run reads and never

@@ -636,6 +636,26 @@ void TranslateIf(const PreparedCode& code, int test, int one, LaneBuilder& lanes
   lanes.EndIf(condition);
 }
 
+// The lanes each loop's steps read or write.
+void NoteLoopLanes(BlockCode& block) {
+  for (int l = 0; l < block.loopCount; ++l) {
+    LaneLoop& loop = block.loops[l];
+    bool used[kBlockLanes] = {};
+    used[loop.condition] = true;
+    for (int s = loop.first; s < loop.first + loop.conditionCount + loop.bodyCount; ++s) {
+      const LaneStep& step = block.loopSteps[s];
+      if (ReadsFirstLane(step.op)) used[step.a] = true;
+      if (ReadsSecondLane(step.op)) used[step.b] = true;
+      if (ReadsConditionLane(step.op)) used[step.condition] = true;
+      used[step.out] = true;
+    }
+    loop.laneCount = 0;
+    for (int lane = 0; lane < block.laneCount; ++lane) {
+      if (used[lane]) loop.lanes[loop.laneCount++] = static_cast<std::uint8_t>(lane);
+    }
+  }
+}
+
 }  // namespace
 
 void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const* inputs,
@@ -709,6 +729,7 @@ void PrepareBlock(const PreparedCode* const* codes, int codeCount, double* const
   block.mergeCount = 0;
   NumberBlockValues(block, codeCount);
   TakeOutRunValues(block);
+  NoteLoopLanes(block);
   MarkInputsRead(block, codeCount);
   for (int i = 0; i < block.constantCount; ++i) {
     for (double& v : work.lanes[block.constantLanes[i]]) v = block.constantValues[i];

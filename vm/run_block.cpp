@@ -537,10 +537,12 @@ bool RunSteps(const BlockCode& block, BlockWorkspace& work, int first, int count
   return true;
 }
 
-// Pixel positions p and q of every lane exchanged.
-void Exchange(const BlockCode& block, BlockWorkspace& work, int p, int q, std::uint8_t* order) {
-  for (int lane = 0; lane < block.laneCount; ++lane)
-    std::swap(work.lanes[lane][p], work.lanes[lane][q]);
+// Pixel positions p and q of every lane of the loop exchanged; the others it leaves alone.
+void Exchange(const LaneLoop& loop, BlockWorkspace& work, int p, int q, std::uint8_t* order) {
+  for (int i = 0; i < loop.laneCount; ++i) {
+    double* values = work.lanes[loop.lanes[i]];
+    std::swap(values[p], values[q]);
+  }
   std::swap(order[p], order[q]);
 }
 
@@ -570,7 +572,7 @@ bool Loop(const BlockCode& block, BlockWorkspace& work, const LaneStep& step, in
       const double v = condition[p];
       if (!std::isnan(v) && v != 0.0) continue;
       --active;
-      if (p != active) Exchange(block, work, p, active, order);
+      if (p != active) Exchange(loop, work, p, active, order);
     }
     if (passes == 0 && loop.mustEnter && active < n) return false;
     if (active == 0) break;
@@ -581,8 +583,8 @@ bool Loop(const BlockCode& block, BlockWorkspace& work, const LaneStep& step, in
   for (int p = 0; p < n; ++p) moved |= order[p] != p;
   if (moved) {
     double values[kBlockWidth];
-    for (int lane = 0; lane < block.laneCount; ++lane) {
-      double* lanePixels = work.lanes[lane];
+    for (int i = 0; i < loop.laneCount; ++i) {
+      double* lanePixels = work.lanes[loop.lanes[i]];
       for (int p = 0; p < n; ++p) values[order[p]] = lanePixels[p];
       std::copy(values, values + n, lanePixels);
     }

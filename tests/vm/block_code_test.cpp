@@ -127,6 +127,9 @@ const BlockCase kCases[] = {
     // Pixels that leave the loop early change places with others: reads in the loop at
     // columns that were in order must not take them as in order.
     {"s=0, for(i=0, i<x%3+1, i++, s+=R(x,y)+G(max(x-1,0),y)*i), s", "g", "b", BlockPath::kBlocks},
+    // Only the loop's own lanes change places: the others keep their pixels in order.
+    {"k=x*2, s=0, for(i=0, i<x%3+1, i++, s+=i), s+k", "h=y+r, for(j=0, j<x%5, j++, 0), h*j", "b",
+     BlockPath::kBlocks},
     {"let(s=0, for(i=0, i<x%3, i++, s+=i), s)", "g", "b", BlockPath::kSomePixels},  // skipped
     {"for(i=0, i<x%3, i++, t=i), t", "g", "b", BlockPath::kSomePixels},
     {"s=0, for(i=0, i<3, i++, s+=r/(x-5-i)), s", "g", "b", BlockPath::kSomePixels},
