@@ -197,28 +197,17 @@ bool PowerRangesFit(const LaneRange& ra, const LaneRange& rb) {
   return rb.hi * std::log(size) < kPowerLogBound;
 }
 
-// Whether no pixel's base is tiny, nor a negative base's exponent fractional, with ranges
-// that PowerRangesFit accepted; settled by the ranges where they can.
-bool PowerLanesFit(const double* a, const double* b, const LaneRange& ra, const LaneRange& rb,
-                   int n) {
-  const bool noTiny = ra.lo >= kTinyBase || ra.hi <= -kTinyBase;
-  const bool noNegative = ra.lo >= 0;
-  const bool wholeExponent = rb.lo == rb.hi && std::floor(rb.lo) == rb.lo;
-  if (noTiny && (noNegative || wholeExponent)) return true;
-  std::uint64_t odd = 0;
-  for (int i = 0; i < n; ++i) {
-    const double p = a[i];
-    const bool tiny = p != 0 && std::fabs(p) < kTinyBase;
-    const bool fractional = p < 0 && std::floor(b[i]) != b[i];
-    odd |= (tiny || fractional) ? 1 : 0;
-  }
-  return odd == 0;
+// What is left to look at in a pair whose ranges PowerRangesFit accepted: that the base is
+// not tiny, nor a negative base's exponent fractional.
+bool PairFits(double p, double q) {
+  return !(p != 0 && std::fabs(p) < kTinyBase) && !(p < 0 && std::floor(q) != q);
 }
 
 // Whether every base is a whole number small enough to square exactly.
 bool ExactSquares(const double* a, const LaneRange& ra, int n) {
   if (!(ra.lo >= -kExactSquareBase && ra.hi <= kExactSquareBase)) return false;
   if (ra.ascending) return true;
+  if (std::floor(a[0]) != a[0]) return false;
   std::uint64_t fractional = 0;
   for (int i = 0; i < n; ++i) fractional |= std::floor(a[i]) != a[i] ? 1 : 0;
   return fractional == 0;
@@ -244,9 +233,10 @@ bool Powers(BlockWorkspace& work, const LaneStep& step, int n) {
   double* out = work.lanes[step.out];
   const LaneRange ra = RangeOf(work, step.a, n);
   const LaneRange rb = RangeOf(work, step.b, n);
-  const bool fit = PowerRangesFit(ra, rb) && PowerLanesFit(a, b, ra, rb, n);
-  if (fit && rb.lo == 2.0 && rb.hi == 2.0 && ExactSquares(a, ra, n)) {
-    // The square of a whole number below 2^26 is exact, and so is std::pow's.
+  const bool rangesFit = PowerRangesFit(ra, rb);
+  if (rangesFit && rb.lo == 2.0 && rb.hi == 2.0 && ExactSquares(a, ra, n)) {
+    // The square of a whole number below 2^26 is exact, and so is std::pow's; a whole base
+    // is 0 or at least 1 in size, and the exponent is whole, so every pair fits.
     Unary(a, out, n, [](double v) { return v * v; });
     const double lo = ra.lo * ra.lo;
     const double hi = ra.hi * ra.hi;
@@ -259,7 +249,7 @@ bool Powers(BlockWorkspace& work, const LaneStep& step, int n) {
     const double q = b[i];
     PowerMemo& memo = MemoOf(work, p, q);
     if (!Remembered(memo, p, q)) {
-      if (!fit && !PowerPlainlyFits(p, q)) return false;
+      if (!(rangesFit && PairFits(p, q)) && !PowerPlainlyFits(p, q)) return false;
       memo = PowerMemo{p, q, std::pow(p, q)};
     }
     out[i] = memo.value;
