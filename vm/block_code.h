@@ -10,6 +10,13 @@
 // beyond the fast range, a pixel read outside the image), RunBlock stops and has changed
 // nothing, and the caller runs that block's pixels one at a time.
 //
+// An if of straight-line arms (and of such ifs) runs both arms over every pixel, each
+// writing lanes of its own, and then takes each place the arms write from the arm the
+// pixel's condition chose. A place that one arm writes and nothing else does keeps, where
+// the pixel did not run that arm, what the last pixel that did left in it (the place's
+// value before the block, before the first). An arm that fails at some pixel, taken or
+// not, stops the block.
+//
 // A loop of the codes (for, while: a condition, an #if out of the loop, a straight body and
 // a #goto back) is one lane step that runs its condition and body over the pixels still in
 // the loop, moving those that leave behind the others, so each pass works on a shorter run
@@ -37,6 +44,13 @@ enum class LaneOp : std::uint8_t {
   kZero,
   kRead,  // the channel's byte at the position (a, b) of the reader's rows
   kLoop,  // one of the loops
+  // a where the lane condition holds a truth (neither 0 nor NaN), b elsewhere: the value
+  // of a place after an if whose arms both ran over the whole block
+  kSelect,
+  // a where the lane condition holds a truth, elsewhere the value of the pixel before, the
+  // first pixel's being b's first value: the value after an if of a place that only one
+  // arm writes, condition holding whether the pixel ran that arm
+  kCarry,
 // Then those of the prepared executor.
 #define PIXMUTA_FAST_NAME(name) k##name,
 #include "vm/fast_operations.def"
@@ -50,6 +64,7 @@ struct LaneStep {
   std::uint8_t a = 0;        // lanes of the operands and the result
   std::uint8_t b = 0;
   std::uint8_t out = 0;
+  std::uint8_t condition = 0;  // kSelect, kCarry: the lane of the condition
 };
 
 constexpr int kPowerMemoSize = 4096;
@@ -97,6 +112,9 @@ struct LaneLoop {
   // The most passes a pixel may make through the body while its code is sure to stay under
   // the step limit, whatever its other loops do.
   long maxPasses = 0;
+  // The lanes its steps read or write: the only ones whose pixels change places in it.
+  int laneCount = 0;
+  std::uint8_t lanes[kBlockLanes] = {};
 };
 
 // The block form of the codes: what PrepareBlock makes of them, which a run reads and never
@@ -139,6 +157,18 @@ struct BlockCode {
   int constantCount = 0;
   std::uint8_t constantLanes[kBlockLanes] = {};
   double constantValues[kBlockLanes] = {};
+  // Steps whose operands are the run's constants alone (loads, literals, and such steps'
+  // results): taken out of steps and run once over the whole width, before the first block
+  // and again whenever a load's place holds another number. The lanes they write keep their
+  // values from block to block.
+  int runStepCount = 0;
+  LaneStep runSteps[kBlockSteps];
+  int runLaneCount = 0;
+  std::uint8_t runLanes[kBlockLanes] = {};
+  // Lanes whose first value is set from their place before each block: what a kCarry step
+  // takes for the pixel before the first.
+  int carriedCount = 0;
+  std::uint8_t carried[kBlockLanes] = {};
 };
 
 // What running a BlockCode works in: the lanes of values and what RunBlock learns and
@@ -152,6 +182,10 @@ struct BlockWorkspace {
   PowerMemo powers[kPowerMemoSize];    // remembered by the bits of both operands
   int spanCount = 0;                   // the spans of the current block
   RowSpan spans[kRowSpans];
+  // Whether the loads and the run steps' lanes hold their values over the whole width, for
+  // the numbers the loads' places held then (loadBits).
+  bool runValuesReady = false;
+  std::uint64_t loadBits[kBlockLanes] = {};
   alignas(64) double lanes[kBlockLanes][kBlockWidth];
 };
 

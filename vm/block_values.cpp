@@ -38,6 +38,7 @@ struct Expression {
   int math;
   int a;
   int b;
+  int condition;
   int value;
 };
 
@@ -106,10 +107,11 @@ class Numbering {
     return held_[lane] == value ? lane : Holder(value);
   }
 
-  int Find(const LaneStep& st, int a, int b) const {
+  int Find(const LaneStep& st, int a, int b, int condition) const {
     for (int i = 0; i < expressionCount_; ++i) {
       const Expression& e = expressions_[i];
-      if (e.op == st.op && e.channel == st.channel && e.math == st.math && e.a == a && e.b == b)
+      if (e.op == st.op && e.channel == st.channel && e.math == st.math && e.a == a && e.b == b &&
+          e.condition == condition)
         return e.value;
     }
     return kNone;
@@ -126,7 +128,9 @@ class Numbering {
   // Whether value is wanted by a lane other than skip, or (when lane is not the one the
   // step writes, which it may read as it writes) by the step about to run.
   bool Wanted(int value, int skip, bool byStep) const {
-    if (byStep && (value == wantedA_ || value == wantedB_)) return true;
+    if (byStep && (value == wantedA_ || value == wantedB_ || value == wantedCondition_)) {
+      return true;
+    }
     for (int lane = 0; lane < block_.laneCount; ++lane) {
       if (lane != skip && logical_[lane] == value) return true;
     }
@@ -162,7 +166,8 @@ class Numbering {
   void Take(const LaneStep& st) {
     const int a = ReadsFirstLane(st.op) ? logical_[st.a] : kNone;
     const int b = ReadsSecondLane(st.op) ? logical_[st.b] : kNone;
-    int value = st.op == LaneOp::kCopy ? a : Find(st, a, b);
+    const int condition = ReadsConditionLane(st.op) ? logical_[st.condition] : kNone;
+    int value = st.op == LaneOp::kCopy ? a : Find(st, a, b, condition);
     if (value != kNone && Holder(value) != kNone) {
       logical_[st.out] = value;
       return;
@@ -173,16 +178,19 @@ class Numbering {
         failed_ = true;
         return;
       }
-      expressions_[expressionCount_++] = Expression{st.op, st.channel, st.math, a, b, value};
+      expressions_[expressionCount_++] =
+          Expression{st.op, st.channel, st.math, a, b, condition, value};
     }
     wantedA_ = a;
     wantedB_ = b;
+    wantedCondition_ = condition;
     Preserve(st.out, st.out, 0);
-    wantedA_ = wantedB_ = kNone;
+    wantedA_ = wantedB_ = wantedCondition_ = kNone;
     if (failed_) return;
     LaneStep step = st;
     step.a = static_cast<std::uint8_t>(Source(st.a, a));
     step.b = static_cast<std::uint8_t>(Source(st.b, b));
+    step.condition = static_cast<std::uint8_t>(Source(st.condition, condition));
     Keep(step);
     held_[st.out] = logical_[st.out] = value;
   }
@@ -194,6 +202,7 @@ class Numbering {
   int held_[kBlockLanes] = {};     // the value each lane holds in the steps kept
   int wantedA_ = kNone;
   int wantedB_ = kNone;
+  int wantedCondition_ = kNone;
   int expressionCount_ = 0;
   Expression expressions_[kBlockSteps] = {};
   int keptCount_ = 0;
@@ -218,10 +227,63 @@ bool ReadsSecondLane(LaneOp op) {
   switch (op) {
     case LaneOp::kZero:
     case LaneOp::kLoop: return false;
-    case LaneOp::kRead: return true;
+    case LaneOp::kRead:
+    case LaneOp::kSelect:
+    case LaneOp::kCarry: return true;
 #include "vm/fast_operations.def"
   }
   return false;
+}
+
+void TakeOutRunValues(BlockCode& block) {
+  block.runStepCount = 0;
+  block.runLaneCount = 0;
+  // The steps of a loop run again and again over lanes they share with the others.
+  if (block.loopCount > 0) return;
+  int writes[kBlockLanes] = {};
+  for (int s = 0; s < block.stepCount; ++s) ++writes[block.steps[s].out];
+  for (int i = 0; i < block.inputCount; ++i) ++writes[block.inputs[i]];
+  bool fixed[kBlockLanes] = {};
+  for (int i = 0; i < block.loadCount; ++i) fixed[block.loads[i]] = true;
+  for (int i = 0; i < block.constantCount; ++i) {
+    const int lane = block.constantLanes[i];
+    fixed[lane] = writes[lane] == 0;
+  }
+  // A value taken out goes to a lane of its own, which the steps after it read in place of
+  // the lane it was written to, until a step kept writes that lane again.
+  int moved[kBlockLanes];
+  for (int lane = 0; lane < kBlockLanes; ++lane) moved[lane] = lane;
+  int kept = 0;
+  for (int s = 0; s < block.stepCount; ++s) {
+    LaneStep st = block.steps[s];
+    if (ReadsFirstLane(st.op)) st.a = static_cast<std::uint8_t>(moved[st.a]);
+    if (ReadsSecondLane(st.op)) st.b = static_cast<std::uint8_t>(moved[st.b]);
+    if (ReadsConditionLane(st.op)) st.condition = static_cast<std::uint8_t>(moved[st.condition]);
+    const bool own = st.op != LaneOp::kRead && st.op != LaneOp::kLoop;
+    const bool operandsFixed = (!ReadsFirstLane(st.op) || fixed[st.a]) &&
+                               (!ReadsSecondLane(st.op) || fixed[st.b]) &&
+                               (!ReadsConditionLane(st.op) || fixed[st.condition]);
+    if (own && operandsFixed && block.laneCount < kBlockLanes) {
+      const int lane = block.laneCount++;
+      block.place[lane] = nullptr;
+      block.storePlace[lane] = nullptr;
+      fixed[lane] = true;
+      moved[st.out] = lane;
+      st.out = static_cast<std::uint8_t>(lane);
+      block.runSteps[block.runStepCount++] = st;
+      block.runLanes[block.runLaneCount++] = static_cast<std::uint8_t>(lane);
+      continue;
+    }
+    moved[st.out] = st.out;
+    block.steps[kept++] = st;
+  }
+  block.stepCount = kept;
+  for (int i = 0; i < block.storeCount; ++i) {
+    block.storeFrom[i] = static_cast<std::uint8_t>(moved[block.storeFrom[i]]);
+  }
+  for (int c = 0; c < kBlockCodes; ++c) {
+    block.results[c] = static_cast<std::uint8_t>(moved[block.results[c]]);
+  }
 }
 
 void NumberBlockValues(BlockCode& block, int codeCount) {

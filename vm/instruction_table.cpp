@@ -71,7 +71,7 @@ const InstructionRow kInstructionTable[] = {
     {kGetstrCode, "getstr", 's', kOperandsOnly, StepKind::kInstruction, -1},
     {kGettimeCode, "gettime", 's', 0, StepKind::kInstruction, -1},
     {kGetwdayCode, "getwday", 's', 0, StepKind::kInstruction, -1},
-    {kHypotCode, "hypot", 'f', kOperandsOnly, StepKind::kInstruction, -1},
+    {kHypotCode, "hypot", 'f', kOperandsOnly, StepKind::kHypot, -1},
     {kLogCode, "log", 'f', kOperandsOnly, StepKind::kMath, -1},
     {kLog2Code, "log2", 'f', kOperandsOnly, StepKind::kMath, -1},
     {kLog10Code, "log10", 'f', kOperandsOnly, StepKind::kMath, -1},

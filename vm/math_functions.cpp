@@ -99,15 +99,17 @@ bool FindMathKind(std::uint16_t code, MathKind& kind) {
   return false;
 }
 
-int Hypot(const Operation& op) {
+int HypotValue(double a, double b, double* number, char* errorText) {
   double p = 0;
   double q = 0;
   double s = 0;
-  if (!CheckedArith('^', op.Num(0), 2, &p, op.errorText)) return 0;
-  if (!CheckedArith('^', op.Num(1), 2, &q, op.errorText)) return 0;
-  if (!CheckedArith('+', p, q, &s, op.errorText)) return 0;
-  return CheckedArith('^', s, 0.5, op.number, op.errorText);
+  if (!CheckedArith('^', a, 2, &p, errorText)) return 0;
+  if (!CheckedArith('^', b, 2, &q, errorText)) return 0;
+  if (!CheckedArith('+', p, q, &s, errorText)) return 0;
+  return CheckedArith('^', s, 0.5, number, errorText);
 }
+
+int Hypot(const Operation& op) { return HypotValue(op.Num(0), op.Num(1), op.number, op.errorText); }
 
 int Extreme(const Operation& op, bool largest) {
   double m = op.Num(0);

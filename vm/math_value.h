@@ -31,6 +31,10 @@ enum class MathKind {
 // *number alone.
 [[nodiscard]] int MathValue(MathKind kind, double x, double* number, char* errorText);
 
+// hypot(a, b) into *number, as its four checked steps give it: a ^ 2, b ^ 2, their sum, and
+// the sum ^ 0.5; or 0 with the first failing step's message, leaving *number alone.
+[[nodiscard]] int HypotValue(double a, double b, double* number, char* errorText);
+
 // The function an operation code carries, when it is one of these.
 [[nodiscard]] bool FindMathKind(std::uint16_t code, MathKind& kind);
 

@@ -11,6 +11,7 @@
 
 #include "vm/assertion.h"
 #include "vm/block_code.h"
+#include "vm/checked_arith.h"
 #include "vm/error_text.h"
 #include "vm/extreme_value.h"
 #include "vm/fast_arith.h"
@@ -106,6 +107,8 @@ bool StaysAscending(LaneOp op, const LaneRange& a, const LaneRange& b) {
     case LaneOp::kZero:
     case LaneOp::kRead:
     case LaneOp::kLoop:
+    case LaneOp::kSelect:
+    case LaneOp::kCarry:
     case LaneOp::kCopy:
     case LaneOp::kNegate:
     case LaneOp::kMul:
@@ -123,6 +126,7 @@ bool StaysAscending(LaneOp op, const LaneRange& a, const LaneRange& b) {
     case LaneOp::kNot:
     case LaneOp::kAbs:
     case LaneOp::kFloor:
+    case LaneOp::kHypot:
     case LaneOp::kMath: return false;
   }
   return false;
@@ -174,31 +178,138 @@ std::uint64_t Bits(double v) {
   return bits;
 }
 
+// A base from this size down to 0 (not 0 itself) is left to each pixel's own look: near
+// 1e-19 its reciprocal overflows.
+constexpr double kTinyBase = 1e-18;
+// ln(1e19), the bound of a power's logarithm, with a margin far wider than the rounding of
+// a logarithm, a product and a quotient.
+const double kPowerLogBound = std::log(kRangeLimit) * 0.999;
+// Whole numbers up to this size square exactly, which std::pow gives too.
+constexpr double kExactSquareBase = 67108864.0;  // 2^26
+
+// Whether no base within ra raised to an exponent within rb can overflow as the checked
+// power judges it: the exponents are not negative, and the largest base in size to the
+// largest exponent stays clear of 1e19. What is left to each pixel is PowerLanesFit's.
+bool PowerRangesFit(const LaneRange& ra, const LaneRange& rb) {
+  if (!ra.known || !rb.known || rb.lo < 0) return false;
+  const double size = std::max(std::fabs(ra.lo), std::fabs(ra.hi));
+  if (size <= 1 || (rb.hi <= 1 && ra.lo >= -1)) return true;
+  return rb.hi * std::log(size) < kPowerLogBound;
+}
+
+// What is left to look at in a pair whose ranges PowerRangesFit accepted: that the base is
+// not tiny, nor a negative base's exponent fractional.
+bool PairFits(double p, double q) {
+  return !(p != 0 && std::fabs(p) < kTinyBase) && !(p < 0 && std::floor(q) != q);
+}
+
+// Whether every base is a whole number small enough to square exactly.
+bool ExactSquares(const double* a, const LaneRange& ra, int n) {
+  if (!(ra.lo >= -kExactSquareBase && ra.hi <= kExactSquareBase)) return false;
+  if (ra.ascending) return true;
+  if (std::floor(a[0]) != a[0]) return false;
+  std::uint64_t fractional = 0;
+  for (int i = 0; i < n; ++i) fractional |= std::floor(a[i]) != a[i] ? 1 : 0;
+  return fractional == 0;
+}
+
 // std::pow is a pure function: the powers of a block are remembered by their operands, as
-// a filter's powers mostly repeat (a power of r/255 has 256 bases). Only plain powers are
-// remembered, so a pair found needs no check.
+// a filter's powers mostly repeat (a power of r/255 has 256 bases). Only powers that fit
+// are remembered, so a pair found needs no check. The ranges of the operands settle for the
+// whole block whether its powers fit; when they cannot, each pixel's pair is looked at, and
+// a pair not plainly fitting stops the block.
+PowerMemo& MemoOf(BlockWorkspace& work, double p, double q) {
+  const std::uint64_t key = (Bits(p) ^ (Bits(q) >> 7)) * 0x9E3779B97F4A7C15u;
+  return work.powers[(key >> 52) % kPowerMemoSize];
+}
+
+bool Remembered(const PowerMemo& memo, double p, double q) {
+  return Bits(memo.base) == Bits(p) && Bits(memo.exponent) == Bits(q);
+}
+
 bool Powers(BlockWorkspace& work, const LaneStep& step, int n) {
   const double* a = work.lanes[step.a];
   const double* b = work.lanes[step.b];
   double* out = work.lanes[step.out];
+  const LaneRange ra = RangeOf(work, step.a, n);
+  const LaneRange rb = RangeOf(work, step.b, n);
+  const bool rangesFit = PowerRangesFit(ra, rb);
+  if (rangesFit && rb.lo == 2.0 && rb.hi == 2.0 && ExactSquares(a, ra, n)) {
+    // The square of a whole number below 2^26 is exact, and so is std::pow's; a whole base
+    // is 0 or at least 1 in size, and the exponent is whole, so every pair fits.
+    Unary(a, out, n, [](double v) { return v * v; });
+    const double lo = ra.lo * ra.lo;
+    const double hi = ra.hi * ra.hi;
+    work.ranges[step.out] =
+        LaneRange{true, ra.lo <= 0 && ra.hi >= 0 ? 0.0 : std::min(lo, hi), std::max(lo, hi)};
+    return true;
+  }
   for (int i = 0; i < n; ++i) {
     const double p = a[i];
     const double q = b[i];
-    const std::uint64_t key = (Bits(p) ^ (Bits(q) >> 7)) * 0x9E3779B97F4A7C15u;
-    PowerMemo& memo = work.powers[(key >> 52) % kPowerMemoSize];
-    if (Bits(memo.base) != Bits(p) || Bits(memo.exponent) != Bits(q)) {
-      if (!PowerPlainlyFits(p, q)) return false;
-      memo.base = p;
-      memo.exponent = q;
-      memo.value = std::pow(p, q);
+    PowerMemo& memo = MemoOf(work, p, q);
+    if (!Remembered(memo, p, q)) {
+      if (!(rangesFit && PairFits(p, q)) && !PowerPlainlyFits(p, q)) return false;
+      memo = PowerMemo{p, q, std::pow(p, q)};
     }
     out[i] = memo.value;
   }
   // A base in [0, 1] to a non-negative exponent stays in [0, 1]; one in [-1, 1], in [-1, 1].
-  const LaneRange& ra = work.ranges[step.a];
-  const LaneRange& rb = work.ranges[step.b];
   const bool unit = ra.known && rb.known && ra.lo >= -1 && ra.hi <= 1 && rb.lo >= 0;
   work.ranges[step.out] = unit ? LaneRange{true, ra.lo >= 0 ? 0.0 : -1.0, 1.0} : kUnknown;
+  return true;
+}
+
+// The exponents of hypot's powers, read when it runs: the compiler would make
+// std::pow(x, 2.0) x * x, which differs from the library's power where the square is not
+// exact (a tie between two doubles), as the reference's power of a variable exponent is.
+const volatile double kHypotExponents[2] = {2.0, 0.5};
+
+// The steps of hypot, as the reference takes them: both squares, their sum and its power
+// 0.5, each checked. Operands up to 1e9 in size square and add with no overflow; a tiny
+// operand or a tiny sum, whose reciprocal a power forms, is looked at per pixel.
+bool Hypots(BlockWorkspace& work, const LaneStep& step, int n) {
+  const LaneRange ra = RangeOf(work, step.a, n);
+  const LaneRange rb = RangeOf(work, step.b, n);
+  if (!Within(ra, kSafeFactor) || !Within(rb, kSafeFactor)) return false;
+  const double* a = work.lanes[step.a];
+  const double* b = work.lanes[step.b];
+  double* out = work.lanes[step.out];
+  std::uint64_t tiny = 0;
+  for (int i = 0; i < n; ++i) {
+    tiny |=
+        (a[i] != 0 && std::fabs(a[i]) < kTinyBase) || (b[i] != 0 && std::fabs(b[i]) < kTinyBase);
+  }
+  if (tiny != 0) return false;
+  const double two = kHypotExponents[0];
+  const double half = kHypotExponents[1];
+  if (ExactSquares(a, ra, n) && ExactSquares(b, rb, n)) {
+    Binary(a, b, out, n, [](double p, double q) { return p * p + q * q; });
+  } else {
+    for (int i = 0; i < n; ++i) {
+      double squares[2];
+      const double bases[2] = {a[i], b[i]};
+      for (int k = 0; k < 2; ++k) {
+        PowerMemo& memo = MemoOf(work, bases[k], two);
+        if (!Remembered(memo, bases[k], two))
+          memo = PowerMemo{bases[k], two, std::pow(bases[k], two)};
+        squares[k] = memo.value;
+      }
+      out[i] = squares[0] + squares[1];
+    }
+  }
+  for (int i = 0; i < n; ++i) tiny |= out[i] != 0 && out[i] < kTinyBase;
+  if (tiny != 0) return false;
+  for (int i = 0; i < n; ++i) {
+    const double s = out[i];
+    PowerMemo& memo = MemoOf(work, s, half);
+    if (!Remembered(memo, s, half)) memo = PowerMemo{s, half, std::pow(s, half)};
+    out[i] = memo.value;
+  }
+  // A root is within a rounding or two of the exact one.
+  const double size = std::hypot(std::max(std::fabs(ra.lo), std::fabs(ra.hi)),
+                                 std::max(std::fabs(rb.lo), std::fabs(rb.hi)));
+  work.ranges[step.out] = LaneRange{true, 0.0, size * (1 + 1e-9)};
   return true;
 }
 
@@ -308,7 +419,7 @@ bool RunStep(const BlockCode& block, BlockWorkspace& work, const LaneStep& step,
              const PixelRows* rows) {
   PIXMUTA_ASSERT(n >= 1 && n <= kBlockWidth);
   PIXMUTA_ASSERT(step.a < block.laneCount && step.b < block.laneCount &&
-                 step.out < block.laneCount);
+                 step.condition < block.laneCount && step.out < block.laneCount);
   const double* a = work.lanes[step.a];
   const double* b = work.lanes[step.b];
   double* out = work.lanes[step.out];
@@ -377,8 +488,33 @@ bool RunStep(const BlockCode& block, BlockWorkspace& work, const LaneStep& step,
                                    : kUnknown;
       return true;
     case LaneOp::kRead: return rows != nullptr && ReadPixels(work, step, *rows, n);
+    case LaneOp::kHypot: return Hypots(work, step, n);
     case LaneOp::kMath: return Math(work, step, n);
     case LaneOp::kLoop: return Loop(block, work, step, n, rows);
+    case LaneOp::kSelect: {
+      const double* condition = work.lanes[step.condition];
+      for (int i = 0; i < n; ++i) {
+        const double c = condition[i];
+        out[i] = !std::isnan(c) && c != 0.0 ? a[i] : b[i];
+      }
+      range = ra.known && rb.known ? LaneRange{true, std::min(ra.lo, rb.lo), std::max(ra.hi, rb.hi)}
+                                   : kUnknown;
+      return true;
+    }
+    case LaneOp::kCarry: {
+      const double* ran = work.lanes[step.condition];
+      const double first = b[0];  // b may be out
+      double last = first;
+      for (int i = 0; i < n; ++i) {
+        const double c = ran[i];
+        last = !std::isnan(c) && c != 0.0 ? a[i] : last;
+        out[i] = last;
+      }
+      range = ra.known && std::isfinite(first)
+                  ? LaneRange{true, std::min(ra.lo, first), std::max(ra.hi, first)}
+                  : kUnknown;
+      return true;
+    }
   }
   return false;
 }
@@ -391,10 +527,12 @@ bool RunSteps(const BlockCode& block, BlockWorkspace& work, int first, int count
   return true;
 }
 
-// Pixel positions p and q of every lane exchanged.
-void Exchange(const BlockCode& block, BlockWorkspace& work, int p, int q, std::uint8_t* order) {
-  for (int lane = 0; lane < block.laneCount; ++lane)
-    std::swap(work.lanes[lane][p], work.lanes[lane][q]);
+// Pixel positions p and q of every lane of the loop exchanged; the others it leaves alone.
+void Exchange(const LaneLoop& loop, BlockWorkspace& work, int p, int q, std::uint8_t* order) {
+  for (int i = 0; i < loop.laneCount; ++i) {
+    double* values = work.lanes[loop.lanes[i]];
+    std::swap(values[p], values[q]);
+  }
   std::swap(order[p], order[q]);
 }
 
@@ -424,7 +562,7 @@ bool Loop(const BlockCode& block, BlockWorkspace& work, const LaneStep& step, in
       const double v = condition[p];
       if (!std::isnan(v) && v != 0.0) continue;
       --active;
-      if (p != active) Exchange(block, work, p, active, order);
+      if (p != active) Exchange(loop, work, p, active, order);
     }
     if (passes == 0 && loop.mustEnter && active < n) return false;
     if (active == 0) break;
@@ -435,8 +573,8 @@ bool Loop(const BlockCode& block, BlockWorkspace& work, const LaneStep& step, in
   for (int p = 0; p < n; ++p) moved |= order[p] != p;
   if (moved) {
     double values[kBlockWidth];
-    for (int lane = 0; lane < block.laneCount; ++lane) {
-      double* lanePixels = work.lanes[lane];
+    for (int i = 0; i < loop.laneCount; ++i) {
+      double* lanePixels = work.lanes[loop.lanes[i]];
       for (int p = 0; p < n; ++p) values[order[p]] = lanePixels[p];
       std::copy(values, values + n, lanePixels);
     }
@@ -448,6 +586,39 @@ bool Loop(const BlockCode& block, BlockWorkspace& work, const LaneStep& step, in
   return true;
 }
 
+// Whether the loads and the lanes of the run steps hold their values: filled and run over
+// the whole width when a load's place holds another number than when they last were (and
+// for the first block), and their ranges known for the block either way.
+bool RunValuesReady(const BlockCode& block, BlockWorkspace& work, const PixelRows* rows) {
+  bool same = work.runValuesReady;
+  for (int i = 0; i < block.loadCount && same; ++i) {
+    same = Bits(*block.place[block.loads[i]]) == work.loadBits[i];
+  }
+  if (!same) {
+    work.runValuesReady = false;
+    for (int i = 0; i < block.loadCount; ++i) {
+      const int lane = block.loads[i];
+      const double value = *block.place[lane];
+      std::fill(work.lanes[lane], work.lanes[lane] + kBlockWidth, value);
+      work.loadBits[i] = Bits(value);
+      work.ranges[lane] = Exactly(value, value);
+    }
+    for (int s = 0; s < block.runStepCount; ++s) {
+      if (!RunStep(block, work, block.runSteps[s], kBlockWidth, rows)) return false;
+    }
+    work.runValuesReady = true;
+  }
+  for (int i = 0; i < block.loadCount; ++i) {
+    const double value = work.lanes[block.loads[i]][0];
+    work.ranges[block.loads[i]] = Exactly(value, value);
+  }
+  for (int i = 0; i < block.runLaneCount; ++i) {
+    const double value = work.lanes[block.runLanes[i]][0];
+    work.ranges[block.runLanes[i]] = Exactly(value, value);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool RunBlock(const BlockCode& block, BlockWorkspace& work, int count, const PixelRows* rows) {
@@ -456,12 +627,9 @@ bool RunBlock(const BlockCode& block, BlockWorkspace& work, int count, const Pix
   work.spanCount = 0;
   for (int lane = 0; lane < block.laneCount; ++lane) work.ranges[lane] = kUnknown;
   for (int i = 0; i < block.inputCount; ++i) work.ranges[block.inputs[i]] = work.inputRanges[i];
-  for (int i = 0; i < block.loadCount; ++i) {
-    const int lane = block.loads[i];
-    const double value = *block.place[lane];
-    double* values = work.lanes[lane];
-    for (int p = 0; p < count; ++p) values[p] = value;
-    work.ranges[lane] = Exactly(value, value);
+  if (!RunValuesReady(block, work, rows)) return false;
+  for (int i = 0; i < block.carriedCount; ++i) {
+    work.lanes[block.carried[i]][0] = *block.place[block.carried[i]];
   }
   for (int i = 0; i < block.mergeCount; ++i) {
     const double value = *block.place[block.merged[i]];

@@ -241,6 +241,10 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
         *st.out = TakeExtreme(*st.a, *st.b, false);
         ++s;
         break;
+      case StepKind::kHypot:
+        if (!HypotValue(*st.a, *st.b, st.out, errorText)) return nullptr;
+        ++s;
+        break;
       case StepKind::kMath:
         if (!MathValue(static_cast<MathKind>(st.math), *st.a, st.out, errorText)) {
           return nullptr;

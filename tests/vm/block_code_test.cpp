@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "seeded_random.h"
 #include "vm/block_code.h"
 #include "vm/error_text.h"
+#include "vm/math_value.h"
 #include "vm/name_tables.h"
 #include "vm/prepared_code.h"
 #include "vm/run_code.h"
@@ -96,6 +99,18 @@ const BlockCase kCases[] = {
      BlockPath::kBlocks},
     {"(0-r/255)^0.5", "g", "b", BlockPath::kSomePixels},
     {"(x-35)^2", "(0-0.000000000000000000001)^2", "b", BlockPath::kSomePixels},
+    // Bases beyond 1 in size: the ranges of the block settle that no power overflows.
+    {"(x-width/2)^2+(y-height/2)^2", "(x-150)^3+(0-x)^2+(x-150.5)^2", "(r-128)^y+(x/3)^2.5",
+     BlockPath::kBlocks},
+    {"(x*1000000)^4", "g", "b", BlockPath::kSomePixels},  // overflows beyond some column
+    {"(x-150)^0.5", "g", "b", BlockPath::kSomePixels},    // a negative base, a fraction
+    {"(x/100000000000000000000)^2", "(x-100000)^notnum", "b", BlockPath::kSomePixels},
+    // hypot: its squares, sum and root checked for the block, or left to each pixel when
+    // they may overflow, the sum may be tiny or an operand NaN.
+    {"hypot(x-150, y)+hypot(y+x*1000000, 1)", "hypot(r/7, g-b)+hypot(0-x, 0.5)",
+     "255-2*hypot(R(min(x+1,width-1),y)-R(max(x-1,0),y), G(x,max(y-1,0))-g)", BlockPath::kBlocks},
+    {"hypot(x*10000000, 1)", "g", "b", BlockPath::kSomePixels},
+    {"hypot(x/10000000000000000, 0)", "g", "hypot(notnum, b)", BlockPath::kSomePixels},
     // Loops: the escape loop, loops every pixel enters and loops some pixels skip.
     {"let(u=0, v=0, c=x/width*3-2, d=y/height*2-1, for(n=0, (u*u+v*v<4)&&(n<32), n++, "
      "let(t=u*u-v*v+c, v=2*u*v+d, u=t)), n*7)",
@@ -112,6 +127,9 @@ const BlockCase kCases[] = {
     // Pixels that leave the loop early change places with others: reads in the loop at
     // columns that were in order must not take them as in order.
     {"s=0, for(i=0, i<x%3+1, i++, s+=R(x,y)+G(max(x-1,0),y)*i), s", "g", "b", BlockPath::kBlocks},
+    // Only the loop's own lanes change places: the others keep their pixels in order.
+    {"k=x*2, s=0, for(i=0, i<x%3+1, i++, s+=i), s+k", "h=y+r, for(j=0, j<x%5, j++, 0), h*j", "b",
+     BlockPath::kBlocks},
     {"let(s=0, for(i=0, i<x%3, i++, s+=i), s)", "g", "b", BlockPath::kSomePixels},  // skipped
     {"for(i=0, i<x%3, i++, t=i), t", "g", "b", BlockPath::kSomePixels},
     {"s=0, for(i=0, i<3, i++, s+=r/(x-5-i)), s", "g", "b", BlockPath::kSomePixels},
@@ -123,7 +141,38 @@ const BlockCase kCases[] = {
     {"for(i=0, i<3, i++, s=z), z=i", "g", "b", BlockPath::kNoBlock},  // z read before written
     {"k+=r", "g", "b", BlockPath::kNoBlock},  // carried from the pixel before
     {"g", "t", "t=b", BlockPath::kNoBlock},   // read in green, written in blue
-    {"if(r>128, 255, 0)", "g", "b", BlockPath::kNoBlock},
+    // if: both arms over the block, each place they write taken from the arm chosen; an arm
+    // that fails at a pixel, even one that does not take it, leaves the block to the pixels.
+    {"if(r>128, 255, 0)", "if(g, 255-g, g/2)", "k=if(b<x, b, x), if(y==1, k, 0-k)",
+     BlockPath::kBlocks},
+    {"if(y, t=x, t=y)+t", "if(x%2, u=r, u=g), u+if(notnum, 1, 2)+if(negzero, 3, 4)",
+     "n=0, while(n<x%5, n++), if(n==4, 0, n*12)+if(if(r, g, b), R(x,y), 7)", BlockPath::kBlocks},
+    // The gallery's threshold, checkerboard, edge detection and fractal.
+    {"k=if(0.299*r+0.587*g+0.114*b<112, 0, 255)", "k", "k", BlockPath::kBlocks},
+    {"k=(floor(x/20)+floor(y/20))%2, if(k, r, 255-r)", "if(k, g, 255-g)", "if(k, b, 255-b)",
+     BlockPath::kBlocks},
+    {"m=max(x-1,0), n=min(x+1,width-1), o=max(y-1,0), p=min(y+1,height-1), "
+     "255-2*hypot(R(n,y)-R(m,y), R(x,p)-R(x,o))",
+     "255-2*hypot(G(n,y)-G(m,y), G(x,p)-G(x,o))", "255-2*hypot(B(n,y)-B(m,y), B(x,p)-B(x,o))",
+     BlockPath::kBlocks},
+    {"a=(x-width*0.62)/(height*0.42), c=(y-height/2)/(height*0.42), p=0, q=0, n=0, "
+     "while(n<48 && p*p+q*q<4, let(t=p*p-q*q+a, q=2*p*q+c, p=t, n++)), if(n==48, 0, n*12)",
+     "if(n==48, 0, n*5)", "if(n==48, 0, 80+n*4)", BlockPath::kBlocks},
+    {"if(x>0, r/x, 0)", "g", "b", BlockPath::kSomePixels},  // fails where it is not taken
+    {"if(x==3, 1/negzero, 1)", "if(x<5, (x-2)^0.5, r)", "b", BlockPath::kSomePixels},
+    // A place that an arm writes keeps, where the pixel does not run it, the value of the
+    // last pixel that wrote it; one written again after the if is left to the pixels.
+    {"if(x%2, s=r, 0), s", "if(y, 0, if(x%3, q=g, 1)), q+s",
+     "if(b<9, t=1, if(b<99, t=2, 3)), if(b>200, t=4, 0), t", BlockPath::kBlocks},
+    {"if(r>9, t=1, 0), t=t+1", "g", "b", BlockPath::kNoBlock},
+    {"if(r>99, t=x, 0), for(i=0, i<x%3+1, i++, s=t+i), s", "g", "b", BlockPath::kBlocks},
+    {"if(r>9, strlen(name), g)", "g", "b", BlockPath::kNoBlock},
+    // Ifs in the arms of others, four deep at most.
+    {"if(r>85, if(r>170, 255, 128), 0)", "t=0, if(g<9, t=1, if(g<99, t=2, u=3)), t+u",
+     "if(b>9, if(b>99, if(b>199, if(b>249, 4, 3), 2), 1), 0)", BlockPath::kBlocks},
+    {"if(r>9, 1, if(x>0, g/x, 3))", "g", "b", BlockPath::kSomePixels},
+    {"if(b>9, if(b>99, if(b>199, if(b>249, if(b>251, 5, 4), 3), 2), 1), 0)", "g", "b",
+     BlockPath::kNoBlock},
     {"strlen(name)", "g", "b", BlockPath::kNoBlock},
     {"\"text\"", "g", "b", BlockPath::kNoBlock},
 };
@@ -248,6 +297,20 @@ TEST(BlockCode, ALoopStopsAtTheStepLimitAsRunCodeDoes) {
   EXPECT_EQ(outcome.refusedBlocks, 1);
 }
 
+// The block form squares whole numbers below 2^26 in size by a product: it must be what
+// std::pow gives them, bit for bit, with this build's library.
+TEST(BlockCode, SquaresOfWholeNumbersAreThePowersOfTheLibrary) {
+  SeededRandom random(26);
+  for (int i = 0; i < 200000; ++i) {
+    const int size = i < 20000 ? i : static_cast<int>(random.Bits() % 67108865u);
+    volatile double base = (i % 2 == 0 ? 1.0 : -1.0) * size;
+    volatile double two = 2.0;
+    const double power = std::pow(base, two);
+    const double square = base * base;
+    ASSERT_EQ(std::memcmp(&power, &square, sizeof power), 0) << base;
+  }
+}
+
 // R, G and B at positions inside, at the edges, outside, fractional, negative and NaN: the
 // prepared executor reads the rows in place and must answer as the reader's Read does.
 TEST(BlockCode, PixelReadsInPlaceGiveWhatTheReaderGives) {
@@ -367,6 +430,35 @@ TEST(BlockCode, RefusesABlockOnceNumbersReadAsOneDiffer) {
   *made.Variable("j") = 2.0;
   fill();
   EXPECT_TRUE(RunBlock(block, work, 4, nullptr));
+}
+
+// Values of the run's constants alone ((width/2)^2, k*3 for a variable no code writes) are
+// worked out once for all the blocks, not in each; when such a variable holds another
+// number, they are worked out again before the next block.
+TEST(BlockCode, WorksOutValuesOfTheRunsConstantsOncePerRun) {
+  PreparedBlock made;
+  StartWithPixelVariables(*made.machine);
+  char errorText[kErrorTextSize];
+  ASSERT_NE(DefineNumVar(*made.machine, "k", 7.0, errorText), 0);
+  *made.Variable("width") = 300.0;
+  made.Make({"r*(width/2)^2", "g+k*3", "b+hypot(k, 4)"});
+  const BlockCode& block = *made.block;
+  BlockWorkspace& work = *made.work;
+  EXPECT_EQ(made.StepsOf(LaneOp::kDiv) + made.StepsOf(LaneOp::kPow) + made.StepsOf(LaneOp::kHypot),
+            0);
+  EXPECT_EQ(block.runStepCount, 4);  // width/2, its square, k*3 and hypot
+  for (double k : {7.0, 7.0, 11.0}) {
+    *made.Variable("k") = k;
+    for (int input = 0; input < 5; ++input) {
+      for (int i = 0; i < 4; ++i) InputLane(block, work, input)[i] = 10.0 * input + i;
+    }
+    ASSERT_TRUE(RunBlock(block, work, 4, nullptr));
+    double root = 0;
+    ASSERT_NE(HypotValue(k, 4, &root, errorText), 0);
+    EXPECT_EQ(ResultLane(block, work, 0)[3], 23.0 * std::pow(150.0, 2.0));
+    EXPECT_EQ(ResultLane(block, work, 1)[3], 33.0 + k * 3);
+    EXPECT_EQ(ResultLane(block, work, 2)[3], 43.0 + root);
+  }
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST(InstructionTable, DescribesTheOperationsAsTheyAre) {
       {kGreenPixelCode, "G", 'f', kReadsPixels, StepKind::kInstruction, -1},
       {kSqrtCode, "sqrt", 'f', kOperandsOnly, StepKind::kMath, -1},
       {kAcosCode, "acos", 'f', kOperandsOnly, StepKind::kMath, -1},
-      {kHypotCode, "hypot", 'f', kOperandsOnly, StepKind::kInstruction, -1},
+      {kHypotCode, "hypot", 'f', kOperandsOnly, StepKind::kHypot, -1},
   };
   for (const Case& c : cases) {
     const InstructionRow* row = FindInstruction(c.code);

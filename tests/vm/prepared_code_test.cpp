@@ -230,6 +230,29 @@ TEST(PreparedCodeTest, OneStepCodesGiveWhatRunCodeGives) {
   }
 }
 
+// hypot on every pair of operands from a table of edges: squares and sums that overflow,
+// tiny operands and tiny sums whose root the checked power refuses, NaN, -0 and text.
+TEST(PreparedCodeTest, HypotGivesWhatRunCodeGives) {
+  const char* const operands[] = {
+      "0",          "negzero",     "3",    "-4",     "0.0000000001", "0.00000000000000000001",
+      "1000000000", "10000000000", "huge", "notnum", "r-128",        "x/7",
+      "name",       "big"};
+  SeededRandom random(kSuiteSeed);
+  for (const char* a : operands) {
+    for (const char* b : operands) {
+      const std::string expression = std::string("hypot(") + a + ", " + b + ")";
+      auto start = std::make_unique<Machine>();
+      StartMachine(*start, random);
+      SetPixelVariables(*start, 0);
+      auto code = std::make_unique<ExecCode>();
+      char errorText[kErrorTextSize] = {};
+      if (!lang::CompileExpression(*start, expression.c_str(), *code, errorText)) continue;
+      const DiffOutcome outcome = RunBothWays(*start, PixelCase({code.get()}, 40, 0));
+      EXPECT_EQ(outcome.mismatch, "") << expression << "\n" << Listing(*code);
+    }
+  }
+}
+
 TEST(PreparedCodeTest, RandomHandBuiltCodesGiveWhatRunCodeGives) {
   const long cases = EnvNumber("PIXMUTA_DIFF_CASES", kSuiteCases);
   const auto seed = static_cast<std::uint32_t>(EnvNumber("PIXMUTA_DIFF_SEED", kSuiteSeed));
