@@ -34,6 +34,12 @@ struct DocumentState {
 // are the caller's.
 const char* OpenDocumentImage(DocumentState& document, image::ImagePtr image);
 
+// As OpenDocumentImage, for a document whose first use is a filter run (pixmuta-cli): the
+// backup gets the image's headers and geometry, and its pixel rows are left for the run, which
+// copies the current rows into it as it starts; so the image is copied once, not twice. Until
+// that run, Undo would restore rows that were never the image's.
+const char* OpenDocumentImageToFilter(DocumentState& document, image::ImagePtr image);
+
 // Releases the current and the backup image; width, height and stride become 0.
 void CloseDocumentImage(DocumentState& document);
 

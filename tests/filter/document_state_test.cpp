@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "filter/compile_filter.h"
+#include "filter/filter_run.h"
+#include "filter_run_cases.h"
 #include "image/messages.h"
+#include "image/pixel_view.h"
+#include "recording_windows.h"
 #include "test_image.h"
 
 namespace pixmuta::filter {
@@ -73,6 +80,97 @@ TEST(OpenDocumentImage, NoImageSaysMemoryIsShortAndLeavesTheDocument) {
   EXPECT_EQ(document.imageW(), 2);
   EXPECT_EQ(document.imageH(), 2);
   EXPECT_EQ(document.stride(), 8);
+}
+
+// What a document opened one way or the other holds after one filter run.
+struct AfterRun {
+  std::vector<std::uint8_t> current, backup, undone;
+  std::unique_ptr<vm::Machine> machine = std::make_unique<vm::Machine>();
+  std::vector<std::string> texts;
+  RunFailure failed;
+};
+
+AfterRun RunOnce(bool toFilter, const testing::FilterCase& filter, int threads,
+                 image::SelectionRect selection, std::size_t tail) {
+  AfterRun after;
+  testing::Define(*after.machine);
+  image::ImagePtr image = MakeImage(9, 7, testing::Pattern);
+  image->bytes.resize(image->size() + tail, 0x5A);  // bytes after the rows, kept as they are
+  DocumentState document;
+  const char* problem = toFilter ? OpenDocumentImageToFilter(document, std::move(image))
+                                 : OpenDocumentImage(document, std::move(image));
+  EXPECT_EQ(problem, nullptr);
+  document.selection = selection;
+  FilterCodes codes;
+  char message[kCompileMessageSize] = {};
+  EXPECT_NE(CompileFilter(*after.machine, {filter.red, filter.green, filter.blue}, codes, message),
+            0)
+      << message;
+  RunFailures failures;
+  failures.Reset(document.imageH());
+  document.failures = &failures;
+  testing::RecordingWindows windows;
+  document.running.store(true);
+  RunFilter(codes, document, *after.machine, windows, threads);
+  after.failed = failures.Total();
+  after.current = document.current->bytes;
+  const image::PixelView backup = image::ViewPixels(*document.backup);
+  after.backup.assign(backup.StoredRows(), backup.StoredRows() + backup.StoredSize());
+  after.texts = windows.statusTexts();
+  EXPECT_TRUE(UndoFilter(document));
+  after.undone = document.current->bytes;
+  return after;
+}
+
+// A document opened to be filtered has its image copied once, by the run: every run then
+// leaves what it leaves in a document opened with its backup copy, and Undo restores alike.
+TEST(OpenDocumentImageToFilter, RunsAndUndoesAsAnOpenedDocument) {
+  const testing::FilterCase filters[] = {
+      {"255-r", "g", "b"},
+      {"R(max(x-1,0),y)", "G(x,min(y+1,height-1))", "B(width-1-x,height-1-y)"},
+      {"R(x+3,y)", "if(x==2, 1/0, g)", "b"},     // pixels that fail
+      {"s=if(x==0, r, (s*3+r)/4)", "g", "k*b"},  // a value carried along the row
+      {testing::kEscapeLoop, "rand()%256", "b"},
+  };
+  const image::SelectionRect selections[] = {{0, 0, 0, 0}, {2, 1, 6, 5}};
+  for (const testing::FilterCase& filter : filters) {
+    for (const image::SelectionRect& selection : selections) {
+      for (const int threads : {1, 4}) {
+        for (const std::size_t tail : {std::size_t(0), std::size_t(6)}) {
+          SCOPED_TRACE(std::string(filter.red) + ", " + filter.green + ", " + filter.blue +
+                       "; threads " + std::to_string(threads) + ", selection " +
+                       std::to_string(selection.x1) + ", tail " + std::to_string(tail));
+          const AfterRun expected = RunOnce(false, filter, threads, selection, tail);
+          const AfterRun actual = RunOnce(true, filter, threads, selection, tail);
+          EXPECT_EQ(actual.current, expected.current);
+          EXPECT_EQ(actual.backup, expected.backup);
+          EXPECT_EQ(actual.undone, expected.undone);
+          EXPECT_EQ(actual.texts, expected.texts);
+          EXPECT_EQ(actual.failed.pixels, expected.failed.pixels);
+          EXPECT_EQ(actual.failed.message, expected.failed.message);
+          testing::ExpectSameMachine(*expected.machine, *actual.machine);
+        }
+      }
+    }
+  }
+}
+
+TEST(OpenDocumentImageToFilter, KeepsTheHeadersAndRefusesNoImage) {
+  DocumentState document;
+  image::ImagePtr image = MakeImage(5, 3, Checks);
+  image->bytes.resize(image->size() + 3, 0x77);
+  const std::vector<std::uint8_t> bytes = image->bytes;
+  ASSERT_EQ(OpenDocumentImageToFilter(document, std::move(image)), nullptr);
+  EXPECT_EQ(document.current->bytes, bytes);
+  ASSERT_EQ(document.backup->size(), bytes.size());
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + image::kHeadersSize,
+                         document.backup->bytes.begin()));
+  EXPECT_TRUE(std::equal(bytes.end() - 3, bytes.end(), document.backup->bytes.end() - 3));
+  EXPECT_EQ(document.imageW(), 5);
+  EXPECT_EQ(document.imageH(), 3);
+  const image::ImageBuffer* current = document.current.get();
+  EXPECT_STREQ(OpenDocumentImageToFilter(document, nullptr), image::kOutOfMemoryMessage);
+  EXPECT_EQ(document.current.get(), current);
 }
 
 TEST(CloseDocumentImage, ReleasesBothImagesAndForgetsTheGeometry) {

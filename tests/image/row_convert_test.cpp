@@ -141,7 +141,7 @@ TEST(EncodePnm, WritesAndRefusesAsPixelByPixel) {
   for (const Shape shape : shapes) {
     // Colour everywhere; grey everywhere; grey but one pixel, at a few places.
     const int pixels = shape.width * shape.height;
-    for (int colourAt = -2; colourAt < pixels; colourAt += pixels > 20 ? pixels / 5 + 1 : 1) {
+    for (int colourAt = -2; colourAt<pixels; colourAt += pixels> 20 ? pixels / 5 + 1 : 1) {
       SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height) + ", " +
                    std::to_string(colourAt));
       ImagePtr image = NewImage24(shape.width, shape.height);
