@@ -90,7 +90,11 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
   }
   // Nothing is undone here: the copy goes before the encoded file takes its place, so no
   // more than two images are held at any time. A BMP is the image's own bytes, handed over
-  // rather than copied.
+  // rather than copied. A PPM or a PGM, which is as large, is encoded into the copy's room,
+  // whose pages the run has touched already: a new block would have every page cleared again.
+  if (format == ImageFormat::kPpm || format == ImageFormat::kPgm) {
+    bytes = std::move(document.backup->bytes);
+  }
   document.backup.reset();
 
   std::string problem;
