@@ -1,8 +1,19 @@
 #include "image/row_convert.h"
 
-namespace pixmuta::image {
+#include "image/row_builds.h"
 
-void SwapRedAndBlue(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels) {
+// Built twice (row_builds.h): in row_convert_wide.cpp for x86-64-v3 from here on.
+#ifdef PIXMUTA_WIDE_ROW_BUILD
+#pragma GCC target("arch=x86-64-v3")
+#define PIXMUTA_ROW_LOOPS wide_rows
+#else
+#define PIXMUTA_ROW_LOOPS baseline_rows
+#endif
+
+namespace pixmuta::image::PIXMUTA_ROW_LOOPS {
+
+void SwapRedAndBlue(const std::uint8_t* __restrict in, std::uint8_t* __restrict out,
+                    std::size_t pixels) {
   for (std::size_t i = 0; i < pixels; ++i) {
     out[3 * i] = in[3 * i + 2];
     out[3 * i + 1] = in[3 * i + 1];
@@ -10,7 +21,8 @@ void SwapRedAndBlue(const std::uint8_t* in, std::uint8_t* out, std::size_t pixel
   }
 }
 
-void BgrFromGrey(const std::uint8_t* grey, std::uint8_t* out, std::size_t pixels) {
+void BgrFromGrey(const std::uint8_t* __restrict grey, std::uint8_t* __restrict out,
+                 std::size_t pixels) {
   for (std::size_t i = 0; i < pixels; ++i) {
     out[3 * i] = grey[i];
     out[3 * i + 1] = grey[i];
@@ -18,7 +30,8 @@ void BgrFromGrey(const std::uint8_t* grey, std::uint8_t* out, std::size_t pixels
   }
 }
 
-std::size_t GreyFromBgr(const std::uint8_t* in, std::uint8_t* grey, std::size_t pixels) {
+std::size_t GreyFromBgr(const std::uint8_t* __restrict in, std::uint8_t* __restrict grey,
+                        std::size_t pixels) {
   // Whole runs are written first and checked after, so that the loops hold no early exit.
   constexpr std::size_t kRun = 64;
   for (std::size_t first = 0; first < pixels; first += kRun) {
@@ -37,4 +50,55 @@ std::size_t GreyFromBgr(const std::uint8_t* in, std::uint8_t* grey, std::size_t 
   return pixels;
 }
 
+}  // namespace pixmuta::image::PIXMUTA_ROW_LOOPS
+
+#ifndef PIXMUTA_WIDE_ROW_BUILD
+namespace pixmuta::image {
+namespace {
+
+#if PIXMUTA_WIDE_LANES
+bool ProcessorHasWideRows() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("x86-64-v3");
+}
+#else
+bool ProcessorHasWideRows() { return false; }
+#endif
+
+const bool kWideRowsRun = ProcessorHasWideRows();
+
+}  // namespace
+
+#if !PIXMUTA_WIDE_LANES
+namespace wide_rows {
+void SwapRedAndBlue(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels) {
+  baseline_rows::SwapRedAndBlue(in, out, pixels);
+}
+void BgrFromGrey(const std::uint8_t* grey, std::uint8_t* out, std::size_t pixels) {
+  baseline_rows::BgrFromGrey(grey, out, pixels);
+}
+std::size_t GreyFromBgr(const std::uint8_t* in, std::uint8_t* grey, std::size_t pixels) {
+  return baseline_rows::GreyFromBgr(in, grey, pixels);
+}
+}  // namespace wide_rows
+#endif
+
+bool HasWideRows() { return kWideRowsRun; }
+
+void SwapRedAndBlue(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels) {
+  if (kWideRowsRun) return wide_rows::SwapRedAndBlue(in, out, pixels);
+  baseline_rows::SwapRedAndBlue(in, out, pixels);
+}
+
+void BgrFromGrey(const std::uint8_t* grey, std::uint8_t* out, std::size_t pixels) {
+  if (kWideRowsRun) return wide_rows::BgrFromGrey(grey, out, pixels);
+  baseline_rows::BgrFromGrey(grey, out, pixels);
+}
+
+std::size_t GreyFromBgr(const std::uint8_t* in, std::uint8_t* grey, std::size_t pixels) {
+  if (kWideRowsRun) return wide_rows::GreyFromBgr(in, grey, pixels);
+  return baseline_rows::GreyFromBgr(in, grey, pixels);
+}
+
 }  // namespace pixmuta::image
+#endif

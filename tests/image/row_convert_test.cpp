@@ -1,5 +1,6 @@
-// The row conversions and the PPM/PGM encoder built on them, held to the pixel-by-pixel
-// forms they replace: the same bytes, the same refusals, over generated rows and images.
+// The row conversions, in each of their builds (row_builds.h) and as the program calls them,
+// and the PPM/PGM encoder built on them, held to the pixel-by-pixel forms they replace: the
+// same bytes, the same refusals, over generated rows and images.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,32 @@
 
 #include "image/image_codecs.h"
 #include "image/pixel_view.h"
+#include "image/row_builds.h"
 #include "image/row_convert.h"
 
 namespace pixmuta::image {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+struct RowBuild {
+  const char* name;
+  void (*swap)(const std::uint8_t*, std::uint8_t*, std::size_t);
+  void (*spread)(const std::uint8_t*, std::uint8_t*, std::size_t);
+  std::size_t (*grey)(const std::uint8_t*, std::uint8_t*, std::size_t);
+};
+
+// The baseline, the wide build where it runs, and what the program calls.
+std::vector<RowBuild> RowBuilds() {
+  std::vector<RowBuild> builds = {{"baseline", baseline_rows::SwapRedAndBlue,
+                                   baseline_rows::BgrFromGrey, baseline_rows::GreyFromBgr},
+                                  {"called", SwapRedAndBlue, BgrFromGrey, GreyFromBgr}};
+  if (HasWideRows()) {
+    builds.push_back(
+        {"wide", wide_rows::SwapRedAndBlue, wide_rows::BgrFromGrey, wide_rows::GreyFromBgr});
+  }
+  return builds;
+}
 
 constexpr std::uint8_t kGuard = 0xA5;
 constexpr std::size_t kGuardBytes = 40;
@@ -52,25 +73,27 @@ struct Guarded {
 
 TEST(RowConvert, SwapsAndSpreadsAsPixelByPixel) {
   std::mt19937 random(31);
-  for (const std::size_t width : Widths()) {
-    SCOPED_TRACE(width);
-    const Bytes rgb = RandomBytes(3 * width, random);
-    const Bytes grey = RandomBytes(width, random);
-    Bytes swapped(3 * width), spread(3 * width);
-    for (std::size_t x = 0; x < width; ++x) {
-      swapped[3 * x] = rgb[3 * x + 2];
-      swapped[3 * x + 1] = rgb[3 * x + 1];
-      swapped[3 * x + 2] = rgb[3 * x];
-      spread[3 * x] = spread[3 * x + 1] = spread[3 * x + 2] = grey[x];
+  for (const RowBuild& build : RowBuilds()) {
+    for (const std::size_t width : Widths()) {
+      SCOPED_TRACE(std::string(build.name) + ", " + std::to_string(width));
+      const Bytes rgb = RandomBytes(3 * width, random);
+      const Bytes grey = RandomBytes(width, random);
+      Bytes swapped(3 * width), spread(3 * width);
+      for (std::size_t x = 0; x < width; ++x) {
+        swapped[3 * x] = rgb[3 * x + 2];
+        swapped[3 * x + 1] = rgb[3 * x + 1];
+        swapped[3 * x + 2] = rgb[3 * x];
+        spread[3 * x] = spread[3 * x + 1] = spread[3 * x + 2] = grey[x];
+      }
+      Guarded out(3 * width);
+      build.swap(rgb.data(), out.out(), width);
+      EXPECT_EQ(out.Inside(3 * width), swapped);
+      EXPECT_TRUE(out.GuardsKept(3 * width));
+      Guarded greyOut(3 * width);
+      build.spread(grey.data(), greyOut.out(), width);
+      EXPECT_EQ(greyOut.Inside(3 * width), spread);
+      EXPECT_TRUE(greyOut.GuardsKept(3 * width));
     }
-    Guarded out(3 * width);
-    SwapRedAndBlue(rgb.data(), out.out(), width);
-    EXPECT_EQ(out.Inside(3 * width), swapped);
-    EXPECT_TRUE(out.GuardsKept(3 * width));
-    Guarded greyOut(3 * width);
-    BgrFromGrey(grey.data(), greyOut.out(), width);
-    EXPECT_EQ(greyOut.Inside(3 * width), spread);
-    EXPECT_TRUE(greyOut.GuardsKept(3 * width));
   }
 }
 
@@ -78,29 +101,32 @@ TEST(RowConvert, SwapsAndSpreadsAsPixelByPixel) {
 // pixels before it, and their levels.
 TEST(RowConvert, GreyStopsAtTheFirstColourAsPixelByPixel) {
   std::mt19937 random(7);
-  for (const std::size_t width : Widths()) {
-    Bytes bgr(3 * width);
-    for (std::size_t x = 0; x < width; ++x) {
-      bgr[3 * x] = bgr[3 * x + 1] = bgr[3 * x + 2] = static_cast<std::uint8_t>(random());
-    }
-    for (std::size_t colour = 0; colour <= width; colour += width > 80 ? 97 : 1) {
-      for (int channel = 0; channel < 3; ++channel) {
-        SCOPED_TRACE(std::to_string(width) + " wide, colour at " + std::to_string(colour) +
-                     " in channel " + std::to_string(channel));
-        Bytes row = bgr;
-        if (colour < width) row[3 * colour + std::size_t(channel)] ^= 0x10;
-        std::size_t expected = 0;
-        while (expected < width && row[3 * expected] == row[3 * expected + 1] &&
-               row[3 * expected + 1] == row[3 * expected + 2]) {
-          ++expected;
+  for (const RowBuild& build : RowBuilds()) {
+    for (const std::size_t width : Widths()) {
+      Bytes bgr(3 * width);
+      for (std::size_t x = 0; x < width; ++x) {
+        bgr[3 * x] = bgr[3 * x + 1] = bgr[3 * x + 2] = static_cast<std::uint8_t>(random());
+      }
+      for (std::size_t colour = 0; colour <= width; colour += width > 80 ? 97 : 1) {
+        for (int channel = 0; channel < 3; ++channel) {
+          SCOPED_TRACE(std::string(build.name) + ", " + std::to_string(width) +
+                       " wide, colour at " + std::to_string(colour) + " in channel " +
+                       std::to_string(channel));
+          Bytes row = bgr;
+          if (colour < width) row[3 * colour + std::size_t(channel)] ^= 0x10;
+          std::size_t expected = 0;
+          while (expected < width && row[3 * expected] == row[3 * expected + 1] &&
+                 row[3 * expected + 1] == row[3 * expected + 2]) {
+            ++expected;
+          }
+          Guarded out(width);
+          const std::size_t grey = build.grey(row.data(), out.out(), width);
+          ASSERT_EQ(grey, expected);
+          ASSERT_EQ(grey, colour < width ? colour : width);
+          for (std::size_t x = 0; x < grey; ++x) ASSERT_EQ(out.out()[x], row[3 * x]) << x;
+          // What follows the first colour may be written, but nothing outside the row.
+          EXPECT_TRUE(out.GuardsKept(width));
         }
-        Guarded out(width);
-        const std::size_t grey = GreyFromBgr(row.data(), out.out(), width);
-        ASSERT_EQ(grey, expected);
-        ASSERT_EQ(grey, colour < width ? colour : width);
-        for (std::size_t x = 0; x < grey; ++x) ASSERT_EQ(out.out()[x], row[3 * x]) << x;
-        // What follows the first colour may be written, but nothing outside the row.
-        EXPECT_TRUE(out.GuardsKept(width));
       }
     }
   }
