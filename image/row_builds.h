@@ -16,12 +16,20 @@ namespace baseline_rows {
 void SwapRedAndBlue(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels);
 void BgrFromGrey(const std::uint8_t* grey, std::uint8_t* out, std::size_t pixels);
 std::size_t GreyFromBgr(const std::uint8_t* in, std::uint8_t* grey, std::size_t pixels);
+void BgrFromPlanes(const std::uint8_t* blue, const std::uint8_t* green, const std::uint8_t* red,
+                   std::uint8_t* out, std::size_t pixels);
+void PlanesFromBgr(const std::uint8_t* in, double* blue, double* green, double* red,
+                   std::size_t pixels);
 }  // namespace baseline_rows
 
 namespace wide_rows {
 void SwapRedAndBlue(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels);
 void BgrFromGrey(const std::uint8_t* grey, std::uint8_t* out, std::size_t pixels);
 std::size_t GreyFromBgr(const std::uint8_t* in, std::uint8_t* grey, std::size_t pixels);
+void BgrFromPlanes(const std::uint8_t* blue, const std::uint8_t* green, const std::uint8_t* red,
+                   std::uint8_t* out, std::size_t pixels);
+void PlanesFromBgr(const std::uint8_t* in, double* blue, double* green, double* red,
+                   std::size_t pixels);
 }  // namespace wide_rows
 
 }  // namespace pixmuta::image

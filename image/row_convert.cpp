@@ -50,6 +50,25 @@ std::size_t GreyFromBgr(const std::uint8_t* __restrict in, std::uint8_t* __restr
   return pixels;
 }
 
+void BgrFromPlanes(const std::uint8_t* __restrict blue, const std::uint8_t* __restrict green,
+                   const std::uint8_t* __restrict red, std::uint8_t* __restrict out,
+                   std::size_t pixels) {
+  for (std::size_t i = 0; i < pixels; ++i) {
+    out[3 * i] = blue[i];
+    out[3 * i + 1] = green[i];
+    out[3 * i + 2] = red[i];
+  }
+}
+
+void PlanesFromBgr(const std::uint8_t* __restrict in, double* __restrict blue,
+                   double* __restrict green, double* __restrict red, std::size_t pixels) {
+  for (std::size_t i = 0; i < pixels; ++i) {
+    blue[i] = in[3 * i];
+    green[i] = in[3 * i + 1];
+    red[i] = in[3 * i + 2];
+  }
+}
+
 }  // namespace pixmuta::image::PIXMUTA_ROW_LOOPS
 
 #ifndef PIXMUTA_WIDE_ROW_BUILD
@@ -80,6 +99,14 @@ void BgrFromGrey(const std::uint8_t* grey, std::uint8_t* out, std::size_t pixels
 std::size_t GreyFromBgr(const std::uint8_t* in, std::uint8_t* grey, std::size_t pixels) {
   return baseline_rows::GreyFromBgr(in, grey, pixels);
 }
+void BgrFromPlanes(const std::uint8_t* blue, const std::uint8_t* green, const std::uint8_t* red,
+                   std::uint8_t* out, std::size_t pixels) {
+  baseline_rows::BgrFromPlanes(blue, green, red, out, pixels);
+}
+void PlanesFromBgr(const std::uint8_t* in, double* blue, double* green, double* red,
+                   std::size_t pixels) {
+  baseline_rows::PlanesFromBgr(in, blue, green, red, pixels);
+}
 }  // namespace wide_rows
 #endif
 
@@ -98,6 +125,18 @@ void BgrFromGrey(const std::uint8_t* grey, std::uint8_t* out, std::size_t pixels
 std::size_t GreyFromBgr(const std::uint8_t* in, std::uint8_t* grey, std::size_t pixels) {
   if (kWideRowsRun) return wide_rows::GreyFromBgr(in, grey, pixels);
   return baseline_rows::GreyFromBgr(in, grey, pixels);
+}
+
+void BgrFromPlanes(const std::uint8_t* blue, const std::uint8_t* green, const std::uint8_t* red,
+                   std::uint8_t* out, std::size_t pixels) {
+  if (kWideRowsRun) return wide_rows::BgrFromPlanes(blue, green, red, out, pixels);
+  baseline_rows::BgrFromPlanes(blue, green, red, out, pixels);
+}
+
+void PlanesFromBgr(const std::uint8_t* in, double* blue, double* green, double* red,
+                   std::size_t pixels) {
+  if (kWideRowsRun) return wide_rows::PlanesFromBgr(in, blue, green, red, pixels);
+  baseline_rows::PlanesFromBgr(in, blue, green, red, pixels);
 }
 
 }  // namespace pixmuta::image

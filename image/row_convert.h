@@ -19,4 +19,12 @@ void BgrFromGrey(const std::uint8_t* grey, std::uint8_t* out, std::size_t pixels
 // red equal): the count of leading grey pixels written, pixels when every one is.
 std::size_t GreyFromBgr(const std::uint8_t* in, std::uint8_t* grey, std::size_t pixels);
 
+// Three planes of bytes, one a channel, laid out as pixels: blue, green, red.
+void BgrFromPlanes(const std::uint8_t* blue, const std::uint8_t* green, const std::uint8_t* red,
+                   std::uint8_t* out, std::size_t pixels);
+
+// Pixels (blue, green, red) split into three planes of numbers, one a channel.
+void PlanesFromBgr(const std::uint8_t* in, double* blue, double* green, double* red,
+                   std::size_t pixels);
+
 }  // namespace pixmuta::image

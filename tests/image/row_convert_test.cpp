@@ -24,16 +24,20 @@ struct RowBuild {
   void (*swap)(const std::uint8_t*, std::uint8_t*, std::size_t);
   void (*spread)(const std::uint8_t*, std::uint8_t*, std::size_t);
   std::size_t (*grey)(const std::uint8_t*, std::uint8_t*, std::size_t);
+  void (*join)(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*,
+               std::size_t);
+  void (*split)(const std::uint8_t*, double*, double*, double*, std::size_t);
 };
 
 // The baseline, the wide build where it runs, and what the program calls.
 std::vector<RowBuild> RowBuilds() {
-  std::vector<RowBuild> builds = {{"baseline", baseline_rows::SwapRedAndBlue,
-                                   baseline_rows::BgrFromGrey, baseline_rows::GreyFromBgr},
-                                  {"called", SwapRedAndBlue, BgrFromGrey, GreyFromBgr}};
+  std::vector<RowBuild> builds = {
+      {"baseline", baseline_rows::SwapRedAndBlue, baseline_rows::BgrFromGrey,
+       baseline_rows::GreyFromBgr, baseline_rows::BgrFromPlanes, baseline_rows::PlanesFromBgr},
+      {"called", SwapRedAndBlue, BgrFromGrey, GreyFromBgr, BgrFromPlanes, PlanesFromBgr}};
   if (HasWideRows()) {
-    builds.push_back(
-        {"wide", wide_rows::SwapRedAndBlue, wide_rows::BgrFromGrey, wide_rows::GreyFromBgr});
+    builds.push_back({"wide", wide_rows::SwapRedAndBlue, wide_rows::BgrFromGrey,
+                      wide_rows::GreyFromBgr, wide_rows::BgrFromPlanes, wide_rows::PlanesFromBgr});
   }
   return builds;
 }
@@ -93,6 +97,38 @@ TEST(RowConvert, SwapsAndSpreadsAsPixelByPixel) {
       build.spread(grey.data(), greyOut.out(), width);
       EXPECT_EQ(greyOut.Inside(3 * width), spread);
       EXPECT_TRUE(greyOut.GuardsKept(3 * width));
+    }
+  }
+}
+
+// Pixels to three planes of numbers and three planes of bytes to pixels, as a pixel at a time.
+TEST(RowConvert, SplitsAndJoinsPlanesAsPixelByPixel) {
+  std::mt19937 random(57);
+  for (const RowBuild& build : RowBuilds()) {
+    for (const std::size_t width : Widths()) {
+      SCOPED_TRACE(std::string(build.name) + ", " + std::to_string(width));
+      const Bytes bgr = RandomBytes(3 * width, random);
+      std::vector<double> planes[3];
+      for (std::vector<double>& plane : planes) plane.assign(width + 2, -1.0);
+      build.split(bgr.data(), planes[0].data(), planes[1].data(), planes[2].data(), width);
+      for (int c = 0; c < 3; ++c) {
+        for (std::size_t x = 0; x < width; ++x) {
+          ASSERT_EQ(planes[c][x], double(bgr[3 * x + std::size_t(c)])) << c << ", " << x;
+        }
+        EXPECT_EQ(planes[c][width], -1.0);
+      }
+      const Bytes blue = RandomBytes(width, random), green = RandomBytes(width, random),
+                  red = RandomBytes(width, random);
+      Bytes joined(3 * width);
+      for (std::size_t x = 0; x < width; ++x) {
+        joined[3 * x] = blue[x];
+        joined[3 * x + 1] = green[x];
+        joined[3 * x + 2] = red[x];
+      }
+      Guarded out(3 * width);
+      build.join(blue.data(), green.data(), red.data(), out.out(), width);
+      EXPECT_EQ(out.Inside(3 * width), joined);
+      EXPECT_TRUE(out.GuardsKept(3 * width));
     }
   }
 }
