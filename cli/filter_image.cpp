@@ -64,7 +64,8 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
   }
   if (!request.quiet) lossNote = LossNote(opened.losses);
   filter::DocumentState document;
-  if (const char* problem = filter::OpenDocumentImageToFilter(document, std::move(opened.image))) {
+  if (const char* problem = filter::OpenDocumentImageToFilter(document, std::move(opened.image),
+                                                              std::move(opened.room))) {
     failure = {ShiftJisToUtf8Lenient(problem)};
     return false;
   }

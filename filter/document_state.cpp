@@ -1,6 +1,7 @@
 #include "filter/document_state.h"
 
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "filter/pixel_rows.h"
@@ -22,11 +23,21 @@ const char* OpenDocumentImage(DocumentState& document, image::ImagePtr image) {
   return nullptr;
 }
 
-const char* OpenDocumentImageToFilter(DocumentState& document, image::ImagePtr image) {
+const char* OpenDocumentImageToFilter(DocumentState& document, image::ImagePtr image,
+                                      std::vector<std::uint8_t> room) {
   if (!image) return image::kOutOfMemoryMessage;
+  if (room.capacity() < image->size()) room = std::vector<std::uint8_t>();
   if (!HasValidPixelRows(*image)) return OpenDocumentImage(document, std::move(image));
   // Everything but the pixel rows, which the run fills: headers, palette and what follows.
-  image::ImagePtr backup = image::NewImage(image->size());
+  image::ImagePtr backup;
+  if (room.capacity() > 0) {
+    backup.reset(new (std::nothrow) image::ImageBuffer);
+    if (!backup) return image::kOutOfMemoryMessage;
+    backup->bytes = std::move(room);
+    backup->bytes.resize(image->size());  // within its room: nothing is allocated
+  } else {
+    backup = image::NewImage(image->size());
+  }
   if (!backup) return image::kOutOfMemoryMessage;
   const image::PixelView rows = image::ViewPixels(*image);
   const std::size_t rowsStart = std::size_t(rows.StoredRows() - image->data());

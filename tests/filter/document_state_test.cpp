@@ -90,15 +90,24 @@ struct AfterRun {
   RunFailure failed;
 };
 
+// Room given to the document for its backup: none, too small, or larger than the image
+// and holding other bytes.
+enum class Room { kNone, kSmall, kLarge };
+
 AfterRun RunOnce(bool toFilter, const testing::FilterCase& filter, int threads,
-                 image::SelectionRect selection, std::size_t tail) {
+                 image::SelectionRect selection, std::size_t tail, Room room = Room::kNone) {
   AfterRun after;
   testing::Define(*after.machine);
   image::ImagePtr image = MakeImage(9, 7, testing::Pattern);
   image->bytes.resize(image->size() + tail, 0x5A);  // bytes after the rows, kept as they are
+  std::vector<std::uint8_t> given;
+  if (room != Room::kNone) {
+    given.assign(room == Room::kSmall ? image->size() - 1 : image->size() + 50, 0xEE);
+  }
   DocumentState document;
-  const char* problem = toFilter ? OpenDocumentImageToFilter(document, std::move(image))
-                                 : OpenDocumentImage(document, std::move(image));
+  const char* problem =
+      toFilter ? OpenDocumentImageToFilter(document, std::move(image), std::move(given))
+               : OpenDocumentImage(document, std::move(image));
   EXPECT_EQ(problem, nullptr);
   document.selection = selection;
   FilterCodes codes;
@@ -141,14 +150,17 @@ TEST(OpenDocumentImageToFilter, RunsAndUndoesAsAnOpenedDocument) {
                        "; threads " + std::to_string(threads) + ", selection " +
                        std::to_string(selection.x1) + ", tail " + std::to_string(tail));
           const AfterRun expected = RunOnce(false, filter, threads, selection, tail);
-          const AfterRun actual = RunOnce(true, filter, threads, selection, tail);
-          EXPECT_EQ(actual.current, expected.current);
-          EXPECT_EQ(actual.backup, expected.backup);
-          EXPECT_EQ(actual.undone, expected.undone);
-          EXPECT_EQ(actual.texts, expected.texts);
-          EXPECT_EQ(actual.failed.pixels, expected.failed.pixels);
-          EXPECT_EQ(actual.failed.message, expected.failed.message);
-          testing::ExpectSameMachine(*expected.machine, *actual.machine);
+          for (const Room room : {Room::kNone, Room::kSmall, Room::kLarge}) {
+            SCOPED_TRACE("room " + std::to_string(int(room)));
+            const AfterRun actual = RunOnce(true, filter, threads, selection, tail, room);
+            EXPECT_EQ(actual.current, expected.current);
+            EXPECT_EQ(actual.backup, expected.backup);
+            EXPECT_EQ(actual.undone, expected.undone);
+            EXPECT_EQ(actual.texts, expected.texts);
+            EXPECT_EQ(actual.failed.pixels, expected.failed.pixels);
+            EXPECT_EQ(actual.failed.message, expected.failed.message);
+            testing::ExpectSameMachine(*expected.machine, *actual.machine);
+          }
         }
       }
     }
@@ -170,6 +182,40 @@ TEST(OpenDocumentImageToFilter, KeepsTheHeadersAndRefusesNoImage) {
   EXPECT_EQ(document.imageH(), 3);
   const image::ImageBuffer* current = document.current.get();
   EXPECT_STREQ(OpenDocumentImageToFilter(document, nullptr), image::kOutOfMemoryMessage);
+  EXPECT_EQ(document.current.get(), current);
+}
+
+// Room that can hold the backup becomes its block; room too small is let go.
+TEST(OpenDocumentImageToFilter, MakesTheBackupInRoomThatHoldsIt) {
+  for (const std::size_t extra : {std::size_t(0), std::size_t(1), std::size_t(40)}) {
+    DocumentState document;
+    image::ImagePtr image = MakeImage(6, 4, Checks);
+    const std::vector<std::uint8_t> bytes = image->bytes;
+    std::vector<std::uint8_t> room(bytes.size() + extra, 0xEE);
+    const std::uint8_t* place = room.data();
+    ASSERT_EQ(OpenDocumentImageToFilter(document, std::move(image), std::move(room)), nullptr);
+    EXPECT_EQ(document.backup->data(), place) << extra;
+    EXPECT_EQ(document.backup->size(), bytes.size());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + image::kHeadersSize,
+                           document.backup->bytes.begin()));
+  }
+  // Too small: a block of its own, as large as the image (the room may be let go first and
+  // its place given out again, so the place tells nothing here).
+  DocumentState document;
+  image::ImagePtr image = MakeImage(6, 4, Checks);
+  const std::size_t size = image->size();
+  std::vector<std::uint8_t> room(size - 1, 0xEE);
+  ASSERT_EQ(OpenDocumentImageToFilter(document, std::move(image), std::move(room)), nullptr);
+  EXPECT_EQ(document.backup->size(), size);
+  EXPECT_GE(document.backup->bytes.capacity(), size);
+}
+
+TEST(OpenDocumentImageToFilter, LeavesTheDocumentWhenThereIsNoImage) {
+  DocumentState document;
+  ASSERT_EQ(OpenDocumentImageToFilter(document, MakeImage(2, 2, Checks)), nullptr);
+  const image::ImageBuffer* current = document.current.get();
+  EXPECT_STREQ(OpenDocumentImageToFilter(document, nullptr, std::vector<std::uint8_t>(64)),
+               image::kOutOfMemoryMessage);
   EXPECT_EQ(document.current.get(), current);
 }
 
