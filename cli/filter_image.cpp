@@ -10,6 +10,7 @@
 #include "filter/filter_run.h"
 #include "filter/run_failures.h"
 #include "filter/selection_bounds.h"
+#include "filter/thread_count.h"
 #include "image/image_codecs.h"
 
 namespace pixmuta::cli {
@@ -100,7 +101,8 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
 
   std::string problem;
   if (!image::EncodeImageTaking(*document.current, format, bytes, problem,
-                                JpegQuality(request.quality))) {
+                                JpegQuality(request.quality),
+                                filter::ResolveThreadCount(threads))) {
     failure = {problem, true};  // the output's format cannot hold the image
     return false;
   }

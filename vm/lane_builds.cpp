@@ -25,8 +25,7 @@ std::atomic<LaneBuild>& Chosen() {
 
 #if !PIXMUTA_WIDE_LANES
 // Never called: the choice refuses the wide build where it is not built.
-bool RunBlockWide(const BlockCode& block, BlockWorkspace& work, int count,
-                  const PixelRows* rows) {
+bool RunBlockWide(const BlockCode& block, BlockWorkspace& work, int count, const PixelRows* rows) {
   return RunBlockBaseline(block, work, count, rows);
 }
 #endif

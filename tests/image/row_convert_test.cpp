@@ -232,5 +232,52 @@ TEST(EncodePnm, WritesAndRefusesAsPixelByPixel) {
   }
 }
 
+// Large enough to be shared out: the same file and the same refusal on any thread count as
+// on one, whichever band meets the first colour.
+TEST(EncodePnm, WritesAndRefusesAlikeOnAnyThreadCount) {
+  constexpr int kWidth = 1801, kHeight = 2400;  // 13 MB of rows: up to three bands
+  ImagePtr image = NewImage24(kWidth, kHeight);
+  ASSERT_TRUE(image);
+  const MutablePixelView rows = ViewPixels(*image);
+  std::mt19937 random(4);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      std::uint8_t* p = rows.Row(y) + 3 * x;
+      p[0] = p[1] = p[2] = static_cast<std::uint8_t>(random());
+    }
+  }
+  struct Colour {
+    int x, y;
+  };
+  // None; in the first row; at the end of one band and in the next; in one band twice; the
+  // last pixel.
+  const std::vector<std::vector<Colour>> colourings = {{},
+                                                       {{5, 0}},
+                                                       {{kWidth - 1, 799}, {0, 1200}},
+                                                       {{3, 1300}, {1, 1500}},
+                                                       {{kWidth - 1, kHeight - 1}}};
+  for (const std::vector<Colour>& colours : colourings) {
+    ImagePtr copy = DuplicateImage(*image);
+    const MutablePixelView copyRows = ViewPixels(*copy);
+    for (const Colour& c : colours) copyRows.Row(c.y)[3 * c.x + 1] ^= 0x40;
+    for (const bool grey : {false, true}) {
+      Bytes expected;
+      std::string expectedProblem;
+      const bool expectedOk = EncodePnmPixelByPixel(*copy, grey, expected, expectedProblem);
+      for (const int threads : {1, 2, 3, 6, 16}) {
+        SCOPED_TRACE(std::to_string(colours.size()) + " colours, " + (grey ? "PGM" : "PPM") + ", " +
+                     std::to_string(threads) + " threads");
+        Bytes actual;
+        std::string problem;
+        EXPECT_EQ(EncodeImage(*copy, grey ? WriteFormat::kPgm : WriteFormat::kPpm, actual, problem,
+                              kDefaultJpegQuality, threads),
+                  expectedOk);
+        EXPECT_TRUE(actual == expected);
+        EXPECT_EQ(problem, expectedProblem);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pixmuta::image
