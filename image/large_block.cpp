@@ -11,9 +11,7 @@ namespace pixmuta::image {
 void ReserveLargeBlock(std::vector<std::uint8_t>& bytes, std::size_t count) {
   const bool fresh = count > bytes.capacity();
   if (!fresh) return;
-  if (count >= kLargeBlockBytes && count <= SIZE_MAX - kLargePageBytes) {
-    count = (count + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
-  }
+  if (count >= kLargeBlockBytes && count <= SIZE_MAX - kLargeBlockSlack) count += kLargeBlockSlack;
   bytes.reserve(count);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   if (count < kLargeBlockBytes) return;

@@ -11,13 +11,14 @@
 namespace pixmuta::image {
 
 constexpr std::size_t kLargeBlockBytes = std::size_t(4) << 20;
-constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
+constexpr std::size_t kLargeBlockSlack = std::size_t(128) << 10;
 
 // Gives bytes room for count bytes (its capacity; its size is left as it is), asking for
 // large pages when count is kLargeBlockBytes or more and the room is new. New room for a
-// large block is rounded up to whole large pages, which costs no memory that is not written
-// and lets a block a little larger take the room later. Throws std::bad_alloc as reserve
-// does.
+// large block has kLargeBlockSlack bytes more, so that a block a little larger (the image
+// made from a PPM's bytes, with its headers and the padding of its rows) can take the room
+// later; the slack is never written, and is small beside a large page, so that a large page
+// made resident at the end costs little. Throws std::bad_alloc as reserve does.
 void ReserveLargeBlock(std::vector<std::uint8_t>& bytes, std::size_t count);
 
 }  // namespace pixmuta::image
