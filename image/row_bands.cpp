@@ -19,9 +19,7 @@ void ForEachRowBand(int rows, std::size_t bytesPerRow, int threads,
     work(0, rows);
     return;
   }
-  const auto bandStart = [rows, bands](int band) {
-    return int(std::int64_t(rows) * band / bands);
-  };
+  const auto bandStart = [rows, bands](int band) { return int(std::int64_t(rows) * band / bands); };
   std::vector<std::thread> helpers;
   std::vector<int> leftOver;
   helpers.reserve(std::size_t(bands - 1));
