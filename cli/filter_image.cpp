@@ -10,6 +10,7 @@
 #include "filter/filter_run.h"
 #include "filter/run_failures.h"
 #include "filter/selection_bounds.h"
+#include "filter/thread_count.h"
 #include "image/image_codecs.h"
 
 namespace pixmuta::cli {
@@ -64,7 +65,8 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
   }
   if (!request.quiet) lossNote = LossNote(opened.losses);
   filter::DocumentState document;
-  if (const char* problem = filter::OpenDocumentImage(document, std::move(opened.image))) {
+  if (const char* problem = filter::OpenDocumentImageToFilter(document, std::move(opened.image),
+                                                              std::move(opened.room))) {
     failure = {ShiftJisToUtf8Lenient(problem)};
     return false;
   }
@@ -90,12 +92,17 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
   }
   // Nothing is undone here: the copy goes before the encoded file takes its place, so no
   // more than two images are held at any time. A BMP is the image's own bytes, handed over
-  // rather than copied.
+  // rather than copied. A PPM or a PGM, which is as large, is encoded into the copy's room,
+  // whose pages the run has touched already: a new block would have every page cleared again.
+  if (format == ImageFormat::kPpm || format == ImageFormat::kPgm) {
+    bytes = std::move(document.backup->bytes);
+  }
   document.backup.reset();
 
   std::string problem;
   if (!image::EncodeImageTaking(*document.current, format, bytes, problem,
-                                JpegQuality(request.quality))) {
+                                JpegQuality(request.quality),
+                                filter::ResolveThreadCount(threads))) {
     failure = {problem, true};  // the output's format cannot hold the image
     return false;
   }

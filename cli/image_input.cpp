@@ -90,7 +90,9 @@ InputImage OpenInputImage(const std::string& argument) {
   if (format == image::ReadFormat::kPng || format == image::ReadFormat::kJpeg) {
     return FromDecoded(image::DecodeImage(*format, source));
   }
-  return FromOpened(image::OpenImageBytes(path, source), why);
+  InputImage opened = FromOpened(image::OpenImageBytes(path, source), why);
+  if (opened.image && source.size() > 0) opened.room = source.Take();
+  return opened;
 }
 
 }  // namespace pixmuta::cli

@@ -4,7 +4,9 @@
 // and write it.
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "filter/edit_history.h"
 #include "filter/run_failures.h"
@@ -35,6 +37,15 @@ struct DocumentState {
 // image is nullptr or there is no room for the copy. The path, the selection and the flags
 // are the caller's.
 const char* OpenDocumentImage(DocumentState& document, image::ImagePtr image);
+
+// As OpenDocumentImage, for a document whose first use is a filter run (pixmuta-cli): the
+// backup gets the image's headers and geometry, and its pixel rows are left for the run, which
+// copies the current rows into it as it starts; so the image is copied once, not twice. Until
+// that run, Undo would restore rows that were never the image's. The backup is made in room
+// when room can hold it (bytes that are no longer needed, such as the file the image was read
+// from), else in a block of its own.
+const char* OpenDocumentImageToFilter(DocumentState& document, image::ImagePtr image,
+                                      std::vector<std::uint8_t> room = {});
 
 // Releases the current and the backup image; width, height and stride become 0.
 void CloseDocumentImage(DocumentState& document);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "filter/byte_clamp.h"
+#include "image/row_convert.h"
 #include "vm/error_text.h"
 
 namespace pixmuta::filter {
@@ -78,11 +79,8 @@ void WriteBytes(const vm::BlockCode& block, const vm::BlockWorkspace& work, int 
     std::uint8_t* out = bytes[c];
     for (int i = 0; i < count; ++i) out[i] = Byte(values[i]);
   }
-  for (int i = 0; i < count; ++i) {
-    target[3 * i] = bytes[kBlueChannel][i];
-    target[3 * i + 1] = bytes[kGreenChannel][i];
-    target[3 * i + 2] = bytes[kRedChannel][i];
-  }
+  image::BgrFromPlanes(bytes[kBlueChannel], bytes[kGreenChannel], bytes[kRedChannel], target,
+                       std::size_t(count));
 }
 
 // Pixels first .. first+count-1 as one block; false, with nothing changed, when the block
@@ -98,14 +96,9 @@ bool RunBlockOfPixels(PreparedCodes& codes, int y, int first, int count,
   work.inputRanges[kInputX] =
       vm::LaneRange{true, double(first), double(first + count - 1), /*ascending=*/true};
   work.inputRanges[kInputY] = vm::LaneRange{true, double(y), double(y)};
-  double* reds = vm::InputLane(block, work, kInputRed);
-  double* greens = vm::InputLane(block, work, kInputGreen);
-  double* blues = vm::InputLane(block, work, kInputBlue);
-  for (int i = 0; i < count; ++i) {
-    reds[i] = source[3 * i + 2];
-    greens[i] = source[3 * i + 1];
-    blues[i] = source[3 * i];
-  }
+  image::PlanesFromBgr(source, vm::InputLane(block, work, kInputBlue),
+                       vm::InputLane(block, work, kInputGreen),
+                       vm::InputLane(block, work, kInputRed), std::size_t(count));
   if (!vm::RunBlock(block, work, count, reader.Rows())) return false;
   WriteBytes(block, work, count, targetRow + 3 * std::size_t(first));
   return true;

@@ -66,7 +66,8 @@ void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& m
   image::ImageBuffer& current = *document.current;
   const int width = image::ImageWidth(current);
   const int height = image::ImageHeight(current);
-  CopyPixelRows(current, *document.backup);
+  const int threadCount = ResolveThreadCount(threads);
+  CopyPixelRows(current, *document.backup, threadCount);
 
   const image::PixelRange range = SelectedRange(document.selection, width, height);
   RunVariables vars;
@@ -85,7 +86,7 @@ void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& m
     // with, whose machines are copies of this one.
     const vm::RunningFlagScope stoppable(machine, document.running);
     const int rowCount = range.bottom - range.top + 1;
-    const int workers = std::min(ResolveThreadCount(threads), rowCount);
+    const int workers = std::min(threadCount, rowCount);
     ParallelOutcome outcome = ParallelOutcome::kNotStarted;
     if (workers > 1) {
       const StorageSet perPixel = PerPixelStorage(machine, vars);

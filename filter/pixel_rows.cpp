@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "image/pixel_view.h"
+#include "image/row_bands.h"
 
 namespace pixmuta::filter {
 
@@ -27,10 +28,15 @@ bool SameGeometry(const ImageBuffer& a, const ImageBuffer& b) {
          image::ReadU32(a, image::kBfOffBits) == image::ReadU32(b, image::kBfOffBits);
 }
 
-bool CopyPixelRows(const ImageBuffer& from, ImageBuffer& to) {
+bool CopyPixelRows(const ImageBuffer& from, ImageBuffer& to, int threads) {
   if (!SameGeometry(from, to)) return false;
   const image::PixelView rows = image::ViewPixels(from);
-  std::memcpy(image::ViewPixels(to).StoredRows(), rows.StoredRows(), rows.StoredSize());
+  std::uint8_t* const target = image::ViewPixels(to).StoredRows();
+  const std::size_t stride = std::size_t(rows.Stride());
+  image::ForEachRowBand(rows.Height(), stride, threads, [&](int first, int end) {
+    std::memcpy(target + std::size_t(first) * stride,
+                rows.StoredRows() + std::size_t(first) * stride, std::size_t(end - first) * stride);
+  });
   return true;
 }
 

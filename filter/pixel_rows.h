@@ -11,8 +11,8 @@ namespace pixmuta::filter {
 bool HasValidPixelRows(const image::ImageBuffer& image);
 // Whether both have valid rows and the same width, height and row offset.
 bool SameGeometry(const image::ImageBuffer& a, const image::ImageBuffer& b);
-// Copies stride x height bytes of rows from one image to the other; false (nothing copied)
-// unless SameGeometry holds.
-bool CopyPixelRows(const image::ImageBuffer& from, image::ImageBuffer& to);
+// Copies stride x height bytes of rows from one image to the other, a large image's rows
+// shared out over up to threads threads; false (nothing copied) unless SameGeometry holds.
+bool CopyPixelRows(const image::ImageBuffer& from, image::ImageBuffer& to, int threads = 1);
 
 }  // namespace pixmuta::filter

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "image/byte_order.h"
+#include "image/large_block.h"
 
 namespace pixmuta::image {
 
@@ -54,6 +55,7 @@ ImagePtr NewImage(std::size_t size) {
   if (size > kMaxImageBytes) return nullptr;
   try {
     auto image = std::make_unique<ImageBuffer>();
+    ReserveLargeBlock(image->bytes, size);
     image->bytes.assign(size, 0);
     return image;
   } catch (const std::bad_alloc&) {
@@ -83,12 +85,16 @@ ImagePtr NewImage24(std::int64_t width, std::int64_t height) {
 ImagePtr DuplicateImage(const ImageBuffer& image) {
   if (image.size() < kHeadersSize) return nullptr;
   const std::size_t size = ReadU32(image, kBfSize);
-  if (size > image.size()) return nullptr;
-  ImagePtr copy = NewImage(size);
-  if (!copy) return nullptr;
-  std::copy(image.bytes.begin(), image.bytes.begin() + size, copy->bytes.begin());
-  copy->corePalette = image.corePalette;
-  return copy;
+  if (size > image.size() || size > kMaxImageBytes) return nullptr;
+  try {
+    auto copy = std::make_unique<ImageBuffer>();
+    ReserveLargeBlock(copy->bytes, size);
+    copy->bytes.assign(image.bytes.begin(), image.bytes.begin() + std::ptrdiff_t(size));
+    copy->corePalette = image.corePalette;
+    return copy;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 void FreeImage(ImagePtr& image) { image.reset(); }

@@ -82,11 +82,11 @@ DecodedImage DecodeImage(ReadFormat format, ByteSource& source) {
 }
 
 bool EncodeImage(const ImageBuffer& image, WriteFormat format, std::vector<std::uint8_t>& bytes,
-                 std::string& problem, int jpegQuality) {
+                 std::string& problem, int jpegQuality, int threads) {
   switch (format) {
     case WriteFormat::kBmp: return EncodeBmp(image, bytes, problem);
-    case WriteFormat::kPpm: return EncodePnm(image, false, bytes, problem);
-    case WriteFormat::kPgm: return EncodePnm(image, true, bytes, problem);
+    case WriteFormat::kPpm: return EncodePnm(image, false, bytes, problem, threads);
+    case WriteFormat::kPgm: return EncodePnm(image, true, bytes, problem, threads);
     case WriteFormat::kPng: return EncodePng(image, bytes, problem);
     case WriteFormat::kJpeg: return EncodeJpeg(image, jpegQuality, bytes, problem);
     case WriteFormat::kWebp: return EncodeWebp(image, bytes, problem);
@@ -95,9 +95,9 @@ bool EncodeImage(const ImageBuffer& image, WriteFormat format, std::vector<std::
 }
 
 bool EncodeImageTaking(ImageBuffer& image, WriteFormat format, std::vector<std::uint8_t>& bytes,
-                       std::string& problem, int jpegQuality) {
+                       std::string& problem, int jpegQuality, int threads) {
   if (format == WriteFormat::kBmp) return TakeBmpBytes(image, bytes, problem);
-  return EncodeImage(image, format, bytes, problem, jpegQuality);
+  return EncodeImage(image, format, bytes, problem, jpegQuality, threads);
 }
 
 }  // namespace pixmuta::image

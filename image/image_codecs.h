@@ -157,14 +157,16 @@ enum class WriteFormat { kBmp, kPpm, kPgm, kPng, kJpeg, kWebp };
 // BMP: the image's own bfSize bytes. PPM: binary P6. PGM: binary P5, refused unless every
 // pixel is grey (red, green and blue equal). PNG: 8-bit RGB. JPEG: baseline at jpegQuality
 // (1 to 100). WebP: lossy at kWebpQuality (webp_codec.h), natively only. false, with problem
-// (UTF-8), when the image cannot be written in the format.
+// (UTF-8), when the image cannot be written in the format. threads: how many threads may
+// share the conversion of a large image's rows (PPM, PGM); the bytes are the same for any.
 bool EncodeImage(const ImageBuffer& image, WriteFormat format, std::vector<std::uint8_t>& bytes,
-                 std::string& problem, int jpegQuality = kDefaultJpegQuality);
+                 std::string& problem, int jpegQuality = kDefaultJpegQuality, int threads = 1);
 
 // As EncodeImage, but a BMP takes the image's own storage instead of a copy of it (the image
 // is then left empty); the other formats leave the image as it is.
 bool EncodeImageTaking(ImageBuffer& image, WriteFormat format, std::vector<std::uint8_t>& bytes,
-                       std::string& problem, int jpegQuality = kDefaultJpegQuality);
+                       std::string& problem, int jpegQuality = kDefaultJpegQuality,
+                       int threads = 1);
 
 // The library that reads and writes PNG: "libpng 1.6.39", "Windows Imaging Component", or a
 // text saying that PNG is left out of this build.

@@ -16,6 +16,7 @@
 #include "image/exif_orientation.h"
 #include "image/jpeg_bounds.h"
 #include "image/jpeg_codec.h"
+#include "image/row_convert.h"
 
 namespace pixmuta::image {
 
@@ -156,14 +157,11 @@ std::uint8_t Scaled(unsigned a, unsigned b) { return std::uint8_t((a * b + 127) 
 
 // One decoded row (RGB, or CMYK as libjpeg gives it) into the image's row y, blue first.
 void StoreRow(const JSAMPLE* row, bool cmyk, bool invertedCmyk, int width, std::uint8_t* out) {
+  if (!cmyk) {
+    SwapRedAndBlue(row, out, std::size_t(width));
+    return;
+  }
   for (int x = 0; x < width; ++x, out += 3) {
-    if (!cmyk) {
-      out[0] = row[2];
-      out[1] = row[1];
-      out[2] = row[0];
-      row += 3;
-      continue;
-    }
     // Photoshop's files (those with an Adobe marker) store every ink inverted.
     unsigned c = row[0], m = row[1], yellow = row[2], k = row[3];
     if (!invertedCmyk) {

@@ -7,6 +7,7 @@
 
 #include "image/file_handle.h"
 #include "image/jpeg_codec.h"
+#include "image/large_block.h"
 #include "image/messages.h"
 #include "image/webp_codec.h"
 #include "image/wic_decode.h"
@@ -121,6 +122,7 @@ FileRead ReadImageFile(const std::filesystem::path& path, std::vector<std::uint8
   const std::int64_t length = FileLength(file.get());
   if (length < 0 || std::uint64_t(length) > kMaxImageBytes) return FileRead::kCannotRead;
   try {
+    ReserveLargeBlock(bytes, static_cast<std::size_t>(length));
     bytes.resize(static_cast<std::size_t>(length));
   } catch (const std::bad_alloc&) {
     bytes = std::vector<std::uint8_t>();

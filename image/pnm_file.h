@@ -38,8 +38,8 @@ DecodeResult DecodePnm(ByteSource& source, RowSink& sink);
 int PnmSampleBits(std::int32_t maxval);
 // The 24-bit image as the bytes of a binary file with maxval 255: P6, or P5 when grey, which
 // is refused (false, with problem in UTF-8) unless every pixel is grey (red, green and blue
-// equal).
+// equal). A large image's rows are converted on up to threads threads (row_bands.h).
 bool EncodePnm(const ImageBuffer& image, bool grey, std::vector<std::uint8_t>& bytes,
-               std::string& problem);
+               std::string& problem, int threads = 1);
 
 }  // namespace pixmuta::image

@@ -1,6 +1,6 @@
 // PPM and PGM files read from their bytes. The common kind, a binary pixmap of maxval 255,
 // goes straight from its bytes to the sink's rows: they are the image's rows, top first and
-// red first, so each is copied and turned about. Every other file goes through a PnmRaster.
+// red first, so each is turned about on its way. Every other file goes through a PnmRaster.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "image/pnm_file.h"
 #include "image/pnm_header.h"
 #include "image/pnm_samples.h"
+#include "image/row_convert.h"
 
 namespace pixmuta::image {
 
@@ -58,17 +59,10 @@ bool FillFromBinary(const PnmRaster& raster, bool colour, RowSink& sink) {
   for (std::uint64_t row = 0; row < height; ++row) {
     samples.Convert(row * perRow, perRow, levels.data());
     std::uint8_t* pixel = sink.Row(std::int64_t(row));
-    const std::uint8_t* level = levels.data();
     if (colour) {
-      for (std::size_t column = 0; column < width; ++column, pixel += 3, level += 3) {
-        pixel[0] = level[2];
-        pixel[1] = level[1];
-        pixel[2] = level[0];
-      }
+      SwapRedAndBlue(levels.data(), pixel, width);
     } else {
-      for (std::size_t column = 0; column < width; ++column, pixel += 3) {
-        pixel[0] = pixel[1] = pixel[2] = level[column];
-      }
+      BgrFromGrey(levels.data(), pixel, width);
     }
   }
   return true;
@@ -112,11 +106,7 @@ bool CopyDirect(const PnmHeaderReader& header, const std::uint8_t* raster, RowSi
   const std::size_t width = std::size_t(header.width());
   const std::size_t rowBytes = 3 * width;
   for (std::int64_t row = 0; row < header.height(); ++row, raster += rowBytes) {
-    std::uint8_t* pixel = sink.Row(row);
-    std::copy(raster, raster + rowBytes, pixel);
-    for (std::size_t column = 0; column < width; ++column, pixel += 3) {
-      std::swap(pixel[0], pixel[2]);
-    }
+    SwapRedAndBlue(raster, sink.Row(row), width);
   }
   return true;
 }

@@ -15,9 +15,19 @@
 #include "vm/error_text.h"
 #include "vm/extreme_value.h"
 #include "vm/fast_arith.h"
+#include "vm/lane_builds.h"
 #include "vm/math_value.h"
 #include "vm/plain_power.h"
 #include "vm/stop_request.h"
+
+// Built twice (lane_builds.h): in run_block_wide.cpp for x86-64-v3 from here on, so that what
+// the headers above define stays the baseline's wherever the linker takes it from.
+#ifdef PIXMUTA_WIDE_LANE_BUILD
+#pragma GCC target("arch=x86-64-v3")
+#define PIXMUTA_RUN_BLOCK RunBlockWide
+#else
+#define PIXMUTA_RUN_BLOCK RunBlockBaseline
+#endif
 
 namespace pixmuta::vm {
 namespace {
@@ -621,7 +631,8 @@ bool RunValuesReady(const BlockCode& block, BlockWorkspace& work, const PixelRow
 
 }  // namespace
 
-bool RunBlock(const BlockCode& block, BlockWorkspace& work, int count, const PixelRows* rows) {
+bool PIXMUTA_RUN_BLOCK(const BlockCode& block, BlockWorkspace& work, int count,
+                       const PixelRows* rows) {
   if (!block.usable || count < 1 || count > kBlockWidth) return false;
   if (block.readsPixels && rows == nullptr) return false;
   work.spanCount = 0;
