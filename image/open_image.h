@@ -34,6 +34,12 @@ struct OpenedImage {
 };
 
 // What reading a file's bytes gave.
+// Whether the Open sequence reads the file by its name as a PPM or PGM: its name ends in
+// ".ppm" or ".pgm", in either case.
+bool HasPnmName(const std::filesystem::path& path);
+// The same for a BMP: a name ending in ".bmp".
+bool HasBmpName(const std::filesystem::path& path);
+
 enum class FileRead {
   kRead,         // bytes holds the file (what could be read of it)
   kCannotRead,   // not a regular file that opens, or longer than kMaxImageBytes

@@ -1,0 +1,109 @@
+#include "cli/stream_image.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#include "cli/cli_text.h"
+#include "cli/filter_image.h"
+#include "cli/image_input.h"
+#include "cli/text_encoding.h"
+#include "filter/run_failures.h"
+#include "filter/stream_run.h"
+#include "image/bmp_stream.h"
+#include "image/messages.h"
+#include "image/open_image.h"
+#include "image/pnm_stream.h"
+#include "image/replace_file.h"
+
+namespace pixmuta::cli {
+namespace {
+
+// The reader of a file the Open sequence would read as its streamed format; none for any
+// other file, which the whole road opens (or refuses) as ever.
+std::unique_ptr<image::RowReader> OpenRows(const std::string& input) {
+  const std::filesystem::path path = PathArgument(input);
+  if (image::HasPnmName(path)) return image::OpenPnmRows(path);
+  if (image::HasBmpName(path)) return image::OpenBmpRows(path);
+  return nullptr;
+}
+
+std::unique_ptr<image::RowWriter> NewWriter(ImageFormat format, const image::RowReader& reader,
+                                            image::ByteSink& sink) {
+  const int width = reader.Width();
+  const int height = reader.Height();
+  switch (format) {
+    case ImageFormat::kPpm: return image::NewPnmRowWriter(width, height, false, sink);
+    case ImageFormat::kPgm: return image::NewPnmRowWriter(width, height, true, sink);
+    case ImageFormat::kBmp: return image::NewBmpRowWriter(width, height, reader.Frame(), sink);
+    default: return nullptr;
+  }
+}
+
+bool FormatStreams(ImageFormat format) {
+  return format == ImageFormat::kPpm || format == ImageFormat::kPgm || format == ImageFormat::kBmp;
+}
+
+}  // namespace
+
+StreamedFile FilterFileStreamed(const std::string& input, const std::string& output,
+                                const ImageRequest& request, const filter::FilterCodes& codes,
+                                vm::Machine& machine, filter::RunObserver& windows,
+                                ImageFormat format, int threads, std::string& lossNote,
+                                std::string& note, int bandRows) {
+  StreamedFile file;
+  if (request.selection || input == kStandardStream || output == kStandardStream ||
+      !FormatStreams(format)) {
+    return file;
+  }
+  const std::optional<filter::RowReach> reach = filter::StreamableReach(codes, machine);
+  if (!reach) return file;
+  std::unique_ptr<image::RowReader> reader = OpenRows(input);
+  if (!reader) return file;
+  image::FileReplacement replacement;
+  std::error_code why;
+  if (!replacement.Begin(PathArgument(output), why)) return file;
+  std::unique_ptr<image::RowWriter> writer = NewWriter(format, *reader, replacement);
+  if (!writer) return file;
+
+  file.streamed = true;
+  lossNote.clear();
+  note.clear();
+  filter::RunFailures failures;
+  failures.Reset(reader->Height());
+  const std::atomic<bool> running{true};
+  const filter::StreamedRun run = filter::RunFilterStreamed(
+      codes, *reach, machine, windows, threads, *reader, *writer, running, &failures, bandRows);
+  file.mostRowsHeld = run.mostRowsHeld;
+  if (run.readFailed) {
+    // The file changed under the reader: told as the whole road tells what it finds now.
+    InputImage opened = OpenInputImage(input);
+    file.failure = opened.image ? FailureText{ShiftJisToUtf8Lenient(image::kCannotOpenMessage)}
+                                : std::move(opened.failure);
+    return file;
+  }
+  if (!request.quiet) lossNote = LossNote(reader->Losses());
+  // In the order FilterToBytes and WriteOutputBytes find them: failed pixels under
+  // --strict, a format that cannot hold the result, then the file.
+  const filter::RunFailure failed = failures.Total();
+  if (failed.pixels > 0) {
+    note = FailedPixelsText(failed);
+    if (request.strict) {
+      file.failure = {note + "; nothing was written (--strict)"};
+      return file;
+    }
+  }
+  if (run.writeFailed && !run.problem.empty()) {
+    file.failure = {run.problem, true};
+    return file;
+  }
+  file.filtered = true;
+  if (!replacement.Commit(why)) {
+    file.failure = SaveFailure(output, why);
+    return file;
+  }
+  file.written = true;
+  return file;
+}
+
+}  // namespace pixmuta::cli

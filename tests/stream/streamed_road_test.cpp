@@ -1,0 +1,176 @@
+// The road a band of rows at a time against the whole image's road, over a generated table
+// of filters, PPM and PGM files, sizes and bands: the same output bytes, the same notes and
+// failures, the same texts shown and the same machine after.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "stream_fixture.h"
+#include "support/temp_dir.h"
+
+namespace pixmuta::cli::testing {
+namespace {
+
+// clang-format off
+const Filter kFilters[] = {
+    {"r", "g", "b"},
+    {"255-r", "255-g", "255-b"},
+    {"r*0.393+g*0.769+b*0.189", "r*0.349+g*0.686+b*0.168", "r*0.272+g*0.534+b*0.131"},
+    {"(r+g+b)/3", "(r+g+b)/3", "(r+g+b)/3"},  // grey: PGM holds it
+    {"R(x,y-1)", "G(x,y+2)", "B(x-1,y)"},     // reads outside the image fail at the edges
+    {"(R(x-1,y-1)+R(x,y-1)+R(x+1,y-1)+R(x-1,y)+r+R(x+1,y)+R(x-1,y+1)+R(x,y+1)+R(x+1,y+1))/9",
+     "(G(x,y-1)+2*g+G(x,y+1))/4", "(B(x,y-3)+B(x,y+3))/2"},
+    {"a=y, R(x,a-2)", "c=y+1, G(x,c)", "if(x>1, B(x,y-1), B(x,y+1))"},
+    {"1/(x-2)", "g", "sqrt(y-3)"},              // failures with their messages
+    {"R(x+0.5,y-0.5)", "G(x,y+0.9)", "x*y+width-height"},
+};
+// clang-format on
+
+const PnmKind kKinds[] = {{"P6", 255}, {"P5", 255},   {"P3", 255},
+                          {"P2", 100}, {"P6", 65535}, {"P5", 1000}};
+
+struct Size {
+  int width;
+  int height;
+};
+const Size kSizes[] = {{1, 1}, {6, 1}, {1, 9}, {5, 23}};
+
+// Threads and rows to a band: one row, band edges inside the reach, a band larger than the
+// image, the default.
+const struct {
+  int threads;
+  int bandRows;
+} kBands[] = {{1, 1}, {3, 2}, {2, 5}, {4, 64}, {1, 0}};
+
+const BmpShape kBmpShapes[] = {
+    {"bottom-up"},
+    {"top-down", true},
+    {"a 124-byte header, a gap before the rows", false, 124, 9},
+    {"bytes after the rows", true, 40, 0, 5},
+    {"bfSize short of the rows", false, 40, 0, 0, true},
+};
+
+std::string Describe(const Filter& filter) {
+  return std::string(filter.red) + " | " + filter.green + " | " + filter.blue;
+}
+
+void ExpectSameRoads(const RoadOutcome& whole, const RoadOutcome& streamed) {
+  EXPECT_TRUE(streamed.streamed);
+  EXPECT_EQ(whole.filtered, streamed.filtered);
+  EXPECT_EQ(whole.written, streamed.written);
+  EXPECT_EQ(whole.failure.text, streamed.failure.text);
+  EXPECT_EQ(whole.failure.aboutOutput, streamed.failure.aboutOutput);
+  EXPECT_EQ(whole.lossNote, streamed.lossNote);
+  EXPECT_EQ(whole.note, streamed.note);
+  EXPECT_EQ(whole.outputExists, streamed.outputExists);
+  EXPECT_TRUE(whole.output == streamed.output) << "the output files differ";
+  EXPECT_EQ(whole.texts, streamed.texts);
+  ExpectSameMachine(*whole.machine, *streamed.machine);
+}
+
+// Both roads over one input file, every filter, band and output format, with and without
+// --strict.
+void CompareRoads(const pixmuta::testing::TempDir& dir, const std::filesystem::path& input,
+                  const std::string& what) {
+  for (const Filter& filter : kFilters) {
+    for (const auto& band : kBands) {
+      for (ImageFormat format : {ImageFormat::kPpm, ImageFormat::kPgm, ImageFormat::kBmp}) {
+        for (bool strict : {false, true}) {
+          SCOPED_TRACE(Describe(filter) + " on " + what + ", " + std::to_string(band.threads) +
+                       " threads, " + std::to_string(band.bandRows) + " rows a band, " +
+                       FormatExtension(format) + (strict ? ", strict" : ""));
+          const char* extension = FormatExtension(format);
+          const auto wholeOut = dir / (std::string("whole") + extension);
+          const auto streamedOut = dir / (std::string("streamed") + extension);
+          std::filesystem::remove(wholeOut);
+          std::filesystem::remove(streamedOut);
+          const ImageRequest request = FilterRequest(filter, strict, band.threads);
+          const RoadOutcome whole = WholeRoad(request, input, wholeOut, format);
+          const RoadOutcome streamed =
+              StreamedRoad(request, input, streamedOut, format, band.bandRows);
+          ExpectSameRoads(whole, streamed);
+          if (::testing::Test::HasFailure()) return;
+        }
+      }
+    }
+  }
+}
+
+std::string SizeText(const Size& size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+TEST(StreamedRoad, GivesWhatTheWholeRoadGivesForPpmAndPgm) {
+  pixmuta::testing::TempDir dir;
+  for (const PnmKind& kind : kKinds) {
+    for (const Size& size : kSizes) {
+      const bool colour = kind.kind[1] == '6' || kind.kind[1] == '3';
+      const auto input =
+          dir.Write(colour ? "in.ppm" : "in.pgm", PnmFile(kind, size.width, size.height));
+      CompareRoads(
+          dir, input,
+          std::string(kind.kind) + " " + std::to_string(kind.maxval) + " " + SizeText(size));
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+TEST(StreamedRoad, GivesWhatTheWholeRoadGivesForBmp) {
+  pixmuta::testing::TempDir dir;
+  for (const BmpShape& shape : kBmpShapes) {
+    for (const Size& size : kSizes) {
+      const auto input = dir.Write("in.bmp", BmpFile(shape, size.width, size.height));
+      CompareRoads(dir, input, std::string("a BMP, ") + shape.name + ", " + SizeText(size));
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+// Each of these takes the whole road, and the streamed one leaves nothing behind.
+TEST(StreamedRoad, LeavesToTheWholeRoadWhatItCannotProve) {
+  pixmuta::testing::TempDir dir;
+  const auto input = dir.Write("in.ppm", PnmFile({"P6", 255}, 4, 6));
+  const auto misnamed = dir.Write("in.pnm", PnmFile({"P6", 255}, 4, 6));
+  const auto shortFile = dir.Write("short.ppm", std::string("P6\n4 6\n255\nabc"));
+  BmpShape eightBits{"8 bits"};
+  eightBits.bits = 8;
+  const auto palette = dir.Write("palette.bmp", BmpFile(eightBits, 4, 6));
+  const struct {
+    Filter filter;
+    const std::filesystem::path* input;
+    ImageFormat format;
+    bool select;
+  } cases[] = {
+      {{"R(x,0)", "g", "b"}, &input, ImageFormat::kPpm, false},           // a fixed row
+      {{"R(x,height-1-y)", "g", "b"}, &input, ImageFormat::kPpm, false},  // a mirror
+      {{"t=t+r, t", "g", "b"}, &input, ImageFormat::kPpm, false},         // carried along
+      {{"a=y-2, R(x,a)", "a", "b"}, &input, ImageFormat::kPpm, false},    // y-2 may fail first
+      {{"rand()*255", "g", "b"}, &input, ImageFormat::kPpm, false},
+      {{"255-r", "g", "b"}, &input, ImageFormat::kPpm, true},       // a selection
+      {{"255-r", "g", "b"}, &input, ImageFormat::kWebp, false},     // a format that does not stream
+      {{"255-r", "g", "b"}, &palette, ImageFormat::kBmp, false},    // a BMP of 8 bits
+      {{"255-r", "g", "b"}, &misnamed, ImageFormat::kPpm, false},   // opened by its name
+      {{"255-r", "g", "b"}, &shortFile, ImageFormat::kPpm, false},  // refused before a row
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.filter.red) + " on " + c.input->filename().u8string() + " to " +
+                 FormatExtension(c.format) + (c.select ? ", a selection" : ""));
+    ImageRequest request = FilterRequest(c.filter, false, 2);
+    if (c.select) request.selection = image::SelectionRect{0, 0, 3, 5};
+    const auto output = dir / (std::string("out") + FormatExtension(c.format));
+    const RoadOutcome streamed = StreamedRoad(request, *c.input, output, c.format, 2);
+    EXPECT_FALSE(streamed.streamed);
+    EXPECT_FALSE(streamed.outputExists);
+    EXPECT_TRUE(streamed.texts.empty());
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      (void)entry;
+      ++files;
+    }
+    EXPECT_EQ(files, 4);  // the inputs alone: no file of a save begun and left
+  }
+}
+
+}  // namespace
+}  // namespace pixmuta::cli::testing
