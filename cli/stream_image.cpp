@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "cli/batch_memory.h"
 #include "cli/cli_text.h"
 #include "cli/filter_image.h"
 #include "cli/image_input.h"
@@ -44,7 +45,27 @@ bool FormatStreams(ImageFormat format) {
   return format == ImageFormat::kPpm || format == ImageFormat::kPgm || format == ImageFormat::kBmp;
 }
 
+// The pieces a reader reads and the buffer of the file written, at most.
+constexpr std::uint64_t kStreamBuffers = 3u << 20;
+
 }  // namespace
+
+std::optional<filter::RowReach> RequestRowReach(const ImageRequest& request,
+                                                const filter::FilterCodes& codes,
+                                                vm::Machine& machine) {
+  if (request.selection) return std::nullopt;
+  return filter::StreamableReach(codes, machine);
+}
+
+std::optional<std::uint64_t> StreamedMemoryNeed(const std::string& input, ImageFormat format,
+                                                const filter::RowReach& reach, int threads) {
+  if (input == kStandardStream || !FormatStreams(format)) return std::nullopt;
+  const std::unique_ptr<image::RowReader> reader = OpenRows(input);
+  if (!reader) return std::nullopt;
+  const std::uint64_t band = filter::StreamedBandBytes(3 * std::uint64_t(reader->Width()),
+                                                       reader->Height(), reach, threads);
+  return band + kStreamBuffers + kJobOverheadBytes;
+}
 
 StreamedFile FilterFileStreamed(const std::string& input, const std::string& output,
                                 const ImageRequest& request, const filter::FilterCodes& codes,
@@ -52,11 +73,10 @@ StreamedFile FilterFileStreamed(const std::string& input, const std::string& out
                                 ImageFormat format, int threads, std::string& lossNote,
                                 std::string& note, int bandRows) {
   StreamedFile file;
-  if (request.selection || input == kStandardStream || output == kStandardStream ||
-      !FormatStreams(format)) {
+  if (input == kStandardStream || output == kStandardStream || !FormatStreams(format)) {
     return file;
   }
-  const std::optional<filter::RowReach> reach = filter::StreamableReach(codes, machine);
+  const std::optional<filter::RowReach> reach = RequestRowReach(request, codes, machine);
   if (!reach) return file;
   std::unique_ptr<image::RowReader> reader = OpenRows(input);
   if (!reader) return file;

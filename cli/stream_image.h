@@ -6,12 +6,14 @@
 // that cannot be made sure of before the first row, the file takes the whole-image road.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cli/failure_text.h"
 #include "cli/image_output.h"
 #include "cli/image_request.h"
 #include "filter/filter_codes.h"
+#include "filter/row_reach.h"
 #include "filter/run_observer.h"
 #include "vm/machine.h"
 
@@ -34,5 +36,18 @@ StreamedFile FilterFileStreamed(const std::string& input, const std::string& out
                                 vm::Machine& machine, filter::RunObserver& windows,
                                 ImageFormat format, int threads, std::string& lossNote,
                                 std::string& note, int bandRows = 0);
+
+// The rows a streamed run of the request's filter keeps around its band, or none when the
+// filter takes the whole image whatever the files (a selection, or reads it cannot bound).
+// The machine's run variables are resolved as a run resolves them.
+std::optional<filter::RowReach> RequestRowReach(const ImageRequest& request,
+                                                const filter::FilterCodes& codes,
+                                                vm::Machine& machine);
+
+// What filtering input into format a band at a time holds at its peak, with reach as
+// RequestRowReach gave it: the band, the readers' and writers' buffers and a job's own;
+// none when the file would take the whole road.
+std::optional<std::uint64_t> StreamedMemoryNeed(const std::string& input, ImageFormat format,
+                                                const filter::RowReach& reach, int threads);
 
 }  // namespace pixmuta::cli
