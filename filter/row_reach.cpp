@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <memory>
 
 #include "filter/pixel_independence.h"
 #include "vm/instruction_table.h"
@@ -14,118 +16,87 @@ using vm::ExecCode;
 using vm::Instruction;
 using vm::ValueRef;
 
-// What a place may hold: nothing known yet, y plus an offset in [lo, hi], or anything.
+// What a place may hold: nothing known yet, or y plus an offset in [lo, hi], either end
+// possibly infinite (anything at all is the whole line).
 struct Offsets {
-  enum Kind { kNone, kRow, kAny } kind = kNone;
+  enum Kind { kNone, kRow } kind = kNone;
   double lo = 0.0;
   double hi = 0.0;
 };
 
-constexpr Offsets kAnyValue{Offsets::kAny, 0.0, 0.0};
+constexpr double kInfinite = std::numeric_limits<double>::infinity();
+constexpr Offsets kAnyValue{Offsets::kRow, -kInfinite, kInfinite};
+// Past the largest reach an end is no use; it is held there so that a range growing round a
+// loop settles.
+constexpr double kBeyond = kMaxRowReach + 1;
+
+double Held(double end, double infinite) {
+  if (end > kBeyond) return infinite > 0 ? kInfinite : kBeyond;
+  if (end < -kBeyond) return infinite < 0 ? -kInfinite : -kBeyond;
+  return end;
+}
+
+Offsets Range(double lo, double hi) {
+  return Offsets{Offsets::kRow, Held(lo, -kInfinite), Held(hi, kInfinite)};
+}
 
 Offsets Joined(const Offsets& a, const Offsets& b) {
   if (a.kind == Offsets::kNone) return b;
   if (b.kind == Offsets::kNone) return a;
-  if (a.kind == Offsets::kAny || b.kind == Offsets::kAny) return kAnyValue;
   return Offsets{Offsets::kRow, std::min(a.lo, b.lo), std::max(a.hi, b.hi)};
 }
 
-// Past the largest reach the range is no use; so it also stops growing round a loop.
 Offsets Shifted(const Offsets& a, double by) {
   if (a.kind != Offsets::kRow) return a;
-  const Offsets shifted{Offsets::kRow, a.lo + by, a.hi + by};
-  if (!(std::fabs(shifted.lo) <= kMaxRowReach && std::fabs(shifted.hi) <= kMaxRowReach)) {
-    return kAnyValue;
-  }
-  return shifted;
+  return Range(a.lo + by, a.hi + by);
+}
+
+// The larger (or smaller) of two values, each y plus an offset in its range.
+Offsets Larger(const Offsets& a, const Offsets& b) {
+  if (a.kind == Offsets::kNone || b.kind == Offsets::kNone) return Offsets{};
+  return Range(std::max(a.lo, b.lo), std::max(a.hi, b.hi));
+}
+Offsets Smaller(const Offsets& a, const Offsets& b) {
+  if (a.kind == Offsets::kNone || b.kind == Offsets::kNone) return Offsets{};
+  return Range(std::min(a.lo, b.lo), std::min(a.hi, b.hi));
+}
+
+bool Bounded(const Offsets& a) {
+  return a.kind == Offsets::kRow && a.lo >= -kMaxRowReach && a.hi <= kMaxRowReach;
 }
 
 bool IsNumberConstant(ValueRef ref) { return vm::TagOf(ref) == vm::kNumConstTag; }
 
 bool IsWorkSlot(int storage) { return storage >= 0 && storage < kNumVarBase; }
 
-// Whether the code writes every work slot it reads before reading it, on every path from
-// its start: then what a slot holds when the code reads it, the code itself put there.
-bool SlotsWrittenBeforeRead(const ExecCode& code) {
-  std::array<StorageSet, vm::kCodeCount> in;
-  std::array<bool, vm::kCodeCount> reached{};
-  in[0].reset();
-  reached[0] = true;
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (int i = 0; i < vm::kCodeCount; ++i) {
-      const Instruction& instruction = code.code[i];
-      if (!reached[i] || instruction.code == 0) continue;
-      StorageSet out = in[i];
-      std::array<int, 2> next{i + 1, -1};
-      if (instruction.code == vm::kIfCode) {
-        next = {instruction.operands[1], instruction.operands[2]};
-      } else if (instruction.code == vm::kGotoCode) {
-        next = {instruction.operands[0], -1};
-      } else if (instruction.code == vm::kInitCode) {
-        const int storage = StorageOf(instruction.operands[0]);
-        if (storage >= 0) out.set(storage);
-      } else {
-        const int result = StorageOf(instruction.result);
-        if (result >= 0) out.set(result);
-        const vm::InstructionRow* row = vm::FindInstruction(instruction.code);
-        if (row != nullptr && row->writtenOperand >= 0) {
-          const int assigned = StorageOf(instruction.operands[row->writtenOperand]);
-          if (assigned >= 0) out.set(assigned);
-        }
-      }
-      for (int target : next) {
-        if (target < 0 || target >= vm::kCodeCount) continue;
-        const StorageSet merged = reached[target] ? (in[target] & out) : out;
-        if (!reached[target] || merged != in[target]) {
-          in[target] = merged;
-          reached[target] = true;
-          changed = true;
-        }
-      }
-    }
-  }
-  for (int i = 0; i < vm::kCodeCount; ++i) {
-    const Instruction& instruction = code.code[i];
-    if (!reached[i] || instruction.code == 0) continue;
-    const vm::InstructionRow* row = vm::FindInstruction(instruction.code);
-    const int assignedAt =
-        row != nullptr && !row->Has(vm::kReadsWritten) ? row->writtenOperand : -1;
-    const int reads = instruction.code == vm::kIfCode             ? 1
-                      : (instruction.code & vm::kControlBit) != 0 ? 0
-                                                                  : vm::kOperandCount;
-    for (int k = 0; k < reads; ++k) {
-      // An operand position left empty holds 0, which names no slot in use.
-      if (k == assignedAt || instruction.operands[k] == 0) continue;
-      const int storage = StorageOf(instruction.operands[k]);
-      if (IsWorkSlot(storage) && !in[i].test(storage)) return false;
-    }
-  }
-  return true;
-}
-
 class Follower {
  public:
-  // Follows codes 0 .. last: what the last of them may find in each place, given that it
-  // reads nothing the pixel has not written (the independence analysis holds to that).
-  // ownSlots: the last code writes every work slot before it reads it, so only its own
-  // writes of them count; otherwise every code's do.
-  Follower(const FilterCodes& codes, int last, int yStorage, bool ownSlots)
-      : codes_(codes), last_(last), ownSlots_(ownSlots) {
+  // Follows the three codes: what each may find in each place, given that a code reads
+  // nothing the pixel has not written (the independence analysis holds to that). When every
+  // code writes each work slot before it reads it, each code's slots are places of their
+  // own; otherwise a slot is one place for all three.
+  Follower(const FilterCodes& codes, const RowVariables& rows) : codes_(codes) {
+    ownSlots_ = true;
+    for (const ExecCode& code : codes_) ownSlots_ = ownSlots_ && SlotsWrittenBeforeRead(code);
     // A place none of them writes holds one value for the whole run: a fixed row, not y.
     for (auto& place : places_) place = kAnyValue;
-    for (int c = 0; c <= last_; ++c) {
+    for (int c = 0; c < kChannelCount; ++c) {
       for (const Instruction& instruction : codes_[std::size_t(c)].code) {
         if (instruction.code == 0) continue;
         for (int storage : Written(instruction)) {
-          if (Counts(c, storage)) places_[std::size_t(storage)] = Offsets{};
+          if (storage >= 0) places_[Key(c, storage)] = Offsets{};
         }
       }
     }
-    // y + 0 at the start of every pixel; what the codes store in y joins it.
-    if (yStorage >= 0 && yStorage < kStorageCount) {
-      places_[std::size_t(yStorage)] = Offsets{Offsets::kRow};
-    }
+    // y + 0 at the start of every pixel; what the codes store in y joins it. height is
+    // more than y, bottom no less, whatever the row; top is 0, no more than y.
+    const auto start = [this](int storage, Offsets offsets) {
+      if (storage >= 0 && storage < kStorageCount) places_[std::size_t(storage)] = offsets;
+    };
+    start(rows.height, Range(1, kInfinite));
+    start(rows.bottom, Range(0, kInfinite));
+    start(rows.top, Range(-kInfinite, 0));
+    start(rows.y, Offsets{Offsets::kRow});
   }
 
   // Every place takes what each of its writers may store, until nothing changes; each
@@ -133,14 +104,14 @@ class Follower {
   void Settle() {
     for (bool changed = true; changed;) {
       changed = false;
-      for (int c = 0; c <= last_; ++c) {
+      for (int c = 0; c < kChannelCount; ++c) {
         const ExecCode& code = codes_[std::size_t(c)];
         for (const Instruction& instruction : code.code) {
           if (instruction.code == 0) continue;
-          const Offsets value = Stored(code, instruction);
+          const Offsets value = Stored(c, instruction);
           for (int storage : Written(instruction)) {
-            if (!Counts(c, storage)) continue;
-            Offsets& place = places_[std::size_t(storage)];
+            if (storage < 0) continue;
+            Offsets& place = places_[Key(c, storage)];
             const Offsets wider = Joined(place, value);
             if (wider.kind != place.kind || wider.lo != place.lo || wider.hi != place.hi) {
               place = wider;
@@ -152,33 +123,30 @@ class Follower {
     }
   }
 
-  // The rows the last code's reads reach, added to reach.
-  void Reach(RowReach& reach) const {
-    {
-      for (const Instruction& instruction : codes_[std::size_t(last_)].code) {
+  // The rows the codes' reads reach.
+  RowReach Reach() const {
+    RowReach reach;
+    reach.bounded = true;
+    for (int c = 0; c < kChannelCount; ++c) {
+      for (const Instruction& instruction : codes_[std::size_t(c)].code) {
         const vm::InstructionRow* row = vm::FindInstruction(instruction.code);
         if (row == nullptr || !row->Has(vm::kReadsPixels)) continue;
-        if (instruction.operands[0] == 0 || instruction.operands[1] == 0) {
-          reach = RowReach{};
-          return;
-        }
-        const Offsets rows = Of(instruction.operands[1]);
-        if (rows.kind != Offsets::kRow) {
-          reach = RowReach{};
-          return;
-        }
+        if (instruction.operands[0] == 0 || instruction.operands[1] == 0) return RowReach{};
+        const Offsets rows = Of(c, instruction.operands[1]);
+        if (!Bounded(rows)) return RowReach{};
         // Truncated toward zero, y + d lies in the rows y + floor(d) .. y + ceil(d).
         reach.above = std::max(reach.above, -static_cast<int>(std::floor(rows.lo)));
         reach.below = std::max(reach.below, static_cast<int>(std::ceil(rows.hi)));
       }
     }
+    return reach;
   }
 
  private:
-  // Whether a write of code c to the storage is one the last code may find.
-  bool Counts(int c, int storage) const {
-    if (storage < 0) return false;
-    return c == last_ || !ownSlots_ || !IsWorkSlot(storage);
+  // The place of code c's storage: its own work slot, or the one place of a variable.
+  std::size_t Key(int c, int storage) const {
+    if (ownSlots_ && IsWorkSlot(storage)) return std::size_t((c + 1) * kStorageCount + storage);
+    return std::size_t(storage);
   }
 
   // The places an instruction may store into: its result and the operand it assigns.
@@ -197,9 +165,12 @@ class Follower {
     return written;
   }
 
-  Offsets Of(ValueRef ref) const {
+  // A constant c is y plus c - y, which is at most c.
+  Offsets Of(int c, ValueRef ref) const {
     const int storage = StorageOf(ref);
-    if (storage >= 0) return places_[std::size_t(storage)];
+    if (storage >= 0) return places_[Key(c, storage)];
+    double constant = 0.0;
+    if (Constant(codes_[std::size_t(c)], ref, constant)) return Range(-kInfinite, constant);
     return kAnyValue;
   }
 
@@ -212,42 +183,48 @@ class Follower {
   }
 
   // What the instruction stores, as far as the rows go.
-  Offsets Stored(const ExecCode& code, const Instruction& instruction) const {
+  Offsets Stored(int c, const Instruction& instruction) const {
+    const ExecCode& code = codes_[std::size_t(c)];
     const ValueRef a = instruction.operands[0];
     const ValueRef b = instruction.operands[1];
     double constant = 0.0;
     switch (instruction.code) {
       case vm::kAddCode:
-        if (Constant(code, b, constant)) return Shifted(Of(a), constant);
-        if (Constant(code, a, constant)) return Shifted(Of(b), constant);
+        if (Constant(code, b, constant)) return Shifted(Of(c, a), constant);
+        if (Constant(code, a, constant)) return Shifted(Of(c, b), constant);
         return kAnyValue;
       case vm::kSubCode:
-        if (Constant(code, b, constant)) return Shifted(Of(a), -constant);
+        if (Constant(code, b, constant)) return Shifted(Of(c, a), -constant);
         return kAnyValue;
       case vm::kAssignCode:
-      case vm::kUnaryPlusCode: return Of(b);
-      case vm::kCopyNumCode: return Of(a);
+      case vm::kUnaryPlusCode: return Of(c, b);
+      case vm::kCopyNumCode: return Of(c, a);
+      case vm::kMaxCode:
+      case vm::kMinCode: {
+        Offsets value = Of(c, a);
+        for (int k = 1; k < 5 && instruction.operands[k] != 0; ++k) {
+          const Offsets next = Of(c, instruction.operands[k]);
+          value = instruction.code == vm::kMaxCode ? Larger(value, next) : Smaller(value, next);
+        }
+        return value;
+      }
       default: return kAnyValue;
     }
   }
 
   const FilterCodes& codes_;
-  const int last_;
-  const bool ownSlots_;
-  std::array<Offsets, kStorageCount> places_;
+  bool ownSlots_ = false;
+  // The variables, then each code's own work slots.
+  std::array<Offsets, (kChannelCount + 1) * kStorageCount> places_;
 };
 
 }  // namespace
 
-RowReach AnalyseRowReach(const FilterCodes& codes, int yStorage) {
-  RowReach reach;
-  reach.bounded = true;
-  for (int c = kRedChannel; c <= kBlueChannel && reach.bounded; ++c) {
-    Follower follower(codes, c, yStorage, SlotsWrittenBeforeRead(codes[std::size_t(c)]));
-    follower.Settle();
-    follower.Reach(reach);
-  }
-  return reach;
+RowReach AnalyseRowReach(const FilterCodes& codes, const RowVariables& rows) {
+  // The places are too many for a thread's stack.
+  const auto follower = std::make_unique<Follower>(codes, rows);
+  follower->Settle();
+  return follower->Reach();
 }
 
 }  // namespace pixmuta::filter

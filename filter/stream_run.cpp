@@ -103,8 +103,22 @@ std::uint64_t StreamedBandBytes(std::uint64_t rowBytes, int height, const RowRea
 std::optional<RowReach> StreamableReach(const FilterCodes& codes, vm::Machine& machine) {
   RunVariables vars;
   ResolveRunVariables(machine, vars);
-  if (!AnalyseIndependence(codes, PerPixelStorage(machine, vars)).independent) return std::nullopt;
-  const RowReach reach = AnalyseRowReach(codes, StorageOfVariable(machine, vars.y));
+  // The run's own variables hold integers no larger than an image's side.
+  StorageSet small;
+  for (const double* variable : {vars.x, vars.y, vars.r, vars.g, vars.b, vars.width, vars.height,
+                                 vars.left, vars.right, vars.top, vars.bottom}) {
+    const int storage = StorageOfVariable(machine, variable);
+    if (storage >= 0) small.set(std::size_t(storage));
+  }
+  if (!AnalyseIndependence(codes, PerPixelStorage(machine, vars), small).independent) {
+    return std::nullopt;
+  }
+  RowVariables rows;
+  rows.y = StorageOfVariable(machine, vars.y);
+  rows.height = StorageOfVariable(machine, vars.height);
+  rows.top = StorageOfVariable(machine, vars.top);
+  rows.bottom = StorageOfVariable(machine, vars.bottom);
+  const RowReach reach = AnalyseRowReach(codes, rows);
   if (!reach.bounded) return std::nullopt;
   return reach;
 }

@@ -45,6 +45,14 @@ const ReachCase kCases[] = {
     {{"a=0, for(i=0, i<3, i++, a=a+R(x,y-i)), a", "g", "b"}, false, 0, 0},
     {{"a=y, for(i=0, i<3, i++, a=a+1), R(x,a)", "g", "b"}, false, 0, 0},  // grows round the loop
     {{"a=if(r>9, y+1, 3), R(x,a)", "g", "b"}, false, 0, 0},
+    // Positions kept inside the image.
+    {{"R(x,max(y-1,0))", "G(x,min(y+1,height-1))", "B(x,min(y+2,bottom))"}, true, 1, 2},
+    {{"o=max(y-1,top), p=min(y+1,height-1), R(x,o)+R(x,p)", "g", "b"}, true, 1, 1},
+    {{"R(x,max(y-1,9))", "g", "b"}, true, 1, 9},
+    {{"R(x,max(y-1,300))", "g", "b"}, false, 0, 0},      // row 300 for every row above it
+    {{"R(x,min(y+1,5))", "g", "b"}, false, 0, 0},        // row 5 for every row below it
+    {{"R(x,min(y+1,height-9))", "g", "b"}, true, 8, 1},  // height-9 is never 9 rows above
+    {{"R(x,max(y,height))", "g", "b"}, false, 0, 0},
 };
 // clang-format on
 
@@ -52,13 +60,21 @@ RowReach Analyse(const testing::FilterCase& filter) {
   auto machine = std::make_unique<vm::Machine>();
   testing::Define(*machine);
   char errorText[vm::kErrorTextSize];
-  const vm::ValueRef y = vm::FindNumVar(*machine, "y", errorText);
-  EXPECT_NE(y, 0);
+  RowVariables rows;
+  const auto storage = [&](const char* name) {
+    const vm::ValueRef ref = vm::FindNumVar(*machine, name, errorText);
+    EXPECT_NE(ref, 0) << name;
+    return StorageOf(ref);
+  };
+  rows.y = storage("y");
+  rows.height = storage("height");
+  rows.top = storage("top");
+  rows.bottom = storage("bottom");
   auto codes = std::make_unique<FilterCodes>();
   char message[kCompileMessageSize] = {};
   EXPECT_NE(CompileFilter(*machine, {filter.red, filter.green, filter.blue}, *codes, message), 0)
       << message;
-  return AnalyseRowReach(*codes, StorageOf(y));
+  return AnalyseRowReach(*codes, rows);
 }
 
 TEST(RowReach, BoundsTheRowsAFilterReadsOrRefuses) {
@@ -73,15 +89,51 @@ TEST(RowReach, BoundsTheRowsAFilterReadsOrRefuses) {
   }
 }
 
+// Sums and differences, max and min of the run's own variables and small constants cannot
+// fail, so what the red code computes from them the green and blue codes may read in every
+// pixel; without the run's variables named, the analysis cannot tell.
+TEST(PixelIndependence, SumsOfTheRunsVariablesCannotFail) {
+  const testing::FilterCase cases[] = {
+      {"l=x-1, R(l,y)", "l", "b"},
+      {"l=max(x-1,0), m=min(x+1,width-1), o=max(y-1,top), p=min(y+1,height-1), R(l,o)", "G(m,p)+l",
+       "B(x,o)+p"},
+  };
+  // A variable no code writes but the run does not set either may hold anything.
+  const testing::FilterCase unbounded = {"l=x-k, R(l,y)", "l", "b"};
+  for (const testing::FilterCase& filter : cases) {
+    auto machine = std::make_unique<vm::Machine>();
+    testing::Define(*machine);
+    char errorText[vm::kErrorTextSize];
+    StorageSet perPixel;
+    StorageSet small;
+    for (const char* name : {"x", "y", "r", "g", "b"}) {
+      perPixel.set(StorageOf(vm::FindNumVar(*machine, name, errorText)));
+    }
+    for (const char* name : {"x", "y", "width", "height", "left", "right", "top", "bottom"}) {
+      small.set(StorageOf(vm::FindNumVar(*machine, name, errorText)));
+    }
+    auto codes = std::make_unique<FilterCodes>();
+    char message[kCompileMessageSize] = {};
+    ASSERT_NE(CompileFilter(*machine, {filter.red, filter.green, filter.blue}, *codes, message), 0)
+        << message;
+    EXPECT_FALSE(AnalyseIndependence(*codes, perPixel).independent) << filter.red;
+    EXPECT_TRUE(AnalyseIndependence(*codes, perPixel, small).independent) << filter.red;
+    ASSERT_NE(
+        CompileFilter(*machine, {unbounded.red, unbounded.green, unbounded.blue}, *codes, message),
+        0);
+    EXPECT_FALSE(AnalyseIndependence(*codes, perPixel, small).independent);
+  }
+}
+
 TEST(RowReach, WithoutAVariableYNothingIsBoundedButTheOwnPixel) {
   auto machine = std::make_unique<vm::Machine>();
   testing::Define(*machine);
   auto codes = std::make_unique<FilterCodes>();
   char message[kCompileMessageSize] = {};
   ASSERT_NE(CompileFilter(*machine, {"R(x,y+1)", "255-g", "b"}, *codes, message), 0) << message;
-  EXPECT_FALSE(AnalyseRowReach(*codes, -1).bounded);
+  EXPECT_FALSE(AnalyseRowReach(*codes, RowVariables{}).bounded);
   ASSERT_NE(CompileFilter(*machine, {"r", "255-g", "b"}, *codes, message), 0) << message;
-  EXPECT_TRUE(AnalyseRowReach(*codes, -1).bounded);
+  EXPECT_TRUE(AnalyseRowReach(*codes, RowVariables{}).bounded);
 }
 
 }  // namespace

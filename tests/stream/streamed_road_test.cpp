@@ -22,6 +22,10 @@ const Filter kFilters[] = {
     {"(R(x-1,y-1)+R(x,y-1)+R(x+1,y-1)+R(x-1,y)+r+R(x+1,y)+R(x-1,y+1)+R(x,y+1)+R(x+1,y+1))/9",
      "(G(x,y-1)+2*g+G(x,y+1))/4", "(B(x,y-3)+B(x,y+3))/2"},
     {"a=y, R(x,a-2)", "c=y+1, G(x,c)", "if(x>1, B(x,y-1), B(x,y+1))"},
+    {"l=max(x-1,0), m=min(x+1,width-1), o=max(y-1,0), p=min(y+1,height-1), "
+     "(R(l,o)+R(x,o)+R(m,o)+R(l,y)+r+R(m,y)+R(l,p)+R(x,p)+R(m,p))/9",
+     "(G(l,o)+G(x,p))/2", "B(x,min(y+2,bottom))+B(x,max(y-2,top))"},  // positions kept inside
+    {"a=y-2, R(x,a)", "a", "G(x,a+3)"},  // computed in red, read by green and blue
     {"1/(x-2)", "g", "sqrt(y-3)"},              // failures with their messages
     {"R(x+0.5,y-0.5)", "G(x,y+0.9)", "x*y+width-height"},
 };
@@ -142,10 +146,10 @@ TEST(StreamedRoad, LeavesToTheWholeRoadWhatItCannotProve) {
     ImageFormat format;
     bool select;
   } cases[] = {
-      {{"R(x,0)", "g", "b"}, &input, ImageFormat::kPpm, false},           // a fixed row
-      {{"R(x,height-1-y)", "g", "b"}, &input, ImageFormat::kPpm, false},  // a mirror
-      {{"t=t+r, t", "g", "b"}, &input, ImageFormat::kPpm, false},         // carried along
-      {{"a=y-2, R(x,a)", "a", "b"}, &input, ImageFormat::kPpm, false},    // y-2 may fail first
+      {{"R(x,0)", "g", "b"}, &input, ImageFormat::kPpm, false},                // a fixed row
+      {{"R(x,height-1-y)", "g", "b"}, &input, ImageFormat::kPpm, false},       // a mirror
+      {{"t=t+r, t", "g", "b"}, &input, ImageFormat::kPpm, false},              // carried along
+      {{"q=1/x, a=y-2, R(x,a)", "a", "b"}, &input, ImageFormat::kPpm, false},  // 1/x may fail first
       {{"rand()*255", "g", "b"}, &input, ImageFormat::kPpm, false},
       {{"255-r", "g", "b"}, &input, ImageFormat::kPpm, true},       // a selection
       {{"255-r", "g", "b"}, &input, ImageFormat::kWebp, false},     // a format that does not stream
