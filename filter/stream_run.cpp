@@ -11,6 +11,7 @@
 #include "filter/parallel_run.h"
 #include "filter/pixel_independence.h"
 #include "filter/progress_percent.h"
+#include "filter/row_prefetch.h"
 #include "filter/run_variables.h"
 #include "filter/thread_count.h"
 #include "image/pixel_view.h"
@@ -148,6 +149,16 @@ StreamedRun RunFilterStreamed(const FilterCodes& codes, const RowReach& reach, v
   const int resolvedThreads = ResolveThreadCount(threads);
   if (bandRows <= 0) bandRows = BandRows(3 * std::uint64_t(width), height, resolvedThreads);
   bandRows = std::min(bandRows, height);
+  // With threads to spare, the rows are read ahead and written behind on threads of their
+  // own, while the workers evaluate.
+  std::unique_ptr<PrefetchedRows> readAhead;
+  std::unique_ptr<DeferredRows> writeBehind;
+  if (resolvedThreads > 1) {
+    readAhead = std::make_unique<PrefetchedRows>(reader, bandRows);
+    writeBehind = std::make_unique<DeferredRows>(writer, width, bandRows);
+  }
+  image::RowReader& in = readAhead ? static_cast<image::RowReader&>(*readAhead) : reader;
+  image::RowWriter& out = writeBehind ? static_cast<image::RowWriter&>(*writeBehind) : writer;
   RowBand source(width, height, bandRows + reach.above + reach.below);
   RowBand target(width, height, bandRows);
 
@@ -161,7 +172,7 @@ StreamedRun RunFilterStreamed(const FilterCodes& codes, const RowReach& reach, v
       source.StartAt(std::max(0, top - reach.above));
       const int lastNeeded = std::min(height - 1, bottom + reach.below);
       while (source.end() <= lastNeeded) {
-        if (!reader.ReadRow(source.Append())) {
+        if (!in.ReadRow(source.Append())) {
           outcome.readFailed = true;
           break;
         }
@@ -203,7 +214,7 @@ StreamedRun RunFilterStreamed(const FilterCodes& codes, const RowReach& reach, v
         if (outcome.stopped) break;
       }
       for (int y = top; y <= bottom && !outcome.writeFailed; ++y) {
-        if (!writer.WriteRow(to.Row(y), problem)) {
+        if (!out.WriteRow(to.Row(y), problem)) {
           outcome.writeFailed = true;
           outcome.problem = problem;
         }
@@ -211,7 +222,7 @@ StreamedRun RunFilterStreamed(const FilterCodes& codes, const RowReach& reach, v
     }
   }
   if (outcome.stopped || outcome.readFailed) return outcome;
-  if (!outcome.writeFailed && !writer.Finish(problem)) {
+  if (!outcome.writeFailed && !out.Finish(problem)) {
     outcome.writeFailed = true;
     outcome.problem = problem;
   }

@@ -40,7 +40,8 @@ class BmpRowReader final : public RowReader {
     bandRows_ = static_cast<int>(std::max<std::size_t>(1, kBandBytes / layout.stride));
     bandRows_ = std::min(bandRows_, layout.height);
     band_.resize(std::size_t(bandRows_) * layout.stride);
-    padding_.reserve((layout.stride - 3 * std::size_t(layout.width)) * std::size_t(layout.height));
+    // Sized once: the writer reads a row's padding while later rows' are still being read.
+    padding_.resize((layout.stride - 3 * std::size_t(layout.width)) * std::size_t(layout.height));
     frame_.padding = &padding_;
   }
 
@@ -60,7 +61,8 @@ class BmpRowReader final : public RowReader {
     const std::uint8_t* from = band_.data() + std::size_t(stored) * layout_.stride;
     const std::size_t bytes = 3 * std::size_t(layout_.width);
     std::copy(from, from + bytes, row);
-    padding_.insert(padding_.end(), from + bytes, from + layout_.stride);
+    const std::size_t pad = layout_.stride - bytes;
+    std::copy(from + bytes, from + layout_.stride, padding_.begin() + std::ptrdiff_t(pad * next_));
     ++next_;
     return true;
   }
