@@ -14,6 +14,7 @@
 #include "image/bmp_stream.h"
 #include "image/messages.h"
 #include "image/open_image.h"
+#include "image/png_stream.h"
 #include "image/pnm_stream.h"
 #include "image/replace_file.h"
 
@@ -37,12 +38,14 @@ std::unique_ptr<image::RowWriter> NewWriter(ImageFormat format, const image::Row
     case ImageFormat::kPpm: return image::NewPnmRowWriter(width, height, false, sink);
     case ImageFormat::kPgm: return image::NewPnmRowWriter(width, height, true, sink);
     case ImageFormat::kBmp: return image::NewBmpRowWriter(width, height, reader.Frame(), sink);
+    case ImageFormat::kPng: return image::NewPngRowWriter(width, height, sink);
     default: return nullptr;
   }
 }
 
 bool FormatStreams(ImageFormat format) {
-  return format == ImageFormat::kPpm || format == ImageFormat::kPgm || format == ImageFormat::kBmp;
+  return format == ImageFormat::kPpm || format == ImageFormat::kPgm ||
+         format == ImageFormat::kBmp || format == ImageFormat::kPng;
 }
 
 // The pieces a reader reads and the buffer of the file written, at most.

@@ -79,8 +79,11 @@ void CompareRoads(const pixmuta::testing::TempDir& dir, const std::filesystem::p
                   const std::string& what) {
   for (const Filter& filter : kFilters) {
     for (const auto& band : kBands) {
-      for (ImageFormat format : {ImageFormat::kPpm, ImageFormat::kPgm, ImageFormat::kBmp}) {
+      for (ImageFormat format :
+           {ImageFormat::kPpm, ImageFormat::kPgm, ImageFormat::kBmp, ImageFormat::kPng}) {
         for (bool strict : {false, true}) {
+          // --strict changes what is told, not the rows: one band of each kind is enough.
+          if (strict && band.bandRows != 2) continue;
           SCOPED_TRACE(Describe(filter) + " on " + what + ", " + std::to_string(band.threads) +
                        " threads, " + std::to_string(band.bandRows) + " rows a band, " +
                        FormatExtension(format) + (strict ? ", strict" : ""));
