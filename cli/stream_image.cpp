@@ -12,6 +12,7 @@
 #include "filter/run_failures.h"
 #include "filter/stream_run.h"
 #include "image/bmp_stream.h"
+#include "image/jpeg_stream.h"
 #include "image/messages.h"
 #include "image/open_image.h"
 #include "image/png_stream.h"
@@ -31,7 +32,7 @@ std::unique_ptr<image::RowReader> OpenRows(const std::string& input) {
 }
 
 std::unique_ptr<image::RowWriter> NewWriter(ImageFormat format, const image::RowReader& reader,
-                                            image::ByteSink& sink) {
+                                            int jpegQuality, image::ByteSink& sink) {
   const int width = reader.Width();
   const int height = reader.Height();
   switch (format) {
@@ -39,13 +40,14 @@ std::unique_ptr<image::RowWriter> NewWriter(ImageFormat format, const image::Row
     case ImageFormat::kPgm: return image::NewPnmRowWriter(width, height, true, sink);
     case ImageFormat::kBmp: return image::NewBmpRowWriter(width, height, reader.Frame(), sink);
     case ImageFormat::kPng: return image::NewPngRowWriter(width, height, sink);
+    case ImageFormat::kJpeg: return image::NewJpegRowWriter(width, height, jpegQuality, sink);
     default: return nullptr;
   }
 }
 
 bool FormatStreams(ImageFormat format) {
   return format == ImageFormat::kPpm || format == ImageFormat::kPgm ||
-         format == ImageFormat::kBmp || format == ImageFormat::kPng;
+         format == ImageFormat::kBmp || format == ImageFormat::kPng || format == ImageFormat::kJpeg;
 }
 
 // The pieces a reader reads and the buffer of the file written, at most.
@@ -86,7 +88,8 @@ StreamedFile FilterFileStreamed(const std::string& input, const std::string& out
   image::FileReplacement replacement;
   std::error_code why;
   if (!replacement.Begin(PathArgument(output), why)) return file;
-  std::unique_ptr<image::RowWriter> writer = NewWriter(format, *reader, replacement);
+  std::unique_ptr<image::RowWriter> writer =
+      NewWriter(format, *reader, JpegQuality(request.quality), replacement);
   if (!writer) return file;
 
   file.streamed = true;

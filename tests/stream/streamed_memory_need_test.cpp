@@ -41,7 +41,7 @@ TEST(StreamedMemoryNeed, IsTheBandForAFileThatStreams) {
 
   // Not streamed: a format that does not, a filter that reads the whole image, a
   // selection.
-  EXPECT_FALSE(StreamedMemoryNeed(input, ImageFormat::kJpeg, *blur, 4));
+  EXPECT_FALSE(StreamedMemoryNeed(input, ImageFormat::kWebp, *blur, 4));
   EXPECT_FALSE(ReachOf({"R(x,height-1-y)", "g", "b"}));
   ImageRequest selected = FilterRequest({"255-r", "g", "b"}, false, 1);
   selected.selection = image::SelectionRect{0, 0, 9, 9};

@@ -79,8 +79,8 @@ void CompareRoads(const pixmuta::testing::TempDir& dir, const std::filesystem::p
                   const std::string& what) {
   for (const Filter& filter : kFilters) {
     for (const auto& band : kBands) {
-      for (ImageFormat format :
-           {ImageFormat::kPpm, ImageFormat::kPgm, ImageFormat::kBmp, ImageFormat::kPng}) {
+      for (ImageFormat format : {ImageFormat::kPpm, ImageFormat::kPgm, ImageFormat::kBmp,
+                                 ImageFormat::kPng, ImageFormat::kJpeg}) {
         for (bool strict : {false, true}) {
           // --strict changes what is told, not the rows: one band of each kind is enough.
           if (strict && band.bandRows != 2) continue;
@@ -92,7 +92,8 @@ void CompareRoads(const pixmuta::testing::TempDir& dir, const std::filesystem::p
           const auto streamedOut = dir / (std::string("streamed") + extension);
           std::filesystem::remove(wholeOut);
           std::filesystem::remove(streamedOut);
-          const ImageRequest request = FilterRequest(filter, strict, band.threads);
+          ImageRequest request = FilterRequest(filter, strict, band.threads);
+          if (format == ImageFormat::kJpeg && strict) request.quality = 92;
           const RoadOutcome whole = WholeRoad(request, input, wholeOut, format);
           const RoadOutcome streamed =
               StreamedRoad(request, input, streamedOut, format, band.bandRows);
