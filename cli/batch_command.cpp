@@ -168,7 +168,10 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
                                             : FilterToBytes(file.input, request, *compiled.codes,
                                                             machine, windows, formats[i], threads,
                                                             bytes, failure, lossNote, failedPixels);
-    if (streamed.streamed) failure = streamed.failure;
+    if (streamed.streamed) {
+      failure = streamed.failure;
+      ReturnFreedMemory();
+    }
     if (!lossNote.empty()) note(file, lossNote);
     if (filtered && !failedPixels.empty()) note(file, failedPixels);
     if (!filtered || (streamed.streamed && !streamed.written)) {

@@ -1,6 +1,10 @@
 #include "cli/stream_image.h"
 
 #include <atomic>
+#include <cstdlib>  // and with it the C library's own definitions
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <optional>
 
@@ -12,6 +16,7 @@
 #include "filter/run_failures.h"
 #include "filter/stream_run.h"
 #include "image/bmp_stream.h"
+#include "image/claimed_size.h"
 #include "image/jpeg_stream.h"
 #include "image/messages.h"
 #include "image/open_image.h"
@@ -26,6 +31,8 @@ namespace {
 // other file, which the whole road opens (or refuses) as ever.
 std::unique_ptr<image::RowReader> OpenRows(const std::string& input) {
   const std::filesystem::path path = PathArgument(input);
+  // A PNG is known by its first bytes whatever its name, as the whole road knows it.
+  if (auto png = image::OpenPngRows(path)) return png;
   if (image::HasPnmName(path)) return image::OpenPnmRows(path);
   if (image::HasBmpName(path)) return image::OpenBmpRows(path);
   return nullptr;
@@ -65,6 +72,16 @@ std::optional<filter::RowReach> RequestRowReach(const ImageRequest& request,
 std::optional<std::uint64_t> StreamedMemoryNeed(const std::string& input, ImageFormat format,
                                                 const filter::RowReach& reach, int threads) {
   if (input == kStandardStream || !FormatStreams(format)) return std::nullopt;
+  // A PNG's header tells its size without its rows being decoded; its file is held.
+  const std::optional<image::ClaimedImage> claim = image::ReadClaimedImage(PathArgument(input));
+  if (claim && claim->format == image::ClaimedImage::Format::kPng) {
+    if (claim->interlaced || claim->width > INT32_MAX || claim->height > INT32_MAX) {
+      return std::nullopt;
+    }
+    const std::uint64_t band = filter::StreamedBandBytes(
+        3 * claim->width, static_cast<int>(claim->height), reach, threads);
+    return band + claim->fileBytes + kStreamBuffers + kJobOverheadBytes;
+  }
   const std::unique_ptr<image::RowReader> reader = OpenRows(input);
   if (!reader) return std::nullopt;
   const std::uint64_t band = filter::StreamedBandBytes(3 * std::uint64_t(reader->Width()),
@@ -130,6 +147,12 @@ StreamedFile FilterFileStreamed(const std::string& input, const std::string& out
   }
   file.written = true;
   return file;
+}
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace pixmuta::cli

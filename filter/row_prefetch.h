@@ -30,6 +30,7 @@ class PrefetchedRows final : public image::RowReader {
   image::ImageLosses Losses() const override { return reader_.Losses(); }
   image::BmpFrame Frame() const override { return reader_.Frame(); }
   bool ReadRow(std::uint8_t* row) override;
+  bool Finished() override { return reader_.Finished(); }
 
  private:
   struct Piece {

@@ -221,6 +221,7 @@ StreamedRun RunFilterStreamed(const FilterCodes& codes, const RowReach& reach, v
       }
     }
   }
+  if (!outcome.stopped && !outcome.readFailed && !in.Finished()) outcome.readFailed = true;
   if (outcome.stopped || outcome.readFailed) return outcome;
   if (!outcome.writeFailed && !out.Finish(problem)) {
     outcome.writeFailed = true;

@@ -46,6 +46,9 @@ class RowReader {
   // Fills the next row. false when the file cannot give it (it ended, or a read failed);
   // no further row is read.
   virtual bool ReadRow(std::uint8_t* row) = 0;
+  // After the last row: whether the file proved sound to its end, as the whole-file
+  // decoder finds it (what follows the rows may still be damaged).
+  virtual bool Finished() { return true; }
 };
 
 // Where an encoder's bytes go as they are made.

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "cli/png_fixture.h"
 #include "stream_fixture.h"
 #include "support/temp_dir.h"
 
@@ -135,12 +136,82 @@ TEST(StreamedRoad, GivesWhatTheWholeRoadGivesForBmp) {
   }
 }
 
+// A PNG of the layout with samples in a pattern, some of them transparent where it has alpha.
+std::string PatternPng(int colourType, int depth, int width, int height, bool interlaced) {
+  PngLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.colourType = colourType;
+  layout.depth = depth;
+  layout.interlaced = interlaced;
+  const int channels = colourType == 6 ? 4 : colourType == 2 ? 3 : colourType == 4 ? 2 : 1;
+  const unsigned top = (1u << depth) - 1;
+  for (int i = 0; i < width * height * channels; ++i) {
+    layout.samples.push_back(static_cast<unsigned>(i * 2654435761u >> 7) % (top + 1));
+  }
+  if (colourType == 3) {
+    for (unsigned entry = 0; entry <= top; ++entry) {
+      layout.palette.insert(layout.palette.end(), {std::uint8_t(entry * 37),
+                                                   std::uint8_t(entry * 91), std::uint8_t(entry)});
+    }
+  }
+  return MakePng(layout);
+}
+
+TEST(StreamedRoad, GivesWhatTheWholeRoadGivesForPng) {
+  pixmuta::testing::TempDir dir;
+  const struct {
+    const char* what;
+    int colourType;
+    int depth;
+  } kinds[] = {{"RGB", 2, 8}, {"RGBA", 6, 8}, {"grey of 16 bits", 0, 16}, {"a palette", 3, 4}};
+  for (const auto& kind : kinds) {
+    for (const Size& size : {Size{1, 1}, Size{5, 23}}) {
+      const std::string png =
+          PatternPng(kind.colourType, kind.depth, size.width, size.height, false);
+      ASSERT_FALSE(png.empty());
+      // Its name says nothing: the bytes tell a PNG.
+      const auto input = dir.Write("in.img", png);
+      CompareRoads(dir, input, std::string("a PNG, ") + kind.what + ", " + SizeText(size));
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+// A PNG damaged after its rows is found so only once the streamed road has run its rows:
+// it fails as the whole road does, with the same message, and writes nothing, though it has
+// shown its progress on the way and its machine has run.
+TEST(StreamedRoad, FailsAsTheWholeRoadOnAPngDamagedAfterItsRows) {
+  pixmuta::testing::TempDir dir;
+  std::string damaged = PatternPng(2, 8, 5, 23, false);
+  damaged[damaged.size() - 1] = static_cast<char>(damaged[damaged.size() - 1] ^ 0x55);
+  const auto input = dir.Write("damaged.png", damaged);
+  for (const auto& band : kBands) {
+    for (ImageFormat format : {ImageFormat::kPpm, ImageFormat::kBmp, ImageFormat::kPng}) {
+      const ImageRequest request = FilterRequest({"255-r", "R(x,y-1)", "b"}, false, band.threads);
+      const auto wholeOut = dir / (std::string("whole") + FormatExtension(format));
+      const auto streamedOut = dir / (std::string("streamed") + FormatExtension(format));
+      const RoadOutcome whole = WholeRoad(request, input, wholeOut, format);
+      const RoadOutcome streamed = StreamedRoad(request, input, streamedOut, format, band.bandRows);
+      EXPECT_TRUE(streamed.streamed);
+      EXPECT_FALSE(whole.filtered);
+      EXPECT_FALSE(streamed.filtered);
+      EXPECT_EQ(whole.failure.text, streamed.failure.text);
+      EXPECT_NE(whole.failure.text.find("CRC"), std::string::npos) << whole.failure.text;
+      EXPECT_EQ(whole.lossNote, streamed.lossNote);
+      EXPECT_EQ(whole.note, streamed.note);
+      EXPECT_FALSE(streamed.outputExists);
+    }
+  }
+}
+
 // Each of these takes the whole road, and the streamed one leaves nothing behind.
 TEST(StreamedRoad, LeavesToTheWholeRoadWhatItCannotProve) {
   pixmuta::testing::TempDir dir;
   const auto input = dir.Write("in.ppm", PnmFile({"P6", 255}, 4, 6));
   const auto misnamed = dir.Write("in.pnm", PnmFile({"P6", 255}, 4, 6));
   const auto shortFile = dir.Write("short.ppm", std::string("P6\n4 6\n255\nabc"));
+  const auto interlaced = dir.Write("interlaced.png", PatternPng(2, 8, 4, 6, true));
   BmpShape eightBits{"8 bits"};
   eightBits.bits = 8;
   const auto palette = dir.Write("palette.bmp", BmpFile(eightBits, 4, 6));
@@ -176,7 +247,7 @@ TEST(StreamedRoad, LeavesToTheWholeRoadWhatItCannotProve) {
       (void)entry;
       ++files;
     }
-    EXPECT_EQ(files, 4);  // the inputs alone: no file of a save begun and left
+    EXPECT_EQ(files, 5);  // the inputs alone: no file of a save begun and left
   }
 }
 
