@@ -33,6 +33,7 @@ std::unique_ptr<image::RowReader> OpenRows(const std::string& input) {
   const std::filesystem::path path = PathArgument(input);
   // A PNG is known by its first bytes whatever its name, as the whole road knows it.
   if (auto png = image::OpenPngRows(path)) return png;
+  if (auto jpeg = image::OpenJpegRows(path)) return jpeg;
   if (image::HasPnmName(path)) return image::OpenPnmRows(path);
   if (image::HasBmpName(path)) return image::OpenBmpRows(path);
   return nullptr;
@@ -82,6 +83,8 @@ std::optional<std::uint64_t> StreamedMemoryNeed(const std::string& input, ImageF
         3 * claim->width, static_cast<int>(claim->height), reach, threads);
     return band + claim->fileBytes + kStreamBuffers + kJobOverheadBytes;
   }
+  // A JPEG's decoder may hold its coefficients, which the whole road's need counts.
+  if (claim && claim->format == image::ClaimedImage::Format::kJpeg) return std::nullopt;
   const std::unique_ptr<image::RowReader> reader = OpenRows(input);
   if (!reader) return std::nullopt;
   const std::uint64_t band = filter::StreamedBandBytes(3 * std::uint64_t(reader->Width()),

@@ -16,6 +16,11 @@ namespace pixmuta::image {
 // after the rows (a damaged chunk after the image data) is told by Finished.
 std::unique_ptr<RowReader> OpenPngRows(const std::filesystem::path& path);
 
+// The same for a JPEG that is not progressive (whose decoder keeps every coefficient) and
+// that its EXIF orientation leaves as it is (one it turns is decoded whole): DecodeJpeg on a
+// thread of its own, its rows handed on.
+std::unique_ptr<RowReader> OpenJpegRows(const std::filesystem::path& path);
+
 // A writer of an image of width x height; nullptr in a build that writes PNG otherwise, or
 // when memory is short.
 std::unique_ptr<RowWriter> NewPngRowWriter(int width, int height, ByteSink& sink);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "cli/jpeg_fixture.h"
 #include "cli/png_fixture.h"
 #include "stream_fixture.h"
 #include "support/temp_dir.h"
@@ -178,6 +179,33 @@ TEST(StreamedRoad, GivesWhatTheWholeRoadGivesForPng) {
   }
 }
 
+TEST(StreamedRoad, GivesWhatTheWholeRoadGivesForJpeg) {
+  pixmuta::testing::TempDir dir;
+  const struct {
+    const char* what;
+    int components;
+    bool progressive;
+    int restartInterval;
+  } kinds[] = {
+      {"colour", 3, false, 0}, {"grey", 1, false, 0}, {"with restart markers", 3, false, 2}};
+  for (const auto& kind : kinds) {
+    for (const Size& size : {Size{1, 1}, Size{6, 1}, Size{13, 37}}) {
+      JpegLayout layout;
+      layout.width = size.width;
+      layout.height = size.height;
+      layout.components = kind.components;
+      layout.progressive = kind.progressive;
+      layout.restartInterval = kind.restartInterval;
+      for (int i = 0; i < size.width * size.height * kind.components; ++i) {
+        layout.samples.push_back(static_cast<std::uint8_t>(i * 2654435761u >> 9));
+      }
+      const auto input = dir.Write("in.img", MakeJpeg(layout));
+      CompareRoads(dir, input, std::string("a JPEG, ") + kind.what + ", " + SizeText(size));
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
 // A PNG damaged after its rows is found so only once the streamed road has run its rows:
 // it fails as the whole road does, with the same message, and writes nothing, though it has
 // shown its progress on the way and its machine has run.
@@ -212,6 +240,15 @@ TEST(StreamedRoad, LeavesToTheWholeRoadWhatItCannotProve) {
   const auto misnamed = dir.Write("in.pnm", PnmFile({"P6", 255}, 4, 6));
   const auto shortFile = dir.Write("short.ppm", std::string("P6\n4 6\n255\nabc"));
   const auto interlaced = dir.Write("interlaced.png", PatternPng(2, 8, 4, 6, true));
+  JpegLayout turnedLayout;
+  turnedLayout.width = 4;
+  turnedLayout.height = 6;
+  turnedLayout.samples.assign(4 * 6 * 3, 99);
+  turnedLayout.app1 = ExifWithOrientation(6);
+  const auto turned = dir.Write("turned.jpg", MakeJpeg(turnedLayout));
+  turnedLayout.app1.clear();
+  turnedLayout.progressive = true;
+  const auto progressive = dir.Write("progressive.jpg", MakeJpeg(turnedLayout));
   BmpShape eightBits{"8 bits"};
   eightBits.bits = 8;
   const auto palette = dir.Write("palette.bmp", BmpFile(eightBits, 4, 6));
@@ -247,7 +284,7 @@ TEST(StreamedRoad, LeavesToTheWholeRoadWhatItCannotProve) {
       (void)entry;
       ++files;
     }
-    EXPECT_EQ(files, 5);  // the inputs alone: no file of a save begun and left
+    EXPECT_EQ(files, 7);  // the inputs alone: no file of a save begun and left
   }
 }
 

@@ -1,19 +1,24 @@
-// PNG files read a row at a time: the whole-file decoder (DecodePng) runs on a thread of its
-// own into a sink that hands each row on once the decoder has gone past it, a few rows held
-// at a time. The file's bytes are held (libpng reads them from memory); the image is not.
+// PNG and JPEG files read a row at a time: the whole-file decoder (DecodePng, DecodeJpeg)
+// runs on a thread of its own into a sink that hands each row on once the decoder has gone
+// past it, a few rows held at a time. The file's bytes are held (libpng and libjpeg read them
+// from memory); the image is not.
 
 #include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "image/claimed_size.h"
+#include "image/exif_orientation.h"
 #include "image/file_handle.h"
 #include "image/image_codecs.h"
+#include "image/jpeg_codec.h"
 #include "image/open_image.h"
 #include "image/png_codec.h"
 #include "image/png_stream.h"
@@ -26,11 +31,12 @@ constexpr int kRowsHeld = 16;
 // width, height, depth, colour type, compression and filter (12).
 constexpr std::size_t kInterlaceByte = 28;
 
-class PngRowReader final : public RowReader, private RowSink {
+class DecoderRows final : public RowReader, private RowSink {
  public:
-  explicit PngRowReader(std::vector<std::uint8_t> bytes) : source_(std::move(bytes)) {}
+  DecoderRows(ReadFormat format, std::vector<std::uint8_t> bytes)
+      : format_(format), source_(std::move(bytes)) {}
 
-  ~PngRowReader() override {
+  ~DecoderRows() override {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       abandoned_ = true;
@@ -38,14 +44,14 @@ class PngRowReader final : public RowReader, private RowSink {
     changed_.notify_all();
     if (thread_.joinable()) thread_.join();
   }
-  PngRowReader(const PngRowReader&) = delete;
-  PngRowReader& operator=(const PngRowReader&) = delete;
+  DecoderRows(const DecoderRows&) = delete;
+  DecoderRows& operator=(const DecoderRows&) = delete;
 
   // Starts the decoder and waits until it has begun the image; false when it failed first.
   bool Start() {
     try {
       thread_ = std::thread([this] {
-        DecodeResult result = DecodePng(source_, *this);
+        DecodeResult result = DecodeImage(format_, source_, *this);
         std::lock_guard<std::mutex> lock(mutex_);
         result_ = std::move(result);
         done_ = true;
@@ -114,8 +120,10 @@ class PngRowReader final : public RowReader, private RowSink {
     return Slot(y);
   }
 
+  // A decoder that makes its image whole (a JPEG its orientation turns) is not streamed.
   void Adopt(ImagePtr) override {}
 
+  ReadFormat format_;
   BufferSource source_;
   std::vector<std::uint8_t> rows_;
   std::vector<std::uint8_t> scratch_;
@@ -134,6 +142,27 @@ class PngRowReader final : public RowReader, private RowSink {
   std::thread thread_;
 };
 
+// The decoder run over the bytes, once it has begun the image; nullptr when it failed or
+// made its image whole first.
+std::unique_ptr<RowReader> RowsOfDecoder(ReadFormat format, std::vector<std::uint8_t> bytes) {
+  std::unique_ptr<DecoderRows> reader;
+  try {
+    reader = std::make_unique<DecoderRows>(format, std::move(bytes));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  if (!reader->Start()) return nullptr;
+  return reader;
+}
+
+// The first bytes of the file; fewer when it is shorter.
+std::vector<std::uint8_t> Head(const std::filesystem::path& path, std::size_t count) {
+  std::vector<std::uint8_t> head(count);
+  FileHandle file = OpenForReading(path);
+  head.resize(file ? ReadBytes(file.get(), head.data(), count) : 0);
+  return head;
+}
+
 }  // namespace
 
 std::unique_ptr<RowReader> OpenPngRows(const std::filesystem::path& path) {
@@ -141,26 +170,30 @@ std::unique_ptr<RowReader> OpenPngRows(const std::filesystem::path& path) {
   // The Windows Imaging Component hands over a whole image.
   (void)path;
   return nullptr;
-#endif
-  {
-    // Its first bytes tell a PNG, and whether it is interlaced, before the file is read.
-    FileHandle file = OpenForReading(path);
-    std::uint8_t head[kInterlaceByte + 1];
-    if (!file || ReadBytes(file.get(), head, sizeof head) != sizeof head ||
-        !IsPngData(head, sizeof head) || head[kInterlaceByte] != 0) {
-      return nullptr;  // an interlaced image comes whole, pass after pass
-    }
+#else
+  // Its first bytes tell a PNG, and whether it is interlaced, before the file is read.
+  const std::vector<std::uint8_t> head = Head(path, kInterlaceByte + 1);
+  if (head.size() <= kInterlaceByte || !IsPngData(head.data(), head.size()) ||
+      head[kInterlaceByte] != 0) {
+    return nullptr;  // an interlaced image comes whole, pass after pass
   }
   std::vector<std::uint8_t> bytes;
   if (ReadImageFile(path, bytes) != FileRead::kRead) return nullptr;
-  std::unique_ptr<PngRowReader> reader;
-  try {
-    reader = std::make_unique<PngRowReader>(std::move(bytes));
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-  if (!reader->Start()) return nullptr;
-  return reader;
+  return RowsOfDecoder(ReadFormat::kPng, std::move(bytes));
+#endif
+}
+
+std::unique_ptr<RowReader> OpenJpegRows(const std::filesystem::path& path) {
+  const std::vector<std::uint8_t> head = Head(path, 4);
+  if (!IsJpegData(head.data(), head.size())) return nullptr;
+  // A progressive file keeps every coefficient until its last scan: whole, it holds no more.
+  const std::optional<ClaimedImage> claim = ReadClaimedImage(path);
+  if (!claim || claim->wholeCoefficients) return nullptr;
+  std::vector<std::uint8_t> bytes;
+  if (ReadImageFile(path, bytes) != FileRead::kRead) return nullptr;
+  // One its orientation turns is decoded whole and then turned.
+  if (ExifOrientation(bytes.data(), bytes.size()) != 1) return nullptr;
+  return RowsOfDecoder(ReadFormat::kJpeg, std::move(bytes));
 }
 
 }  // namespace pixmuta::image
