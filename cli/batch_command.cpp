@@ -20,6 +20,7 @@
 #include "cli/image_input.h"
 #include "cli/image_output.h"
 #include "cli/progress_line.h"
+#include "cli/stream_image.h"
 #include "cli/text_encoding.h"
 #include "filter/thread_count.h"
 #include "image/messages.h"
@@ -160,14 +161,23 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     FailureText failure;
     std::string lossNote;
     std::string failedPixels;
-    const bool filtered =
-        FilterToBytes(file.input, request, *compiled.codes, machine, windows, formats[i], threads,
-                      bytes, failure, lossNote, failedPixels);
+    const StreamedFile streamed =
+        FilterFileStreamed(file.input, file.output, request, *compiled.codes, machine, windows,
+                           formats[i], threads, lossNote, failedPixels);
+    const bool filtered = streamed.streamed ? streamed.filtered
+                                            : FilterToBytes(file.input, request, *compiled.codes,
+                                                            machine, windows, formats[i], threads,
+                                                            bytes, failure, lossNote, failedPixels);
+    if (streamed.streamed) {
+      failure = streamed.failure;
+      ReturnFreedMemory();
+    }
     if (!lossNote.empty()) note(file, lossNote);
     if (filtered && !failedPixels.empty()) note(file, failedPixels);
-    if (!filtered) {
+    if (!filtered || (streamed.streamed && !streamed.written)) {
       report(file, failure.aboutOutput ? file.output + ": " + failure.text : failure.text);
-    } else if (std::error_code why; !WriteOutputBytes(file.output, bytes, why)) {
+    } else if (std::error_code why;
+               !streamed.streamed && !WriteOutputBytes(file.output, bytes, why)) {
       report(file, file.output + ": " + SaveFailure(file.output, why).text);
     }
   };
@@ -181,10 +191,21 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
   };
   // Before a file is opened, what it will take is reserved from the batch's one budget, so
   // that jobs of large images wait for each other instead of all running out of memory.
+  // A file that goes a band of rows at a time reserves its band, not its image.
   MemoryBudget budget(request.memory > 0 ? request.memory : DefaultBatchBudget());
+  std::optional<filter::RowReach> reach;
+  {
+    const auto copy = std::make_unique<vm::Machine>(*compiled.machine);
+    reach = RequestRowReach(request, *compiled.codes, *copy);
+  }
   auto need = [&](std::size_t i) -> std::uint64_t {
     if (!files[i].refusal.empty()) return 0;
     try {
+      if (reach) {
+        if (const auto streamed = StreamedMemoryNeed(files[i].input, formats[i], *reach, threads)) {
+          return *streamed;
+        }
+      }
       return InputMemoryNeed(files[i].input);
     } catch (const std::bad_alloc&) {
       return 0;  // the file itself will say so

@@ -5,6 +5,7 @@
 #include "cli/image_output.h"
 #include "cli/progress_line.h"
 #include "cli/standard_streams.h"
+#include "cli/stream_image.h"
 #include "cli/text_encoding.h"
 #include "image/messages.h"
 
@@ -30,8 +31,18 @@ int RunFilterCommand(const ImageRequest& request, std::ostream& err) {
   FailureText failure;
   std::string lossNote;
   std::string note;
-  const bool filtered = FilterToBytes(input, request, *compiled.codes, *compiled.machine, progress,
-                                      *format, request.threads, bytes, failure, lossNote, note);
+  // A filter that reads near its own row goes from file to file a band of rows at a time;
+  // any other takes the whole image.
+  const StreamedFile streamed =
+      FilterFileStreamed(input, output, request, *compiled.codes, *compiled.machine, progress,
+                         *format, request.threads, lossNote, note);
+  bool filtered = streamed.filtered;
+  if (streamed.streamed) {
+    failure = streamed.failure;
+  } else {
+    filtered = FilterToBytes(input, request, *compiled.codes, *compiled.machine, progress, *format,
+                             request.threads, bytes, failure, lossNote, note);
+  }
   progress.Finish();
   if (!lossNote.empty()) ReportFailure(err, input, output, {lossNote});
   if (!note.empty() && filtered) ReportFailure(err, input, output, {note});
@@ -39,7 +50,11 @@ int RunFilterCommand(const ImageRequest& request, std::ostream& err) {
     ReportFailure(err, input, output, failure);
     return kExitFailed;
   }
-  if (std::error_code why; !WriteOutputBytes(output, bytes, why)) {
+  if (streamed.streamed && !streamed.written) {
+    ReportFailure(err, input, output, failure);
+    return kExitFailed;
+  }
+  if (std::error_code why; !streamed.streamed && !WriteOutputBytes(output, bytes, why)) {
     ReportFailure(err, input, output, SaveFailure(output, why));
     return kExitFailed;
   }

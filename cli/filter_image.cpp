@@ -14,9 +14,7 @@
 #include "image/image_codecs.h"
 
 namespace pixmuta::cli {
-namespace {
 
-// "3 pixels failed; the first, at x 0, y 2, in green: MESSAGE" (UTF-8).
 std::string FailedPixelsText(const filter::RunFailure& failed) {
   static const char* const kChannels[] = {"red", "green", "blue"};
   const char* channel = failed.channel >= 0 && failed.channel < 3 ? kChannels[failed.channel] : "?";
@@ -30,8 +28,6 @@ std::string FailedPixelsText(const filter::RunFailure& failed) {
       message.empty() ? " (no message; a pixel read outside the image gives none)" : ": " + message;
   return text;
 }
-
-}  // namespace
 
 int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled, std::ostream& err) {
   ExpressionTexts texts;

@@ -12,6 +12,7 @@
 #include "cli/image_output.h"
 #include "cli/image_request.h"
 #include "filter/filter_codes.h"
+#include "filter/run_failures.h"
 #include "filter/run_observer.h"
 #include "image/image_buffer.h"
 #include "vm/machine.h"
@@ -32,6 +33,10 @@ int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled, 
 // on failure. What reading the input lost is told in lossNote (empty when nothing was or
 // with --quiet), once it is read, whatever follows. Pixels whose channels failed (written
 // as 0) are told in note, or with --strict make the whole image a failure.
+// "3 pixels failed and had the failed channels written as 0; the first, at x 0, y 2, in
+// green: MESSAGE" (UTF-8).
+std::string FailedPixelsText(const filter::RunFailure& failed);
+
 bool FilterToBytes(const std::string& input, const ImageRequest& request,
                    const filter::FilterCodes& codes, vm::Machine& machine,
                    filter::RunObserver& windows, ImageFormat format, int threads,

@@ -24,7 +24,9 @@ bool ToIndex(double value, int limit, int& index) {
 }  // namespace
 
 FilterPixelReader::FilterPixelReader(const image::ImageBuffer& source)
-    : rows_(image::ViewPixels(source)) {
+    : FilterPixelReader(image::ViewPixels(source)) {}
+
+FilterPixelReader::FilterPixelReader(const image::PixelView& rows) : rows_(rows) {
   ExposeRows(vm::PixelRows{rows_.StoredRows(), rows_.Width(), rows_.Height(), rows_.Stride()});
 }
 

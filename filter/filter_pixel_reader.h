@@ -19,6 +19,8 @@ class FilterPixelReader final : public vm::PixelReader {
  public:
   // source must have valid 24-bit pixel rows and outlive the reader.
   explicit FilterPixelReader(const image::ImageBuffer& source);
+  // The rows of a view, read only where the view holds them.
+  explicit FilterPixelReader(const image::PixelView& rows);
   // Positions are truncated toward zero; a position outside the image fails (0) without a
   // message. Codes other than R, G and B succeed and leave result alone. The rows are
   // exposed to the executors, which read them in place the same way.

@@ -24,17 +24,6 @@ namespace {
 
 constexpr int kStatusTextSize = 32;
 
-// The storage of x, y, r, g and b, those of them that are variables of the table.
-StorageSet PerPixelStorage(vm::Machine& machine, const RunVariables& vars) {
-  StorageSet storage;
-  for (const double* variable : {vars.x, vars.y, vars.r, vars.g, vars.b}) {
-    for (int i = 0; i < vm::kNumVarCount; ++i) {
-      if (variable == &machine.numVars[i].value) storage.set(kNumVarBase + i);
-    }
-  }
-  return storage;
-}
-
 // The serial run: rows from top to bottom, the progress after each. false when stopped.
 bool RunRowsInOrder(const FilterCodes& codes, DocumentState& document, vm::Machine& machine,
                     const RunVariables& vars, const image::PixelRange& range,

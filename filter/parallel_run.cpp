@@ -101,17 +101,18 @@ struct Progress {
 
 class ParallelRun {
  public:
-  ParallelRun(const FilterCodes& codes, DocumentState& document, const image::PixelRange& range,
+  ParallelRun(const FilterCodes& codes, const RowsOfRun& rows, const image::PixelRange& range,
               const std::vector<int>& tracked, std::uint8_t failureSafeChannels,
               std::vector<std::uint8_t>& redo)
       : codes_(codes),
-        document_(document),
+        running_(rows.running),
         range_(range),
+        progressRange_(rows.progress.value_or(range)),
         tracked_(tracked),
         failureSafeChannels_(failureSafeChannels),
         redo_(redo) {
-    source_ = image::ViewPixels(*document.backup);
-    target_ = image::ViewPixels(*document.current);
+    source_ = rows.source;
+    target_ = rows.target;
     rowCount_ = range.bottom - range.top + 1;
     progress_.step = std::max(1, rowCount_ / 100);
   }
@@ -144,13 +145,13 @@ class ParallelRun {
 
   // Rows are taken one at a time, in order, by whichever worker is free.
   void Work(Worker& worker) {
-    FilterPixelReader reader(*document_.backup);
+    FilterPixelReader reader(source_);
     for (;;) {
       const int j = nextRow_.fetch_add(1);
       if (j >= rowCount_) break;
       std::uint8_t failed = 0;
       const bool whole = FilterRow(worker.codes, range_.top + j, range_, source_, target_,
-                                   worker.vars, reader, document_.running, &failed);
+                                   worker.vars, reader, running_, &failed);
       if ((failed & ~failureSafeChannels_) != 0) {
         // A pixel of the row may have read what an earlier row left: evaluated again in order.
         redo_[j] = 1;
@@ -188,7 +189,7 @@ class ParallelRun {
       }
       for (; reported < done; ++reported) {
         std::snprintf(status, sizeof status, "変換中 %d ％",
-                      ProgressPercent(range_.top + reported, range_));
+                      ProgressPercent(range_.top + reported, progressRange_));
         windows.SetStatusText(status);
       }
       if (ended) return done == rowCount_;
@@ -201,7 +202,7 @@ class ParallelRun {
   // done until every tracked storage is found written (often one row). repair ends with
   // the state after the last row redone. false when running was cleared first.
   bool Redo(Worker& replay, Worker& repair) {
-    FilterPixelReader reader(*document_.backup);
+    FilterPixelReader reader(source_);
     StorageSet found;
     int previous = -1;
     for (int j = 0; j < rowCount_; ++j) {
@@ -210,7 +211,7 @@ class ParallelRun {
       std::size_t foundCount = 0;
       for (int r = j - 1; r > previous && foundCount < tracked_.size(); --r) {
         if (!FilterRow(replay.codes, range_.top + r, range_, source_, target_, replay.vars, reader,
-                       document_.running)) {
+                       running_)) {
           return false;
         }
         for (int storage : tracked_) {
@@ -225,7 +226,7 @@ class ParallelRun {
       }
       // What no row since the last one redone wrote is what repair holds.
       if (!FilterRow(repair.codes, range_.top + j, range_, source_, target_, repair.vars, reader,
-                     document_.running)) {
+                     running_)) {
         return false;
       }
       redo_[j] = 0;
@@ -293,8 +294,9 @@ class ParallelRun {
   }
 
   const FilterCodes& codes_;
-  DocumentState& document_;
+  const std::atomic<bool>& running_;
   const image::PixelRange range_;
+  const image::PixelRange progressRange_;
   const std::vector<int>& tracked_;
   const std::uint8_t failureSafeChannels_;
   // One byte a row, each written by the worker that evaluates the row: 1 when it is to be
@@ -311,6 +313,17 @@ class ParallelRun {
 }  // namespace
 
 ParallelOutcome RunRowsInParallel(const FilterCodes& codes, DocumentState& document,
+                                  vm::Machine& machine, const RunVariables& vars,
+                                  const image::PixelRange& range, const StorageSet& tracked,
+                                  std::uint8_t failureSafeChannels, int threads,
+                                  RunObserver& windows) {
+  const RowsOfRun rows{image::ViewPixels(*document.backup), image::ViewPixels(*document.current),
+                       document.running, std::nullopt};
+  return RunRowsInParallel(codes, rows, machine, vars, range, tracked, failureSafeChannels, threads,
+                           windows);
+}
+
+ParallelOutcome RunRowsInParallel(const FilterCodes& codes, const RowsOfRun& rows,
                                   vm::Machine& machine, const RunVariables& vars,
                                   const image::PixelRange& range, const StorageSet& tracked,
                                   std::uint8_t failureSafeChannels, int threads,
@@ -335,7 +348,7 @@ ParallelOutcome RunRowsInParallel(const FilterCodes& codes, DocumentState& docum
     return ParallelOutcome::kNotStarted;
   }
 
-  ParallelRun run(codes, document, range, trackedList, failureSafeChannels, redo);
+  ParallelRun run(codes, rows, range, trackedList, failureSafeChannels, redo);
   for (auto& worker : workers) run.Prepare(*worker, machine, vars);
   if (mayRedo) {
     run.Prepare(*replay, machine, vars);

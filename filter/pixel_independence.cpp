@@ -1,6 +1,10 @@
 #include "filter/pixel_independence.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
 
 #include "vm/instruction_table.h"
 
@@ -63,7 +67,132 @@ Effect ControlEffect(const Instruction& instruction) {
   return effect;
 }
 
-Effect OperationEffect(const Instruction& instruction) {
+bool IsWorkSlot(int storage) { return storage >= 0 && storage < kNumVarBase; }
+
+// How large a value each place may hold: for the run's small variables (when no code
+// writes them) 2^31, for a place written only by sums, differences, max, min and copies of
+// such values and numeric constants the sum of their bounds, for any other place none
+// (infinite). A sum or difference of two bounded values far below the limit of checked
+// arithmetic cannot fail, nor can max or min of bounded values.
+class Magnitudes {
+ public:
+  Magnitudes(const FilterCodes& codes, const StorageSet& small, const StorageSet& mayWrite)
+      : codes_(codes) {
+    // Each code's work slots are places of their own when every code writes each before
+    // reading it; the compiler hands them out afresh for every expression.
+    ownSlots_ = true;
+    for (const ExecCode& code : codes_) ownSlots_ = ownSlots_ && SlotsWrittenBeforeRead(code);
+    for (int storage = 0; storage < kStorageCount; ++storage) {
+      const bool written = mayWrite.test(std::size_t(storage));
+      const double start = written ? 0.0 : small.test(std::size_t(storage)) ? kSide : kNone;
+      for (int c = 0; c <= kChannelCount; ++c)
+        bound_[std::size_t(c * kStorageCount + storage)] = start;
+    }
+    // In the codes' order one pass settles straight-line code; a bound that still grows
+    // after a few passes grows round a loop, and is none.
+    for (int pass = 0; pass < kPlainPasses + 2; ++pass) {
+      bool changed = false;
+      for (int c = 0; c < kChannelCount; ++c) {
+        for (const Instruction& instruction : codes_[std::size_t(c)].code) {
+          if (instruction.code == 0) continue;
+          const double value = Stored(c, instruction);
+          for (int storage : WrittenBy(instruction)) {
+            if (storage < 0) continue;
+            double& bound = bound_[Key(c, storage)];
+            if (value <= bound) continue;
+            bound = pass < kPlainPasses ? value : kNone;
+            changed = true;
+          }
+        }
+      }
+      if (!changed) break;
+    }
+  }
+
+  // Whether the instruction, an operation on numbers, cannot fail on its values.
+  // c: the instruction's code among the three.
+  bool CannotFail(int c, const Instruction& instruction) const {
+    switch (instruction.code) {
+      case vm::kAddCode:
+      case vm::kSubCode:
+      case vm::kMaxCode:
+      case vm::kMinCode: return Stored(c, instruction) < kLimit;
+      default: return false;
+    }
+  }
+
+ private:
+  static constexpr double kSide = 2147483648.0;
+  static constexpr double kLimit = 1e18;  // well inside checked arithmetic's 1e19
+  static constexpr double kNone = std::numeric_limits<double>::infinity();
+  static constexpr int kPlainPasses = 3;
+
+  static std::array<int, 2> WrittenBy(const Instruction& instruction) {
+    std::array<int, 2> written{-1, -1};
+    if (instruction.code == vm::kInitCode) {
+      written[0] = StorageOf(instruction.operands[0]);
+      return written;
+    }
+    if ((instruction.code & vm::kControlBit) != 0) return written;
+    written[0] = StorageOf(instruction.result);
+    const vm::InstructionRow* row = vm::FindInstruction(instruction.code);
+    if (row != nullptr && row->writtenOperand >= 0) {
+      written[1] = StorageOf(instruction.operands[row->writtenOperand]);
+    }
+    return written;
+  }
+
+  std::size_t Key(int c, int storage) const {
+    if (ownSlots_ && IsWorkSlot(storage)) return std::size_t((c + 1) * kStorageCount + storage);
+    return std::size_t(storage);
+  }
+
+  double Of(int c, ValueRef ref) const {
+    const ExecCode& code = codes_[std::size_t(c)];
+    if (vm::TagOf(ref) == vm::kNumConstTag) {
+      const int index = vm::IndexOf(ref);
+      if (index <= 0 || index >= vm::kNumConstCount) return kNone;
+      const double value = std::fabs(code.numConsts[std::size_t(index)].value);
+      return value <= kSide ? value : kNone;
+    }
+    const int storage = StorageOf(ref);
+    if (storage < 0 || !IsNumericStorage(storage)) return kNone;
+    return bound_[Key(c, storage)];
+  }
+
+  double Stored(int c, const Instruction& instruction) const {
+    const ValueRef a = instruction.operands[0];
+    const ValueRef b = instruction.operands[1];
+    switch (instruction.code) {
+      case vm::kInitCode: return 0.0;
+      case vm::kAddCode:
+      case vm::kSubCode: return Capped(Of(c, a) + Of(c, b));
+      case vm::kMaxCode:
+      case vm::kMinCode: {
+        double largest = Of(c, a);
+        for (int k = 1; k < 5 && instruction.operands[k] != 0; ++k) {
+          largest = std::max(largest, Of(c, instruction.operands[k]));
+        }
+        return largest;
+      }
+      case vm::kAssignCode:
+      case vm::kUnaryPlusCode:
+      case vm::kNegateCode: return Of(c, b);
+      case vm::kCopyNumCode: return Of(c, a);
+      default: return kNone;
+    }
+  }
+
+  static double Capped(double value) { return value < kLimit ? value : kNone; }
+
+  const FilterCodes& codes_;
+  bool ownSlots_ = false;
+  // The variables, then each code's own work slots.
+  std::array<double, (kChannelCount + 1) * kStorageCount> bound_{};
+};
+
+// channel: the code's place among the three, for magnitudes.
+Effect OperationEffect(const Instruction& instruction, int channel, const Magnitudes* magnitudes) {
   Effect effect;
   const std::uint16_t code = instruction.code;
   // Anything else (rand, srand, the stacks, define, defunc, the clock, codes no table has)
@@ -101,7 +230,8 @@ Effect OperationEffect(const Instruction& instruction) {
   if (written != kNoOperandPosition && StorageOf(instruction.operands[written]) < 0) {
     storesRight = false;
   }
-  effect.mayFail = !(row->Has(vm::kFailsOnStorageOnly) && result >= 0 && storesRight);
+  const bool bounded = magnitudes != nullptr && magnitudes->CannotFail(channel, instruction);
+  effect.mayFail = !((row->Has(vm::kFailsOnStorageOnly) || bounded) && result >= 0 && storesRight);
   return effect;
 }
 
@@ -123,13 +253,15 @@ bool HasLoop(const ExecCode& code) {
 // write. exitState receives what is written on every way out, failures included when
 // failuresExit (otherwise on every way to the code's end, as in a pixel where it succeeds).
 bool FollowCode(const ExecCode& code, const StorageSet& written, const StorageSet& start,
-                bool failuresExit, StorageSet& exitState, StorageSet& mayWrite) {
+                bool failuresExit, StorageSet& exitState, StorageSet& mayWrite, int channel = -1,
+                const Magnitudes* magnitudes = nullptr) {
   std::array<Effect, vm::kCodeCount> effects;
   for (int i = 0; i < vm::kCodeCount; ++i) {
     const Instruction& instruction = code.code[i];
     if (instruction.code == 0) continue;
-    effects[i] = (instruction.code & vm::kControlBit) != 0 ? ControlEffect(instruction)
-                                                           : OperationEffect(instruction);
+    effects[i] = (instruction.code & vm::kControlBit) != 0
+                     ? ControlEffect(instruction)
+                     : OperationEffect(instruction, channel, magnitudes);
     if (!effects[i].known) return false;
     if (effects[i].next[0] == -2) {
       // Only a filled last instruction steps past the array, which fails.
@@ -201,6 +333,64 @@ bool FollowCode(const ExecCode& code, const StorageSet& written, const StorageSe
 
 }  // namespace
 
+bool SlotsWrittenBeforeRead(const ExecCode& code) {
+  std::array<StorageSet, vm::kCodeCount> in;
+  std::array<bool, vm::kCodeCount> reached{};
+  in[0].reset();
+  reached[0] = true;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int i = 0; i < vm::kCodeCount; ++i) {
+      const Instruction& instruction = code.code[i];
+      if (!reached[i] || instruction.code == 0) continue;
+      StorageSet out = in[i];
+      std::array<int, 2> next{i + 1, -1};
+      if (instruction.code == vm::kIfCode) {
+        next = {instruction.operands[1], instruction.operands[2]};
+      } else if (instruction.code == vm::kGotoCode) {
+        next = {instruction.operands[0], -1};
+      } else if (instruction.code == vm::kInitCode) {
+        const int storage = StorageOf(instruction.operands[0]);
+        if (storage >= 0) out.set(storage);
+      } else {
+        const int result = StorageOf(instruction.result);
+        if (result >= 0) out.set(result);
+        const vm::InstructionRow* row = vm::FindInstruction(instruction.code);
+        if (row != nullptr && row->writtenOperand >= 0) {
+          const int assigned = StorageOf(instruction.operands[row->writtenOperand]);
+          if (assigned >= 0) out.set(assigned);
+        }
+      }
+      for (int target : next) {
+        if (target < 0 || target >= vm::kCodeCount) continue;
+        const StorageSet merged = reached[target] ? (in[target] & out) : out;
+        if (!reached[target] || merged != in[target]) {
+          in[target] = merged;
+          reached[target] = true;
+          changed = true;
+        }
+      }
+    }
+  }
+  for (int i = 0; i < vm::kCodeCount; ++i) {
+    const Instruction& instruction = code.code[i];
+    if (!reached[i] || instruction.code == 0) continue;
+    const vm::InstructionRow* row = vm::FindInstruction(instruction.code);
+    const int assignedAt =
+        row != nullptr && !row->Has(vm::kReadsWritten) ? row->writtenOperand : -1;
+    const int reads = instruction.code == vm::kIfCode             ? 1
+                      : (instruction.code & vm::kControlBit) != 0 ? 0
+                                                                  : vm::kOperandCount;
+    for (int k = 0; k < reads; ++k) {
+      // An operand position left empty holds 0, which names no slot in use.
+      if (k == assignedAt || instruction.operands[k] == 0) continue;
+      const int storage = StorageOf(instruction.operands[k]);
+      if (IsWorkSlot(storage) && !in[i].test(storage)) return false;
+    }
+  }
+  return true;
+}
+
 int StorageOf(ValueRef ref) {
   const int index = vm::IndexOf(ref);
   switch (vm::TagOf(ref)) {
@@ -213,7 +403,8 @@ int StorageOf(ValueRef ref) {
 }
 
 IndependenceAnalysis AnalyseIndependence(const FilterCodes& codes,
-                                         const StorageSet& assignedPerPixel) {
+                                         const StorageSet& assignedPerPixel,
+                                         const StorageSet& smallValues) {
   IndependenceAnalysis analysis;
   // First everything the codes may write: it is what reads must wait for.
   StorageSet mayWrite;
@@ -222,6 +413,7 @@ IndependenceAnalysis AnalyseIndependence(const FilterCodes& codes,
     FollowCode(code, StorageSet{}, StorageSet{}, true, ignoredExit, mayWrite);
   }
   analysis.written = mayWrite;
+  const auto magnitudes = std::make_unique<Magnitudes>(codes, smallValues, mayWrite);
   // The channels whose failures are taken as ways out, one more at a time while the codes
   // stay independent with them.
   const auto follow = [&](int failingChannels) {
@@ -230,7 +422,7 @@ IndependenceAnalysis AnalyseIndependence(const FilterCodes& codes,
       StorageSet exitState;
       StorageSet unused;
       if (!FollowCode(codes[c], mayWrite | assignedPerPixel, state, (failingChannels >> c) & 1,
-                      exitState, unused)) {
+                      exitState, unused, c, magnitudes.get())) {
         return false;
       }
       state = exitState;

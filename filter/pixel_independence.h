@@ -55,8 +55,16 @@ struct IndependenceAnalysis {
   StorageSet written;
 };
 
-// assignedPerPixel: the storage of x, y, r, g and b.
+// Whether the code writes every work slot it reads before reading it, on every path from
+// its start: then what a slot holds when the code reads it, the code itself put there.
+bool SlotsWrittenBeforeRead(const vm::ExecCode& code);
+
+// assignedPerPixel: the storage of x, y, r, g and b. smallValues: storage that holds an
+// integer of magnitude below 2^31 wherever no code writes it (the run's x, y, width, height,
+// left, right, top, bottom), so that a sum or difference of two such, or of one and a
+// constant as small, cannot fail.
 IndependenceAnalysis AnalyseIndependence(const FilterCodes& codes,
-                                         const StorageSet& assignedPerPixel);
+                                         const StorageSet& assignedPerPixel,
+                                         const StorageSet& smallValues = StorageSet{});
 
 }  // namespace pixmuta::filter

@@ -17,17 +17,6 @@
 namespace pixmuta::filter {
 namespace {
 
-// The storage of x, y, r, g and b, those of them that are variables of the table.
-StorageSet PerPixelStorage(const vm::Machine& machine, const RunVariables& vars) {
-  StorageSet storage;
-  for (const double* variable : {vars.x, vars.y, vars.r, vars.g, vars.b}) {
-    for (int i = 0; i < vm::kNumVarCount; ++i) {
-      if (variable == &machine.numVars[i].value) storage.set(kNumVarBase + i);
-    }
-  }
-  return storage;
-}
-
 // What a run assigns once: the image's size and the selection's bounds.
 void ResolveForRun(vm::Machine& machine, RunVariables& vars, int width, int height,
                    const image::PixelRange& range) {

@@ -35,4 +35,14 @@ void ResolveRunVariables(vm::Machine& machine, RunVariables& vars) {
   vars.b = Resolve(machine, "b", scratch);
 }
 
+StorageSet PerPixelStorage(const vm::Machine& machine, const RunVariables& vars) {
+  StorageSet storage;
+  for (const double* variable : {vars.x, vars.y, vars.r, vars.g, vars.b}) {
+    for (int i = 0; i < vm::kNumVarCount; ++i) {
+      if (variable == &machine.numVars[i].value) storage.set(kNumVarBase + i);
+    }
+  }
+  return storage;
+}
+
 }  // namespace pixmuta::filter

@@ -3,6 +3,7 @@
 // entries that assigning them by name would find or create, so that each pixel stores its
 // values directly.
 
+#include "filter/pixel_independence.h"
 #include "filter/run_failures.h"
 #include "vm/machine.h"
 
@@ -32,5 +33,8 @@ struct RunVariables {
 };
 
 void ResolveRunVariables(vm::Machine& machine, RunVariables& vars);
+
+// The storage of x, y, r, g and b, those of them that are variables of machine's table.
+StorageSet PerPixelStorage(const vm::Machine& machine, const RunVariables& vars);
 
 }  // namespace pixmuta::filter

@@ -38,6 +38,9 @@ struct BmpLayout {
 // Accepted bit counts: 1, 4, 8 (palette), 16 (5-5-5 or bit fields), 24, 32 (blue, green,
 // red, unused, or bit fields).
 LayoutStatus CheckBmpLayout(const ImageBuffer& image, BmpLayout& layout);
+// The same for a block of blockSize bytes of which image holds the first ones, the rows
+// aside: at least the headers and whatever lies between them and bfOffBits.
+LayoutStatus CheckBmpLayout(const ImageBuffer& image, std::uint64_t blockSize, BmpLayout& layout);
 
 bool IsAcceptedBmpBitCount(int bits);
 

@@ -65,8 +65,11 @@ BmpRowSizes BmpRowSizesFor(std::uint64_t width, std::uint64_t height, int bits,
 }
 
 LayoutStatus CheckBmpLayout(const ImageBuffer& image, BmpLayout& layout) {
-  const std::uint64_t blockSize = image.size();
-  if (blockSize < kHeadersSize) return LayoutStatus::kMalformed;
+  return CheckBmpLayout(image, image.size(), layout);
+}
+
+LayoutStatus CheckBmpLayout(const ImageBuffer& image, std::uint64_t blockSize, BmpLayout& layout) {
+  if (blockSize < kHeadersSize || image.size() < kHeadersSize) return LayoutStatus::kMalformed;
   const std::uint64_t infoSize = ReadU32(image, kBiSize);
   const std::uint64_t paletteStart = kFileHeaderSize + infoSize;
   if (infoSize < kInfoHeaderSize || paletteStart > blockSize) return LayoutStatus::kMalformed;

@@ -63,10 +63,15 @@ ImagePtr NewImage(std::size_t size) {
   }
 }
 
-ImagePtr NewImage24(std::int64_t width, std::int64_t height) {
-  if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return nullptr;
+bool FitsImage24(std::int64_t width, std::int64_t height) {
+  if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return false;
   const std::uint64_t stride = (3 * std::uint64_t(width) + 3) / 4 * 4;
-  if (stride > (kMaxImageBytes - kHeadersSize) / std::uint64_t(height)) return nullptr;
+  return stride <= (kMaxImageBytes - kHeadersSize) / std::uint64_t(height);
+}
+
+ImagePtr NewImage24(std::int64_t width, std::int64_t height) {
+  if (!FitsImage24(width, height)) return nullptr;
+  const std::uint64_t stride = (3 * std::uint64_t(width) + 3) / 4 * 4;
   ImagePtr image =
       NewImage(static_cast<std::size_t>(stride * std::uint64_t(height) + kHeadersSize));
   if (!image) return nullptr;

@@ -71,6 +71,9 @@ ImagePtr NewImage(std::size_t size);
 // A new black 24-bit image of width x height pixels (rows bottom-up, no palette); nullptr
 // when a side is not positive, or the block would exceed kMaxImageBytes or memory is short.
 ImagePtr NewImage24(std::int64_t width, std::int64_t height);
+// Whether NewImage24 may give an image of that size: both sides positive and the block
+// within kMaxImageBytes (memory aside).
+bool FitsImage24(std::int64_t width, std::int64_t height);
 
 // A new block holding a copy of the first bfSize bytes; nullptr when memory is short.
 ImagePtr DuplicateImage(const ImageBuffer& image);

@@ -33,11 +33,6 @@ bool HasExtension(const std::filesystem::path& path, const char* extension) {
   return true;
 }
 
-bool HasBmpName(const std::filesystem::path& path) { return HasExtension(path, ".bmp"); }
-bool HasPnmName(const std::filesystem::path& path) {
-  return HasExtension(path, ".ppm") || HasExtension(path, ".pgm");
-}
-
 OpenedImage Decoded(ReadFormat format, ByteSource& source) {
   ImageSink sink;
   DecodeResult result = DecodeImage(format, source, sink);
@@ -114,6 +109,12 @@ OpenedImage DecodedByName(const std::filesystem::path& path, ByteSource& source)
 }
 
 }  // namespace
+
+bool HasBmpName(const std::filesystem::path& path) { return HasExtension(path, ".bmp"); }
+
+bool HasPnmName(const std::filesystem::path& path) {
+  return HasExtension(path, ".ppm") || HasExtension(path, ".pgm");
+}
 
 FileRead ReadImageFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
   bytes.clear();

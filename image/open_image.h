@@ -37,6 +37,12 @@ struct OpenedImage {
   std::optional<WriteFormat> format{};
 };
 
+// Whether the Open sequence reads the file by its name as a PPM or PGM: its name ends in
+// ".ppm" or ".pgm", in either case.
+bool HasPnmName(const std::filesystem::path& path);
+// The same for a BMP: a name ending in ".bmp".
+bool HasBmpName(const std::filesystem::path& path);
+
 // What reading a file's bytes gave.
 enum class FileRead {
   kRead,         // bytes holds the file (what could be read of it)

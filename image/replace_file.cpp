@@ -1,11 +1,10 @@
 #include "image/replace_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 
-#include "image/file_handle.h"
 #include "image/move_file_over.h"
-#include "image/pending_files.h"
 #include "image/unique_name.h"
 
 namespace pixmuta::image {
@@ -42,12 +41,6 @@ FileHandle CreateTemporaryBeside(const fs::path& path, fs::path& temporary, Pend
   return nullptr;
 }
 
-bool WriteAll(FileHandle file, const std::uint8_t* bytes, std::size_t count) {
-  if (std::fwrite(bytes, 1, count, file.get()) != count) return false;
-  if (!FlushToDisk(file.get())) return false;
-  return std::fclose(file.release()) == 0;
-}
-
 // The error the system gave for the step that just failed, if it gave one.
 void NoteFailure(std::error_code& why) {
   if (errno != 0) why = std::error_code(errno, std::generic_category());
@@ -62,32 +55,88 @@ bool WriteFileReplacing(const fs::path& path, const std::uint8_t* bytes, std::si
 
 bool WriteFileReplacing(const fs::path& path, const std::uint8_t* bytes, std::size_t count,
                         std::error_code& why) {
-  why.clear();
-  fs::file_status target;
-  if (!TargetAcceptsSave(path, target)) return false;
+  FileReplacement replacement;
+  if (!replacement.Begin(path, why)) return false;
+  replacement.Put(bytes, count);
+  return replacement.Commit(why);
+}
 
-  fs::path temporary;
-  PendingFile pending;
+FileReplacement::~FileReplacement() { Remove(); }
+
+void FileReplacement::Remove() {
+  if (temporary_.empty()) return;
+  file_.reset();
+  std::error_code error;
+  fs::remove(temporary_, error);
+  temporary_.clear();
+}
+
+bool FileReplacement::Begin(const fs::path& path, std::error_code& why) {
+  why.clear();
+  path_ = path;
+  if (!TargetAcceptsSave(path, target_)) return false;
   errno = 0;
-  FileHandle file = CreateTemporaryBeside(path, temporary, pending);
-  if (!file) {
+  file_ = CreateTemporaryBeside(path, temporary_, pending_);
+  if (!file_) {
+    temporary_.clear();
     NoteFailure(why);
+    return false;
+  }
+  // Rows come a few kilobytes at a time; the disk takes them in larger pieces.
+  std::setvbuf(file_.get(), nullptr, _IOFBF, std::size_t(1) << 20);
+  return true;
+}
+
+bool FileReplacement::Put(const std::uint8_t* bytes, std::size_t count) {
+  if (failed_ || !file_) return false;
+  errno = 0;
+  if (std::fwrite(bytes, 1, count, file_.get()) != count) {
+    failed_ = true;
+    NoteFailure(writeError_);
+    return false;
+  }
+  return true;
+}
+
+bool FileReplacement::PutAt(std::uint64_t offset, const std::uint8_t* bytes, std::size_t count) {
+  if (failed_ || !file_) return false;
+  errno = 0;
+#ifdef _WIN32
+  const bool placed = _fseeki64(file_.get(), static_cast<std::int64_t>(offset), SEEK_SET) == 0;
+#else
+  const bool placed = fseeko(file_.get(), static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+  if (!placed) {
+    failed_ = true;
+    NoteFailure(writeError_);
+    return false;
+  }
+  return Put(bytes, count);
+}
+
+bool FileReplacement::Commit(std::error_code& why) {
+  why.clear();
+  if (!file_) return false;
+  errno = 0;
+  const bool written = !failed_ && FlushToDisk(file_.get()) && std::fclose(file_.release()) == 0;
+  if (!written) {
+    if (failed_) {
+      why = writeError_;
+    } else {
+      NoteFailure(why);
+    }
+    Remove();
     return false;
   }
   std::error_code error;
+  if (fs::exists(target_)) fs::permissions(temporary_, target_.permissions(), error);
   errno = 0;
-  if (!WriteAll(std::move(file), bytes, count)) {
+  if (!MoveFileOver(temporary_, path_)) {
     NoteFailure(why);
-    fs::remove(temporary, error);
+    Remove();
     return false;
   }
-  if (fs::exists(target)) fs::permissions(temporary, target.permissions(), error);
-  errno = 0;
-  if (!MoveFileOver(temporary, path)) {
-    NoteFailure(why);
-    fs::remove(temporary, error);
-    return false;
-  }
+  temporary_.clear();
   return true;
 }
 

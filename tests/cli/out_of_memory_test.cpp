@@ -30,6 +30,9 @@ TEST(OutOfMemory, EveryInputSaysSoAndWritesNothing) {
   ASSERT_EQ(RunCliIn(dir.path(), {"big.pgm", "big.png"}).status, 0);
   ASSERT_EQ(RunCliIn(dir.path(), {"big.pgm", "big.bmp"}).status, 0);
 
+  // A filter that reads the whole image, which a file of any format takes whole; one that
+  // reads near its own row goes a band of rows at a time (streamed_memory_test.cpp).
+  const std::string kWholeImage = "R(x,height-1-y)";
   struct Case {
     const char* what;
     std::vector<std::string> arguments;
@@ -39,11 +42,11 @@ TEST(OutOfMemory, EveryInputSaysSoAndWritesNothing) {
     // that the file cannot be opened.
     bool readerMayRefuse;
   } cases[] = {
-      {"a PGM", {"-r", "255-r", "big.pgm", "out.bmp"}, "", 0, false},
-      {"a BMP", {"-r", "255-r", "big.bmp", "out.bmp"}, "", 0, true},
-      {"a PNG", {"-r", "255-r", "big.png", "out.png"}, "", 0, false},
-      {"a PGM on standard input", {"-r", "255-r", "-", "out.bmp"}, header, samples, false},
-      {"a batch", {"-r", "255-r", "--output-dir", "out", "big.pgm", "big.png"}, "", 0, false},
+      {"a PGM", {"-r", kWholeImage, "big.pgm", "out.bmp"}, "", 0, false},
+      {"a BMP", {"-r", kWholeImage, "big.bmp", "out.bmp"}, "", 0, true},
+      {"a PNG", {"-r", kWholeImage, "big.png", "out.png"}, "", 0, false},
+      {"a PGM on standard input", {"-r", kWholeImage, "-", "out.bmp"}, header, samples, false},
+      {"a batch", {"-r", kWholeImage, "--output-dir", "out", "big.pgm", "big.png"}, "", 0, false},
   };
   // Enough to start (with every image library loaded) and to read the smaller forms, never
   // enough for two 24-bit copies.

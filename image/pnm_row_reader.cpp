@@ -1,0 +1,147 @@
+// PPM and PGM files read a row at a time from a file in pieces, with what DecodePnm checks
+// done before the first row: the header, the samples the file's length holds (a plain-text
+// file's are counted in a first pass), the image's size.
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "image/file_pieces.h"
+#include "image/image_buffer.h"
+#include "image/pnm_file.h"
+#include "image/pnm_header.h"
+#include "image/pnm_samples.h"
+#include "image/pnm_stream.h"
+
+namespace pixmuta::image {
+namespace {
+
+bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+
+class PnmRowReader final : public RowReader {
+ public:
+  PnmRowReader(FilePieces file, const PnmHeaderReader& header)
+      : file_(std::move(file)),
+        width_(header.width()),
+        height_(header.height()),
+        maxval_(header.maxval()),
+        colour_(IsColour(header.kind())),
+        plain_(IsPlainText(header.kind())) {
+    losses_.reducedFromBits = PnmSampleBits(maxval_);
+    const std::size_t perRow = std::size_t(width_) * (colour_ ? 3 : 1);
+    levels_.resize(perRow);
+    if (!plain_) {
+      stored_.resize(perRow * SampleWidth(maxval_));
+      samples_ = std::make_unique<BinarySamples>(stored_, maxval_);
+    }
+  }
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  ImageLosses Losses() const override { return losses_; }
+
+  bool ReadRow(std::uint8_t* row) override {
+    if (plain_) {
+      for (std::uint8_t& level : levels_) {
+        if (!NextPlainLevel(level)) return false;
+      }
+    } else {
+      if (!file_.Take(stored_.data(), stored_.size())) return false;
+      samples_->Convert(0, levels_.size(), levels_.data());
+    }
+    const std::uint8_t* level = levels_.data();
+    if (colour_) {
+      for (int column = 0; column < width_; ++column, row += 3, level += 3) {
+        row[0] = level[2];
+        row[1] = level[1];
+        row[2] = level[0];
+      }
+    } else {
+      for (int column = 0; column < width_; ++column, row += 3) {
+        row[0] = row[1] = row[2] = level[column];
+      }
+    }
+    return true;
+  }
+
+ private:
+  // As SampleReader reads a plain-text sample: the next run of digits, beyond every maxval
+  // counting as 65536, then scaled.
+  bool NextPlainLevel(std::uint8_t& level) {
+    std::uint8_t byte = 0;
+    do {
+      if (!file_.Next(byte)) return false;
+    } while (!IsDigit(byte));
+    std::uint32_t value = byte - '0';
+    while (file_.Peek(byte) && IsDigit(byte)) {
+      file_.Next(byte);
+      value = value * 10 + (byte - '0');
+      if (value > 65535) value = 65536;
+    }
+    const std::uint32_t top = static_cast<std::uint32_t>(maxval_);
+    if (value > top) value = top;
+    level = static_cast<std::uint8_t>((value * 255u + top / 2) / top);
+    return true;
+  }
+
+  FilePieces file_;
+  int width_;
+  int height_;
+  std::int32_t maxval_;
+  bool colour_;
+  bool plain_;
+  ImageLosses losses_{};
+  std::vector<std::uint8_t> stored_;  // a binary row as the file holds it
+  std::vector<std::uint8_t> levels_;  // its samples scaled to 0..255, in file order
+  std::unique_ptr<BinarySamples> samples_;
+};
+
+// Counts plain-text samples from the reader's place to the end, up to enough.
+std::uint64_t CountPlainSamples(FilePieces& file, std::uint64_t enough) {
+  std::uint64_t count = 0;
+  bool inNumber = false;
+  std::uint8_t byte = 0;
+  while (count < enough && file.Next(byte)) {
+    const bool digit = IsDigit(byte);
+    if (digit && !inNumber) ++count;
+    inNumber = digit;
+  }
+  return count;
+}
+
+}  // namespace
+
+std::unique_ptr<RowReader> OpenPnmRows(const std::filesystem::path& path) {
+  FilePieces file(path);
+  if (!file.ok() || file.length() < 0 || std::uint64_t(file.length()) > kMaxImageBytes) {
+    return nullptr;
+  }
+  PnmHeaderReader header;
+  std::uint8_t byte = 0;
+  while (header.status() == PnmHeaderReader::Status::kReading && file.Next(byte)) {
+    header.Take(byte);
+  }
+  if (header.status() != PnmHeaderReader::Status::kComplete) return nullptr;
+  if (!FitsImage24(header.width(), header.height())) return nullptr;
+  const std::uint64_t start = header.length();
+  const std::uint64_t samples = PnmSampleCount(header);
+  const std::uint64_t rasterSize = std::uint64_t(file.length()) - start;
+  if (IsPlainText(header.kind())) {
+    if (CountPlainSamples(file, samples) < samples || !file.SeekTo(start)) return nullptr;
+  } else {
+    const std::uint64_t width = SampleWidth(header.maxval());
+    if (samples > rasterSize / width) return nullptr;
+    // A header ended in CR LF, in a file one byte longer than its samples, ends after the LF.
+    if (header.lastByte() == '\r' && rasterSize == samples * width + 1 && file.Peek(byte) &&
+        byte == '\n') {
+      file.Next(byte);
+    }
+  }
+  try {
+    return std::make_unique<PnmRowReader>(std::move(file), header);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+}  // namespace pixmuta::image
