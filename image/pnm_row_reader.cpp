@@ -12,6 +12,7 @@
 #include "image/pnm_header.h"
 #include "image/pnm_samples.h"
 #include "image/pnm_stream.h"
+#include "image/row_convert.h"
 
 namespace pixmuta::image {
 namespace {
@@ -49,17 +50,10 @@ class PnmRowReader final : public RowReader {
       if (!file_.Take(stored_.data(), stored_.size())) return false;
       samples_->Convert(0, levels_.size(), levels_.data());
     }
-    const std::uint8_t* level = levels_.data();
     if (colour_) {
-      for (int column = 0; column < width_; ++column, row += 3, level += 3) {
-        row[0] = level[2];
-        row[1] = level[1];
-        row[2] = level[0];
-      }
+      SwapRedAndBlue(levels_.data(), row, std::size_t(width_));
     } else {
-      for (int column = 0; column < width_; ++column, row += 3) {
-        row[0] = row[1] = row[2] = level[column];
-      }
+      BgrFromGrey(levels_.data(), row, std::size_t(width_));
     }
     return true;
   }

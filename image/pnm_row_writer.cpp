@@ -4,26 +4,20 @@
 #include <vector>
 
 #include "image/pnm_stream.h"
+#include "image/row_convert.h"
 
 namespace pixmuta::image {
 namespace {
 
 // A row of the image (blue, green, red) as a P6 row (red, green, blue).
 void RowToPpm(const std::uint8_t* row, int width, std::uint8_t* out) {
-  for (int x = 0; x < width; ++x, row += 3, out += 3) {
-    out[0] = row[2];
-    out[1] = row[1];
-    out[2] = row[0];
-  }
+  SwapRedAndBlue(row, out, std::size_t(width));
 }
 
 // A row as a P5 row; the first column that is not grey, or -1 when every pixel is.
 int RowToPgm(const std::uint8_t* row, int width, std::uint8_t* out) {
-  for (int x = 0; x < width; ++x, row += 3) {
-    if (row[0] != row[1] || row[1] != row[2]) return x;
-    out[x] = row[0];
-  }
-  return -1;
+  const std::size_t grey = GreyFromBgr(row, out, std::size_t(width));
+  return grey == std::size_t(width) ? -1 : int(grey);
 }
 
 class PnmRowWriter final : public RowWriter {
