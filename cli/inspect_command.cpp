@@ -16,9 +16,7 @@ namespace {
 
 constexpr const char* kChannelNames[filter::kChannelCount] = {"red", "green", "blue"};
 
-std::string QuotedText(const char* shiftJis) {
-  return '"' + ShiftJisToUtf8Lenient(shiftJis) + '"';
-}
+std::string QuotedText(const char* shiftJis) { return '"' + ShiftJisToUtf8Lenient(shiftJis) + '"'; }
 
 std::string ResultLine(const char* channel, const filter::ChannelOutcome& outcome) {
   const std::string start = std::string("result ") + channel;

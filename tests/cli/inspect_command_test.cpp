@@ -76,15 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "pixel 3,2\ninput r = 32\ninput g = 53\ninput b = 198\n"
                     "result red = 32\nresult green = 53\nresult blue = 198\n",
                     ""},
-        InspectCase{"failures and a text",
-                    {"--inspect", "0,0", "-r", "R(x-1,y)", "-g", "1/0", "-b", u8"\"なし\"",
-                     "small.ppm"},
-                    0,
-                    "pixel 0,0\ninput r = 0\ninput g = 50\ninput b = 200\n"
-                    "result red failed: a read outside the image\n"
-                    u8"result green failed: 除算オーバーフロー\n"
-                    u8"result blue = \"なし\"\n",
-                    ""},
+        InspectCase{
+            "failures and a text",
+            {"--inspect", "0,0", "-r", "R(x-1,y)", "-g", "1/0", "-b", u8"\"なし\"", "small.ppm"},
+            0,
+            "pixel 0,0\ninput r = 0\ninput g = 50\ninput b = 200\n"
+            "result red failed: a read outside the image\n"
+            u8"result green failed: 除算オーバーフロー\n"
+            u8"result blue = \"なし\"\n",
+            ""},
         InspectCase{"a value carried from pixel to pixel",
                     {"--inspect", "1,2", "-a", "n=n+1", "small.ppm"},
                     0,
@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "result red = 28\nresult green = 29\nresult blue = 30\nvariable n = 30\n",
                     ""},
         InspectCase{"in the selection, which sets left and top",
-                    {"--inspect", "2,1", "--select", "1,1,3,2", "-r", "x-left", "-g", "y-top",
-                     "-b", "right", "small.ppm"},
+                    {"--inspect", "2,1", "--select", "1,1,3,2", "-r", "x-left", "-g", "y-top", "-b",
+                     "right", "small.ppm"},
                     0,
                     "pixel 2,1\ninput r = 21\ninput g = 52\ninput b = 199\n"
                     "result red = 1\nresult green = 0\nresult blue = 3\n",

@@ -35,10 +35,9 @@ Compiled Compile(const FilterCase& filter) {
   Compiled compiled;
   testing::Define(*compiled.machine);
   char message[kCompileMessageSize] = {};
-  EXPECT_NE(
-      CompileFilter(*compiled.machine, {filter.red, filter.green, filter.blue}, *compiled.codes,
-                    message),
-      0)
+  EXPECT_NE(CompileFilter(*compiled.machine, {filter.red, filter.green, filter.blue},
+                          *compiled.codes, message),
+            0)
       << message;
   return compiled;
 }
@@ -71,8 +70,8 @@ class InspectionAgainstRun : public ::testing::TestWithParam<RunCase> {};
 TEST_P(InspectionAgainstRun, GivesTheRunsBytesAndFinalVariables) {
   const RunCase& run = GetParam();
   const image::SelectionRect selection{2, 1, 7, 5};
-  const testing::RunOutcome outcome = testing::RunWithThreads(run.filter, 1, kWidth, kHeight,
-                                                              selection);
+  const testing::RunOutcome outcome =
+      testing::RunWithThreads(run.filter, 1, kWidth, kHeight, selection);
   const Compiled compiled = Compile(run.filter);
   const image::ImagePtr source = MakeImage(kWidth, kHeight, Pattern);
   image::ImageBuffer written;
