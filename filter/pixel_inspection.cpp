@@ -13,6 +13,7 @@
 #include "filter/run_variables.h"
 #include "filter/selection_bounds.h"
 #include "image/pixel_view.h"
+#include "vm/error_text.h"
 #include "vm/prepared_code.h"
 #include "vm/stop_request.h"
 #include "vm/value_ref.h"
@@ -140,6 +141,15 @@ void Evaluate(const FilterCodes& codes, const vm::Machine& machine, const image:
     }
   }
 
+  if (!running.load(std::memory_order_relaxed)) {
+    // Stopped before the pixel: what the pixels before it would have left is not known.
+    for (ChannelOutcome& outcome : out.channels) {
+      outcome = ChannelOutcome{};
+      vm::FailStopped(outcome.message);
+    }
+    out.variables.clear();
+    return;
+  }
   AssignPixel(vars, pixels, out.x, out.y);
   for (int c = 0; c < kChannelCount; ++c) {
     ChannelOutcome& outcome = out.channels[c];

@@ -55,7 +55,9 @@ struct PixelInspection {
 // or are so only where nothing fails and a code of this pixel failed, the pixels of the
 // range before it are evaluated first, in order, on the same copy, so that the values are
 // those the run gives at this pixel. A cleared
-// running ends an evaluation under way, which then fails with "実行を中止しました". false
+// running ends an evaluation under way, which then fails with "実行を中止しました"; cleared
+// before the pixel's own evaluation (among the pixels before it), all three fail so and no
+// variable is told. false
 // (out untouched) when (x, y) lies outside source.
 bool InspectPixel(const FilterCodes& codes, const vm::Machine& machine,
                   const image::ImageBuffer& source, const image::SelectionRect& selection, int x,

@@ -218,5 +218,21 @@ TEST(PixelInspection, ALongLoopEndsWhenTheTimeIsUp) {
   EXPECT_STREQ(inspection.channels[2].message, "実行を中止しました");
 }
 
+// Stopped among the pixels before it, the pixel is not evaluated on what they left half
+// done: every channel tells the stop and no variable is shown.
+TEST(PixelInspection, StoppedAmongThePixelsBeforeTellsNoValue) {
+  const Compiled compiled = Compile({"n=n+1", "n", "n"});
+  const image::ImagePtr source = MakeImage(2000, 1000, Pattern);
+  PixelInspection inspection;
+  ASSERT_TRUE(InspectPixelWithin(*compiled.codes, *compiled.machine, *source,
+                                 image::SelectionRect{}, 1999, 999, 1, inspection));
+  EXPECT_TRUE(inspection.pixelsBefore);
+  for (const ChannelOutcome& outcome : inspection.channels) {
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_STREQ(outcome.message, "実行を中止しました");
+  }
+  EXPECT_TRUE(inspection.variables.empty());
+}
+
 }  // namespace
 }  // namespace pixmuta::filter
