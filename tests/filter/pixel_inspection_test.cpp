@@ -222,10 +222,12 @@ TEST(PixelInspection, ALongLoopEndsWhenTheTimeIsUp) {
 // done: every channel tells the stop and no variable is shown.
 TEST(PixelInspection, StoppedAmongThePixelsBeforeTellsNoValue) {
   const Compiled compiled = Compile({"n=n+1", "n", "n"});
-  const image::ImagePtr source = MakeImage(2000, 1000, Pattern);
+  const image::ImagePtr source = MakeImage(kWidth, kHeight, Pattern);
+  // Cleared before the first pixel, as a time limit can clear it at any pixel before.
+  const std::atomic<bool> running{false};
   PixelInspection inspection;
-  ASSERT_TRUE(InspectPixelWithin(*compiled.codes, *compiled.machine, *source,
-                                 image::SelectionRect{}, 1999, 999, 1, inspection));
+  ASSERT_TRUE(InspectPixel(*compiled.codes, *compiled.machine, *source, image::SelectionRect{}, 5,
+                           4, running, inspection));
   EXPECT_TRUE(inspection.pixelsBefore);
   for (const ChannelOutcome& outcome : inspection.channels) {
     EXPECT_FALSE(outcome.succeeded);
