@@ -147,6 +147,7 @@ void OnPreviewFinished(unsigned generation) {
   if (!state.runner.TakeFinished(generation, state.shown)) return;
   ClearProgressText();
   RepaintViewWindow();
+  ShowPixelUnderMouse();
 }
 
 void DropPreview() { Act(Preview().schedule.Drop(), PreviewChange::kView); }

@@ -171,6 +171,16 @@ void OnLeftUp(HWND window, int x, int y) {
 
 void EndDrag() { FinishDrag(nullptr); }
 
+void ShowPixelUnderMouse() {
+  ViewState* view = View();
+  POINT mouse;
+  if (!view || !HasImage(*view) || view->dragging || !App().view) return;
+  if (!GetCursorPos(&mouse) || WindowFromPoint(mouse) != App().view) return;
+  if (!ScreenToClient(App().view, &mouse) || !IsInsideImage(view->geometry, mouse.x, mouse.y))
+    return;
+  ShowPixelText(*view, mouse.x, mouse.y);
+}
+
 void OnEdgeScrollTimer(HWND window) {
   ViewState& view = *View();
   if (!view.dragging || !HasImage(view)) {

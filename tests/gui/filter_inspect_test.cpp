@@ -117,6 +117,18 @@ TEST_F(FilterInspect, ShowsInputsResultsAndVariablesAndRunWritesThem) {
   EXPECT_EQ(written.blue, filter::Byte(434));
 }
 
+TEST_F(FilterInspect, ANewPreviewUpdatesTheReadOutWhileTheMouseStaysStill) {
+  TurnPreviewOn();
+  ASSERT_TRUE(TypeAndWaitForPreview({L"c=r*2", L"g", L"b"}));
+  POINT screen{12, 6};
+  ClientToScreen(ViewWindow(), &screen);
+  SetCursorPos(screen.x, screen.y);
+  EXPECT_EQ(HoverAt(12, 6), Wide("X:12 Y:6  RGB(125,127,61) → 250, 127, 61  c=250"));
+  // The user types on; the mouse has not moved.
+  ASSERT_TRUE(TypeAndWaitForPreview({L"c=r+1", L"g", L"b"}));
+  EXPECT_EQ(StatusText(), Wide("X:12 Y:6  RGB(125,127,61) → 126, 127, 61  c=126"));
+}
+
 TEST_F(FilterInspect, WithThePreviewOffTheReadOutIsThePixelAlone) {
   ASSERT_FALSE(ui::PreviewEnabled());
   TypeExpressions({L"c=r*2", L"g", L"b"});
@@ -129,7 +141,8 @@ TEST_F(FilterInspect, FailuresAndAValueCarriedFromPixelToPixel) {
   ASSERT_TRUE(TypeAndWaitForPreview({L"R(x-13,y)", L"1/0", L"n=if(x==left&&y==top, 1, n+1)"}));
   // n counts the pixels of the selection up to (12, 6) in the run's order: the 21 of row 5,
   // then 3 of row 6.
-  EXPECT_EQ(HoverAt(12, 6), Wide("X:12 Y:6  RGB(125,127,61) → 失敗, 失敗(除算オーバーフロー), 24  n=24"));
+  EXPECT_EQ(HoverAt(12, 6),
+            Wide("X:12 Y:6  RGB(125,127,61) → 失敗, 失敗(除算オーバーフロー), 24  n=24"));
 }
 
 TEST_F(FilterInspect, ALongLoopIsCutShortAndTheViewAnswersAtOnce) {
@@ -143,7 +156,8 @@ TEST_F(FilterInspect, ALongLoopIsCutShortAndTheViewAnswersAtOnce) {
   const std::wstring text = HoverAt(12, 6);
   const auto took = std::chrono::steady_clock::now() - start;
   // i, the loop's variable, holds however far the loop got.
-  const std::wstring shown = Wide("X:12 Y:6  RGB(125,127,61) → 失敗(実行を中止しました), 127, 61  i=");
+  const std::wstring shown =
+      Wide("X:12 Y:6  RGB(125,127,61) → 失敗(実行を中止しました), 127, 61  i=");
   EXPECT_EQ(text.substr(0, shown.size()), shown);
   EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 3000);
 }

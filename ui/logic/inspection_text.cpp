@@ -18,8 +18,8 @@ std::string OutcomeText(const filter::ChannelOutcome& outcome) {
 }  // namespace
 
 std::string InspectionText(const filter::PixelInspection& inspection) {
-  std::string text = PixelText(inspection.x, inspection.y, inspection.red, inspection.green,
-                               inspection.blue);
+  std::string text =
+      PixelText(inspection.x, inspection.y, inspection.red, inspection.green, inspection.blue);
   if (!inspection.inSelection) return text + "  選択範囲外";
   text += " → ";
   for (int c = 0; c < filter::kChannelCount; ++c) {
