@@ -31,6 +31,7 @@ const std::vector<OptionRow> kOptions = {
     {OptionId::kLibrary, "--library", "library", '\0', true},
     {OptionId::kReplace, "--replace", "replace", '\0', false},
     {OptionId::kLevels, "--levels", "levels", '\0', false},
+    {OptionId::kInspect, "--inspect", "inspect", '\0', true},
     {OptionId::kEval, "--eval", "eval", '\0', true},
     {OptionId::kListing, "--listing", "listing", '\0', true},
     {OptionId::kHelp, "--help", "help", 'h', false},

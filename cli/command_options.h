@@ -37,6 +37,7 @@ enum class OptionId {
   kLibrary,
   kReplace,
   kLevels,
+  kInspect,
   kEval,
   kListing,
   kHelp,

@@ -1,14 +1,13 @@
 #include "cli/eval_command.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "cli/cli_text.h"
 #include "cli/text_encoding.h"
 #include "filter/filter_machine.h"
+#include "filter/number_text.h"
 #include "lang/compiler.h"
 #include "vm/code_listing.h"
 #include "vm/error_text.h"
@@ -16,15 +15,6 @@
 
 namespace pixmuta::cli {
 namespace {
-
-// The shortest text that reads back as the same double: 64, -5, 0.1, 1e+19, inf, -0.
-// Every not-a-number prints as nan, whatever its sign bit.
-std::string NumberText(double value) {
-  if (std::isnan(value)) return "nan";
-  char buffer[64];
-  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, written.ptr);
-}
 
 struct EvalRequest {
   std::vector<std::string> expressions;  // UTF-8 as given
@@ -65,7 +55,7 @@ bool ParseRequest(const CommandLine& line, EvalRequest& request, std::ostream& e
 // The line printed for a successful run, UTF-8; false when a text result does not convert.
 bool ValueLine(const vm::RunResult& result, std::string& line) {
   if (result.type == vm::kStrSlotTag) return ShiftJisToUtf8(result.text, line);
-  line = NumberText(result.number);
+  line = filter::NumberText(result.number);
   return true;
 }
 

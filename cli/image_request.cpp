@@ -32,6 +32,7 @@ enum Option : unsigned {
   kNotAnImageOption = 1u << 19,  // --eval, --listing, --help, --version
   kMemory = 1u << 20,
   kQuality = 1u << 21,
+  kInspect = 1u << 22,
 };
 
 constexpr int kMaxJobs = filter::kMaxThreads;  // each job is a thread
@@ -63,6 +64,7 @@ constexpr struct {
     {OptionId::kLibrary, kLibrary},
     {OptionId::kReplace, kReplace},
     {OptionId::kLevels, kLevels},
+    {OptionId::kInspect, kInspect},
 };
 
 Option BitOf(OptionId id) {
@@ -97,6 +99,19 @@ constexpr TaskRule kTaskRules[] = {
     {ImageTask::kListFilters, kListFilters | kLibrary | kQuiet, 0, 0, "no file"},
     {ImageTask::kSaveFilter, kSaveFilter | kExpressionOptions | kLibrary | kReplace | kQuiet, 0, 0,
      "no file"},
+    {ImageTask::kInspect, kInspect | kExpressionOptions | kFilterName | kLibrary | kSelect | kQuiet,
+     1, 1, "one INPUT"},
+};
+
+// The options that name another task than --inspect's look at one pixel.
+constexpr struct {
+  Option option;
+  const char* what;
+} kNotWithInspect[] = {
+    {kHistogram, "--histogram"},
+    {kListFilters, "--list-filters"},
+    {kSaveFilter, "--save-filter"},
+    {kOutputDir, "--output-dir: it looks at one pixel of one INPUT"},
 };
 
 void ReportBadInput(std::ostream& err, const std::string& problem) {
@@ -208,6 +223,16 @@ bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostr
         request.memory = *size;
         break;
       }
+      case kInspect: {
+        const char* p = value.data();
+        const char* end = p + value.size();
+        if (!ParseInt(p, end, request.inspectX) || p == end || *p != ',' ||
+            !ParseInt(++p, end, request.inspectY) || p != end) {
+          ReportBadInput(err, "--inspect needs X,Y as two integers, not '" + value + "'");
+          return false;
+        }
+        break;
+      }
       case kSelect: {
         image::SelectionRect selection;
         if (!ParseSelection(value, selection)) {
@@ -226,6 +251,14 @@ bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostr
   request.levels = (seen & kLevels) != 0;
   request.cumulative = (seen & kCumulative) != 0;
 
+  if (seen & kInspect) {
+    for (const auto& other : kNotWithInspect) {
+      if (seen & other.option) {
+        ReportBadInput(err, std::string("--inspect does not go with ") + other.what);
+        return false;
+      }
+    }
+  }
   const unsigned tasks = seen & (kHistogram | kListFilters | kSaveFilter);
   if (tasks & (tasks - 1)) {
     ReportBadInput(err, "--histogram, --list-filters and --save-filter exclude each other");
@@ -234,6 +267,7 @@ bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostr
   request.task = (tasks & kHistogram)     ? ImageTask::kHistogram
                  : (tasks & kListFilters) ? ImageTask::kListFilters
                  : (tasks & kSaveFilter)  ? ImageTask::kSaveFilter
+                 : (seen & kInspect)      ? ImageTask::kInspect
                  : (seen & kOutputDir)    ? ImageTask::kBatch
                                           : ImageTask::kFilter;
   if ((seen & kJobs) && request.task == ImageTask::kFilter) {
@@ -248,9 +282,16 @@ bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostr
     if (rule.task != request.task) continue;
     for (const auto& row : kImageOptions) {
       if ((seen & row.option) && !(rule.allowed & row.option)) {
-        ReportBadInput(err, std::string(RowOf(row.id).name) + " does not belong with this form");
+        ReportBadInput(err, std::string(RowOf(row.id).name) +
+                                (rule.task == ImageTask::kInspect
+                                     ? " does not belong with --inspect, which writes no image"
+                                     : " does not belong with this form"));
         return false;
       }
+    }
+    if (rule.task == ImageTask::kInspect && request.files.size() != 1) {
+      ReportBadInput(err, "--inspect takes one INPUT and writes no image");
+      return false;
     }
     if (request.files.size() < rule.minFiles || request.files.size() > rule.maxFiles) {
       ReportBadInput(err, std::string("this form takes ") + rule.files);

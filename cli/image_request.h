@@ -5,6 +5,8 @@
 //               N] INPUT OUTPUT
 //   pixmuta-cli [the same options] [--jobs N] [--memory SIZE] --output-dir DIR INPUT...
 //   pixmuta-cli --histogram [--cumulative] [--levels] [--select X1,Y1,X2,Y2] INPUT
+//   pixmuta-cli --inspect X,Y [-a EXPR] [-r EXPR] [-g EXPR] [-b EXPR] [--filter NAME]
+//               [--select X1,Y1,X2,Y2] INPUT
 //   pixmuta-cli --list-filters
 //   pixmuta-cli --save-filter NAME [-a EXPR] [-r EXPR] [-g EXPR] [-b EXPR]
 
@@ -21,7 +23,7 @@
 
 namespace pixmuta::cli {
 
-enum class ImageTask { kFilter, kBatch, kHistogram, kListFilters, kSaveFilter };
+enum class ImageTask { kFilter, kBatch, kHistogram, kListFilters, kSaveFilter, kInspect };
 
 struct ImageRequest {
   ImageTask task = ImageTask::kFilter;
@@ -41,7 +43,9 @@ struct ImageRequest {
   int jobs = 0;                          // --jobs; 0 when not given
   int threads = 0;                       // --threads; 0 when not given
   std::uint64_t memory = 0;              // --memory in bytes; 0 when not given
-  std::vector<std::string> files;        // INPUT and OUTPUT, or the batch's INPUTs (UTF-8)
+  int inspectX = 0;                      // --inspect X,Y: the pixel to look at
+  int inspectY = 0;
+  std::vector<std::string> files;  // INPUT and OUTPUT, or the batch's INPUTs (UTF-8)
 };
 
 // false, with the problem reported on err as a usage error, for a command line that fits

@@ -13,6 +13,7 @@
 #include "cli/filter_command.h"
 #include "cli/histogram_command.h"
 #include "cli/image_request.h"
+#include "cli/inspect_command.h"
 #include "cli/library_commands.h"
 #include "cli/stop_signals.h"
 #include "cli/usage.h"
@@ -36,6 +37,7 @@ int RunImageCommand(const pixmuta::cli::CommandLine& line, std::ostream& out, st
     case ImageTask::kHistogram: return RunHistogramCommand(request, out, err);
     case ImageTask::kListFilters: return RunListFiltersCommand(request, out, err);
     case ImageTask::kSaveFilter: return RunSaveFilterCommand(request, err);
+    case ImageTask::kInspect: return RunInspectCommand(request, out, err);
   }
   return kExitBadInput;
 }

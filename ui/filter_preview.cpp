@@ -5,9 +5,11 @@
 #include <memory>
 #include <new>
 
+#include "filter/pixel_inspection.h"
 #include "filter/preview_run.h"
 #include "ui/app.h"
 #include "ui/image_view_state.h"
+#include "ui/logic/inspection_text.h"
 #include "ui/logic/preview_area.h"
 #include "ui/posting_windows.h"
 #include "ui/status_bar.h"
@@ -40,6 +42,10 @@ struct PreviewState {
   PostingSink sink;
   filter::PreviewRunner runner{sink};
   filter::PreviewPixels shown;
+  // The filter as last compiled, and the machine as it was compiled on, for the read-out
+  // under the mouse; null while there is none.
+  std::unique_ptr<filter::FilterCodes> codes;
+  std::unique_ptr<vm::Machine> machine;
 };
 
 PreviewState& Preview() {
@@ -78,6 +84,8 @@ void Act(PreviewAction action, PreviewChange change) {
       break;
     case PreviewAction::kDrop: {
       CancelComputation();
+      Preview().codes.reset();
+      Preview().machine.reset();
       if (Preview().sink.dialog) KillTimer(Preview().sink.dialog, kPreviewTimer);
       const bool painted = Preview().shown.hasArea;
       Preview().shown.hasArea = false;
@@ -124,6 +132,8 @@ bool StartPreview(const std::array<std::string, filter::kChannelCount>& texts,
     Act(state.schedule.Drop(), PreviewChange::kExpression);
     return false;
   }
+  state.codes.reset(new (std::nothrow) filter::FilterCodes(job->codes));
+  state.machine.reset(new (std::nothrow) vm::Machine(job->machine));
   job->source = view->document.current.get();
   job->selection = view->document.selection;
   job->visible = visible.value_or(image::PixelRange{0, 0, -1, -1});
@@ -137,6 +147,7 @@ void OnPreviewFinished(unsigned generation) {
   if (!state.runner.TakeFinished(generation, state.shown)) return;
   ClearProgressText();
   RepaintViewWindow();
+  ShowPixelUnderMouse();
 }
 
 void DropPreview() { Act(Preview().schedule.Drop(), PreviewChange::kView); }
@@ -144,6 +155,21 @@ void DropPreview() { Act(Preview().schedule.Drop(), PreviewChange::kView); }
 unsigned ShownPreview() {
   const PreviewState& state = Preview();
   return state.shown.hasArea ? state.shown.generation : 0;
+}
+
+bool InspectPreviewPixel(int x, int y, std::string& text) {
+  const PreviewState& state = Preview();
+  const ViewState* view = View();
+  if (!PreviewEnabled() || !state.codes || !state.machine) return false;
+  if (!view || !HasImage(*view) || view->document.running.load()) return false;
+  const auto inspection = std::make_unique<filter::PixelInspection>();
+  if (!filter::InspectPixelWithin(*state.codes, *state.machine, *view->document.current,
+                                  view->document.selection, x, y, kInspectMilliseconds,
+                                  *inspection)) {
+    return false;
+  }
+  text = InspectionText(*inspection);
+  return true;
 }
 
 void PaintPreview(HDC dc) {

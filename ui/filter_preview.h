@@ -38,6 +38,13 @@ void DropPreview();
 // The generation painted, 0 for none.
 unsigned ShownPreview();
 
+// The status bar's read-out of image pixel (x, y) through the filter last compiled for the
+// preview (ui/logic/inspection_text.h), worked out on a copy of the machine it was compiled
+// on, stopped after kInspectMilliseconds. false, text untouched, when the preview is off,
+// nothing compiled, no image is open or a run writes the image.
+bool InspectPreviewPixel(int x, int y, std::string& text);
+constexpr int kInspectMilliseconds = 200;
+
 // Paints the preview's pixels that the view shows; called by the view's paint.
 void PaintPreview(HDC dc);
 

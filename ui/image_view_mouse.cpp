@@ -1,6 +1,8 @@
 // The mouse over the image view: zoom clicks, the selection drag, the cursors and the
 // read-outs in the status bar.
 
+#include <string>
+
 #include "image/pixel_view.h"
 #include "resources/resource_ids.h"
 #include "ui/filter_preview.h"
@@ -107,8 +109,13 @@ void ShowPixelText(ViewState& view, int x, int y) {
   const int px = ToImage(x, geometry.hPos, z, false);
   const int py = ToImage(y, geometry.vPos, z, false);
   if (px < 0 || py < 0 || px >= view.document.imageW() || py >= view.document.imageH()) return;
-  const std::uint8_t* p = image::ViewPixels(*view.document.current).Row(py) + 3 * px;
-  SetStatusText(PixelText(px, py, p[2], p[1], p[0]).c_str());
+  // With the preview on, the read-out looks at the pixel through the filter as well.
+  std::string text;
+  if (!InspectPreviewPixel(px, py, text)) {
+    const std::uint8_t* p = image::ViewPixels(*view.document.current).Row(py) + 3 * px;
+    text = PixelText(px, py, p[2], p[1], p[0]);
+  }
+  SetStatusText(text.c_str());
 }
 
 }  // namespace
@@ -163,6 +170,16 @@ void OnLeftUp(HWND window, int x, int y) {
 }
 
 void EndDrag() { FinishDrag(nullptr); }
+
+void ShowPixelUnderMouse() {
+  ViewState* view = View();
+  POINT mouse;
+  if (!view || !HasImage(*view) || view->dragging || !App().view) return;
+  if (!GetCursorPos(&mouse) || WindowFromPoint(mouse) != App().view) return;
+  if (!ScreenToClient(App().view, &mouse) || !IsInsideImage(view->geometry, mouse.x, mouse.y))
+    return;
+  ShowPixelText(*view, mouse.x, mouse.y);
+}
 
 void OnEdgeScrollTimer(HWND window) {
   ViewState& view = *View();

@@ -111,6 +111,9 @@ void OnLeftUp(HWND window, int x, int y);
 void OnRightDown(HWND window, int x, int y);
 // Ends a drag in progress: the button went up, or the capture was taken away.
 void EndDrag();
+// The read-out of the pixel under the mouse shown again (a new preview computed while the
+// mouse stays still); nothing when the mouse is not over the image or a drag is on.
+void ShowPixelUnderMouse();
 // A tick of the timer that scrolls the view while a drag is past the client area's edge.
 constexpr UINT_PTR kEdgeScrollTimer = 1;
 void OnEdgeScrollTimer(HWND window);

@@ -31,33 +31,6 @@ int ScreenDpi() {
   return dpi;
 }
 
-// The whole screen as a 24-bit image.
-image::ImagePtr ScreenImage() {
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
-  image::ImagePtr shot = image::NewImage24(width, height);
-  if (!shot) return nullptr;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ previous = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-  SelectObject(memory, previous);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;  // bottom-up, as the image's rows are stored
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  const int rows =
-      GetDIBits(memory, bitmap, 0, UINT(height),
-                shot->data() + image::PixelOffset(*shot, 0, height - 1), &info, DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return rows == height ? std::move(shot) : nullptr;
-}
-
 std::filesystem::path ShotFolder(const AppSession& session) {
   const char* named = std::getenv("PIXMUTA_GUI_SHOTS");
   if (named && *named) return WinePath(named);

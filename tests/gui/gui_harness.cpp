@@ -382,6 +382,32 @@ void MouseDown(HWND window, int x, int y, bool right) {
                MAKELPARAM(x, y));
 }
 
+image::ImagePtr ScreenImage() {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  image::ImagePtr shot = image::NewImage24(width, height);
+  if (!shot) return nullptr;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+  SelectObject(memory, previous);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;  // bottom-up, as the image's rows are stored
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  const int rows =
+      GetDIBits(memory, bitmap, 0, UINT(height),
+                shot->data() + image::PixelOffset(*shot, 0, height - 1), &info, DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return rows == height ? std::move(shot) : nullptr;
+}
+
 void MouseMove(HWND window, int x, int y, bool leftHeld) {
   SendMessageW(window, WM_MOUSEMOVE, leftHeld ? MK_LBUTTON : 0, MAKELPARAM(x, y));
 }

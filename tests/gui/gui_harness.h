@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "filter/test_image.h"
+#include "image/image_buffer.h"
 #include "support/temp_dir.h"
 
 namespace pixmuta::gui_test {
@@ -108,6 +109,9 @@ std::wstring Wide(const char* sjis);
 // The colour of a client pixel as the screen shows it, after the window has painted.
 COLORREF WindowPixel(HWND window, int x, int y);
 Rgb ToRgb(COLORREF colour);
+
+// The whole screen as a 24-bit image, or nullptr.
+image::ImagePtr ScreenImage();
 
 // Mouse messages with client coordinates, as the window receives them.
 void MouseDown(HWND window, int x, int y, bool right = false);
