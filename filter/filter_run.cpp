@@ -24,13 +24,20 @@ namespace {
 
 constexpr int kStatusTextSize = 32;
 
+// The storage of a variable of the table, or -1.
+int VariableStorage(vm::Machine& machine, const double* variable) {
+  for (int i = 0; i < vm::kNumVarCount; ++i) {
+    if (variable == &machine.numVars[i].value) return kNumVarBase + i;
+  }
+  return -1;
+}
+
 // The storage of x, y, r, g and b, those of them that are variables of the table.
 StorageSet PerPixelStorage(vm::Machine& machine, const RunVariables& vars) {
   StorageSet storage;
   for (const double* variable : {vars.x, vars.y, vars.r, vars.g, vars.b}) {
-    for (int i = 0; i < vm::kNumVarCount; ++i) {
-      if (variable == &machine.numVars[i].value) storage.set(kNumVarBase + i);
-    }
+    const int at = VariableStorage(machine, variable);
+    if (at >= 0) storage.set(at);
   }
   return storage;
 }
@@ -94,6 +101,15 @@ void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& m
         outcome =
             RunRowsInParallel(codes, document, machine, vars, range, analysis.written | perPixel,
                               analysis.failureSafeChannels, workers, windows);
+      } else {
+        // A value carried along each row from its first pixel: each row on one worker.
+        const RowAnalysis rows = AnalyseRows(codes, analysis, perPixel, machine,
+                                             VariableStorage(machine, vars.x), range.left);
+        if (rows.independentWhereNoneFails) {
+          outcome =
+              RunRowsInParallel(codes, document, machine, vars, range, analysis.written | perPixel,
+                                rows.failureSafeChannels, workers, windows);
+        }
       }
     }
     finished = outcome == ParallelOutcome::kFinished ||
