@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "filter/compile_filter.h"
 #include "filter/pixel_independence.h"
@@ -58,6 +59,8 @@ const RowCase kRowCases[] = {
     {{"r+if(x==left, 0, s)", "s=if(x==left, g, s+1), g", "b"}, kAll, kAll},
     // ... and by red at the first, which reads the row before's
     {{"r+s", "s=if(x==left, g, s+1), g", "b"}, kSerial, kSerial},
+    // a loop in another channel, which the step limit may end anywhere
+    {{"s=if(x==0, r, (s*3+r)/4), s", "for(i=0, i<20000, i++, 255-g)", "b"}, kAll, kSerial},
     // never set again
     {{"t=t+r, t", "g", "b"}, kSerial, kSerial},
     // set at the second pixel of the row, read at the first
@@ -108,13 +111,21 @@ struct Geometry {
 };
 
 const Geometry kGeometries[] = {
-    {9, 11, {0, 0, 0, 0}},
-    {5, 1, {0, 0, 0, 0}},
-    {14, 13, {11, 2, 3, 9}},  // columns 3 to 11
-    {20, 9, {0, 1, 7, 8}},    // columns 0 to 7
-    {1, 23, {0, 0, 0, 0}},
-    {130, 6, {0, 0, 0, 0}},  // the text outgrows 200 bytes within a row
+    {9, 11, {0, 0, 0, 0}}, {5, 1, {0, 0, 0, 0}},   {14, 13, {11, 2, 3, 9}},  // columns 3 to 11
+    {20, 9, {0, 1, 7, 8}},                                                   // columns 0 to 7
+    {1, 23, {0, 0, 0, 0}}, {130, 6, {0, 0, 0, 0}},  // the text outgrows 200 bytes within a row
 };
+
+void ExpectSameOutcome(const RunOutcome& serial, const RunOutcome& parallel) {
+  EXPECT_EQ(parallel.bytes, serial.bytes);
+  EXPECT_EQ(parallel.texts, serial.texts);
+  EXPECT_EQ(parallel.failures.pixels, serial.failures.pixels);
+  EXPECT_EQ(parallel.failures.x, serial.failures.x);
+  EXPECT_EQ(parallel.failures.y, serial.failures.y);
+  EXPECT_EQ(parallel.failures.channel, serial.failures.channel);
+  EXPECT_EQ(parallel.failures.message, serial.failures.message);
+  ExpectSameMachine(*serial.machine, *parallel.machine);
+}
 
 TEST(RowCarry, GivesTheSerialImageFailuresAndMachineAtEveryThreadCount) {
   for (const RowCase& c : kRowCases) {
@@ -127,14 +138,59 @@ TEST(RowCarry, GivesTheSerialImageFailuresAndMachineAtEveryThreadCount) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         const RunOutcome parallel =
             RunWithThreads(c.filter, threads, geometry.width, geometry.height, geometry.selection);
-        EXPECT_EQ(parallel.bytes, serial.bytes);
-        EXPECT_EQ(parallel.texts, serial.texts);
-        EXPECT_EQ(parallel.failures.pixels, serial.failures.pixels);
-        EXPECT_EQ(parallel.failures.x, serial.failures.x);
-        EXPECT_EQ(parallel.failures.y, serial.failures.y);
-        EXPECT_EQ(parallel.failures.channel, serial.failures.channel);
-        EXPECT_EQ(parallel.failures.message, serial.failures.message);
-        ExpectSameMachine(*serial.machine, *parallel.machine);
+        ExpectSameOutcome(serial, parallel);
+      }
+    }
+  }
+}
+
+// Values carried along rows, set again where RESET holds, with an overflow (exp of 800)
+// forced where F holds.
+const FilterCase kCarriedTemplates[] = {
+    {"s=if(RESET, r*exp((F)*800), (s*3+r)/4)", "t=if(RESET, g, (t*3+g)/4)",
+     "u=if(RESET, b, (u*3+b)/4)"},
+    {"r+if(RESET, 0, s)", "s=if(RESET, g, s*exp((F)*800)+1), g", "s%256"},
+    {"label=if(RESET, fcvt(r,0), label+\"ab\"), strlen(label)", "atof(label)*exp((F)*800)", "b"},
+    {"j=if(RESET, 0, j+1), for(i=0, i<j%4, i++, h=i*exp((F)*800)), h", "j", "i*9"},
+};
+const char* const kResetConditions[] = {
+    "x==left", "x==0", "x==left+1", "y==top", "x==right", "x==left && k>1", "1", "0",
+};
+const char* const kFailureConditions[] = {
+    "0", "x==left&&y==top+1", "x==left+2", "y%3==1", "x+y==7",
+};
+
+std::string Substituted(std::string text, const char* reset, const char* failure) {
+  for (const auto& [name, value] : {std::pair<std::string, std::string>{"RESET", reset},
+                                    std::pair<std::string, std::string>{"(F)", failure}}) {
+    const std::string replacement = name == "(F)" ? "(" + value + ")" : value;
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name)) {
+      text.replace(at, name.size(), replacement);
+    }
+  }
+  return text;
+}
+
+TEST(RowCarry, GivesTheSerialStateWhereverTheRowsStartAgainAndFail) {
+  for (const FilterCase& filter : kCarriedTemplates) {
+    for (const char* reset : kResetConditions) {
+      for (const char* failure : kFailureConditions) {
+        const std::string red = Substituted(filter.red, reset, failure);
+        const std::string green = Substituted(filter.green, reset, failure);
+        const std::string blue = Substituted(filter.blue, reset, failure);
+        const FilterCase generated = {red.c_str(), green.c_str(), blue.c_str()};
+        for (const Geometry& geometry : {kGeometries[0], kGeometries[2], kGeometries[5]}) {
+          SCOPED_TRACE(Describe(generated) + " on " + std::to_string(geometry.width) + " x " +
+                       std::to_string(geometry.height));
+          const RunOutcome serial =
+              RunWithThreads(generated, 1, geometry.width, geometry.height, geometry.selection);
+          for (int threads : {3, 16}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            const RunOutcome parallel = RunWithThreads(generated, threads, geometry.width,
+                                                       geometry.height, geometry.selection);
+            ExpectSameOutcome(serial, parallel);
+          }
+        }
       }
     }
   }
