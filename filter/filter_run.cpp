@@ -24,6 +24,14 @@ namespace {
 
 constexpr int kStatusTextSize = 32;
 
+// The storage of a variable of the table, or -1.
+int VariableStorage(const vm::Machine& machine, const double* variable) {
+  for (int i = 0; i < vm::kNumVarCount; ++i) {
+    if (variable == &machine.numVars[i].value) return kNumVarBase + i;
+  }
+  return -1;
+}
+
 // The serial run: rows from top to bottom, the progress after each. false when stopped.
 bool RunRowsInOrder(const FilterCodes& codes, DocumentState& document, vm::Machine& machine,
                     const RunVariables& vars, const image::PixelRange& range,
@@ -84,6 +92,15 @@ void RunFilter(const FilterCodes& codes, DocumentState& document, vm::Machine& m
         outcome =
             RunRowsInParallel(codes, document, machine, vars, range, analysis.written | perPixel,
                               analysis.failureSafeChannels, workers, windows);
+      } else {
+        // A value carried along each row from its first pixel: each row on one worker.
+        const RowAnalysis rows = AnalyseRows(codes, analysis, perPixel, machine,
+                                             VariableStorage(machine, vars.x), range.left);
+        if (rows.independentWhereNoneFails) {
+          outcome =
+              RunRowsInParallel(codes, document, machine, vars, range, analysis.written | perPixel,
+                                rows.failureSafeChannels, workers, windows);
+        }
       }
     }
     finished = outcome == ParallelOutcome::kFinished ||

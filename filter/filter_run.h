@@ -20,7 +20,8 @@ namespace pixmuta::filter {
 //
 // threads: how many threads may evaluate, as ResolveThreadCount (filter/thread_count.h)
 // takes it: 0 for one per core. When the codes are
-// pixel-independent (filter/pixel_independence.h), at least where no code fails, and more
+// pixel-independent (filter/pixel_independence.h), or independent row by row with a value
+// carried along each row from its first pixel, at least where no code fails, and more
 // than one row and thread are there, the rows are shared among workers (a row where a
 // failure may have left a stale value is evaluated again in order); the image, the
 // variables, the work slots' values, the stacks and the random state end as this serial

@@ -197,7 +197,7 @@ class ParallelRun {
   }
 
   // Evaluates again, in order, each row marked for it, from the state the serial run has
-  // before it; the rows between two of them read nothing from before their own pixels, so
+  // before it; the rows between two of them read nothing from before their own rows, so
   // the last writes among them are found by evaluating them again, back from the row to be
   // done until every tracked storage is found written (often one row). repair ends with
   // the state after the last row redone. false when running was cleared first.

@@ -37,7 +37,9 @@ struct RowsOfRun {
 // kNotStarted (nothing evaluated, machine untouched) when no worker could be set up;
 // kStopped when running was cleared before the last pixel.
 // tracked: the storage the codes may write and that of x, y, r, g and b.
-// failureSafeChannels: as the independence analysis gives it. A row where a code outside
+// failureSafeChannels: as the independence analysis of pixels or of rows gives it (each row
+// runs in order on one worker, so a value carried along a row from its first pixel stays
+// with it). A row where a code outside
 // them failed is evaluated again after the others, in order, from the state the serial
 // run has before it; until then the last progress text stands. A stop leaves such rows
 // not yet evaluated again as the backup has them.

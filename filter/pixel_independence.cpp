@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
+#include <vector>
 
+#include "vm/error_text.h"
+#include "vm/execute_instruction.h"
 #include "vm/instruction_table.h"
+#include "vm/run_code.h"
 
 namespace pixmuta::filter {
 namespace {
@@ -252,10 +258,11 @@ bool HasLoop(const ExecCode& code) {
 // Follows one code from the state at its start; false when a read may come before its
 // write. exitState receives what is written on every way out, failures included when
 // failuresExit (otherwise on every way to the code's end, as in a pixel where it succeeds).
-bool FollowCode(const ExecCode& code, const StorageSet& written, const StorageSet& start,
-                bool failuresExit, StorageSet& exitState, StorageSet& mayWrite, int channel = -1,
-                const Magnitudes* magnitudes = nullptr) {
-  std::array<Effect, vm::kCodeCount> effects;
+using CodeEffects = std::array<Effect, vm::kCodeCount>;
+
+// The effect of every filled instruction of the code; false when one is not known.
+bool FindEffects(const ExecCode& code, CodeEffects& effects, StorageSet& mayWrite, int channel,
+                 const Magnitudes* magnitudes) {
   for (int i = 0; i < vm::kCodeCount; ++i) {
     const Instruction& instruction = code.code[i];
     if (instruction.code == 0) continue;
@@ -270,15 +277,52 @@ bool FollowCode(const ExecCode& code, const StorageSet& written, const StorageSe
     }
     mayWrite |= effects[i].mayWrite;
   }
-  const bool loops = HasLoop(code);
+  return true;
+}
+
+using Marks = std::array<bool, vm::kCodeCount>;
+
+// The instructions before which the step limit may end the code: in a code that loops, any
+// it has come to by a step.
+Marks StepLimitStops(const ExecCode& code, const CodeEffects& effects) {
+  Marks stops{};
+  if (!HasLoop(code)) return stops;
   bool startIsTarget = false;
   for (const Effect& effect : effects) {
     for (int target : effect.next) startIsTarget = startIsTarget || target == 0;
   }
+  for (int i = 0; i < vm::kCodeCount; ++i) stops[i] = i > 0 || startIsTarget;
+  return stops;
+}
+
+// The value of the code is read at its end: whether the work slot it is read from, where
+// the codes write it, is written at every end reached.
+bool ValueWrittenAtEnds(const ExecCode& code, const StorageSet& written, const Marks& reached,
+                        const std::array<StorageSet, vm::kCodeCount>& in) {
+  if (code.code[0].code == 0) return true;
+  for (int i = 1; i < vm::kCodeCount - 1; ++i) {
+    if (code.code[i].code != 0) continue;
+    // Only a work slot is read for the value.
+    const int value = StorageOf(code.code[i - 1].result);
+    if (value < 0 || value >= kNumVarBase || !written.test(value)) return true;
+    for (int e = 0; e < vm::kCodeCount; ++e) {
+      if (reached[e] && code.code[e].code == 0 && !in[e].test(value)) return false;
+    }
+    return true;
+  }
+  return true;
+}
+
+bool FollowCode(const ExecCode& code, const StorageSet& written, const StorageSet& start,
+                bool failuresExit, StorageSet& exitState, StorageSet& mayWrite, int channel = -1,
+                const Magnitudes* magnitudes = nullptr) {
+  CodeEffects effects;
+  if (!FindEffects(code, effects, mayWrite, channel, magnitudes)) return false;
+  const Marks stepLimitStops = StepLimitStops(code, effects);
 
   // Written on every path to each instruction: the greatest solution, from all set.
   std::array<StorageSet, vm::kCodeCount> in;
-  std::array<bool, vm::kCodeCount> reached{};
+  Marks reached{};
   for (auto& state : in) state.set();
   in[0] = start;
   reached[0] = true;
@@ -309,26 +353,141 @@ bool FollowCode(const ExecCode& code, const StorageSet& written, const StorageSe
     // Storage that a code writes must not be read before the pixel has written it.
     if (((effects[i].reads & written) & ~in[i]).any()) return false;
     // The step limit stops a looping code before any instruction it has come to by a step.
-    if (failuresExit && ((loops && (i > 0 || startIsTarget)) || effects[i].mayFail)) {
-      exitState &= in[i];
+    if (failuresExit && (stepLimitStops[i] || effects[i].mayFail)) exitState &= in[i];
+  }
+  return ValueWrittenAtEnds(code, written, reached, in);
+}
+
+// What is known at an instruction of a row's first pixel: what is written on every path
+// to it, and which numeric storage of the codes holds the same value on every path.
+struct FirstPixelState {
+  StorageSet written;
+  StorageSet known;
+  std::array<double, kStorageCount> values{};
+};
+
+double& NumberIn(vm::Machine& machine, int storage) {
+  if (storage < kStrSlotBase) return machine.wf[storage - kNumSlotBase];
+  return machine.numVars[storage - kNumVarBase].value;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Takes in what another path brings to the same place; true when anything changed.
+bool MergeInto(FirstPixelState& state, const FirstPixelState& other) {
+  const StorageSet written = state.written & other.written;
+  StorageSet known = state.known & other.known;
+  for (int storage = 0; storage < kStorageCount; ++storage) {
+    if (known.test(storage) && !SameBits(state.values[storage], other.values[storage])) {
+      known.reset(storage);
     }
   }
-  // The value of the code is read at its end.
-  if (code.code[0].code != 0) {
-    for (int i = 1; i < vm::kCodeCount - 1; ++i) {
-      if (code.code[i].code != 0) continue;
-      // Only a work slot is read for the value.
-      const int value = StorageOf(code.code[i - 1].result);
-      if (value < 0 || value >= kNumVarBase || !written.test(value)) break;
-      for (int e = 0; e < vm::kCodeCount; ++e) {
-        if (reached[e] && code.code[e].code == 0 && !in[e].test(value)) {
-          return false;
-        }
-      }
-      break;
+  const bool changed = written != state.written || known != state.known;
+  state.written = written;
+  state.known = known;
+  return changed;
+}
+
+// Carries out instruction i on the scratch machine when every value it reads is known,
+// as the run would: false when it cannot be worked out. next receives where the code goes
+// on (-1: it fails there), state what it writes.
+bool Evaluate(const ExecCode& code, int i, const Effect& effect, const StorageSet& writable,
+              vm::Machine& scratch, FirstPixelState& state, int& next) {
+  const Instruction& instruction = code.code[i];
+  const bool control = (instruction.code & vm::kControlBit) != 0;
+  if (!control) {
+    const vm::InstructionRow* row = vm::FindInstruction(instruction.code);
+    if (row == nullptr || !row->Has(vm::kOperandsOnly) || row->Has(vm::kReadsPixels)) return false;
+  }
+  if ((effect.reads & writable & ~state.known).any()) return false;
+  for (int storage = 0; storage < kStorageCount; ++storage) {
+    if (effect.reads.test(storage) && state.known.test(storage)) {
+      NumberIn(scratch, storage) = state.values[storage];
     }
+  }
+  char errorText[vm::kErrorTextSize];
+  int index = i;
+  const int ok = control ? vm::ControlStep(scratch, code, index, errorText)
+                         : vm::ExecuteInstruction(scratch, code, index, errorText);
+  if (!ok) {
+    next = -1;
+    return true;
+  }
+  next = control ? index : effect.next[0];
+  state.written |= effect.writes;
+  state.known &= ~effect.mayWrite;
+  for (int storage = 0; storage < kStorageCount; ++storage) {
+    if (!effect.writes.test(storage) || !IsNumericStorage(storage)) continue;
+    state.known.set(storage);
+    state.values[storage] = NumberIn(scratch, storage);
   }
   return true;
+}
+
+// Follows one code through the first pixel of a row from state, which receives what holds
+// on every way out (failures included when failuresExit); false when a read may come before
+// its write. writable: the storage the codes write, with x .. b.
+bool FollowFirstPixel(const ExecCode& code, const StorageSet& writable, bool failuresExit,
+                      vm::Machine& scratch, FirstPixelState& state) {
+  CodeEffects effects;
+  StorageSet unused;
+  if (!FindEffects(code, effects, unused, -1, nullptr)) return false;
+  const Marks stepLimitStops = StepLimitStops(code, effects);
+
+  std::vector<FirstPixelState> in(vm::kCodeCount);  // too large for a thread's stack
+  Marks reached{};
+  Marks fails{};
+  in[0] = state;
+  reached[0] = true;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int i = 0; i < vm::kCodeCount; ++i) {
+      if (!reached[i] || code.code[i].code == 0) continue;
+      FirstPixelState out = in[i];
+      std::array<int, 2> next = effects[i].next;
+      int evaluatedNext = -1;
+      if (Evaluate(code, i, effects[i], writable, scratch, out, evaluatedNext)) {
+        next = {evaluatedNext, -1};
+        fails[i] = evaluatedNext < 0;
+      } else {
+        out.written |= effects[i].writes;
+        out.known &= ~effects[i].mayWrite;
+        fails[i] = effects[i].mayFail;
+      }
+      for (int target : next) {
+        if (target < 0) continue;
+        if (!reached[target]) {
+          in[target] = out;
+          reached[target] = true;
+          changed = true;
+        } else if (MergeInto(in[target], out)) {
+          changed = true;
+        }
+      }
+    }
+  }
+
+  bool exited = false;
+  const auto exitWith = [&](const FirstPixelState& at) {
+    if (!exited) {
+      state = at;
+      exited = true;
+    } else {
+      MergeInto(state, at);
+    }
+  };
+  std::array<StorageSet, vm::kCodeCount> written;
+  for (int i = 0; i < vm::kCodeCount; ++i) {
+    if (!reached[i]) continue;
+    written[i] = in[i].written;
+    if (code.code[i].code == 0) {
+      exitWith(in[i]);
+      continue;
+    }
+    if (((effects[i].reads & writable) & ~in[i].written).any()) return false;
+    if (failuresExit && (stepLimitStops[i] || fails[i])) exitWith(in[i]);
+  }
+  return exited && ValueWrittenAtEnds(code, writable, reached, written);
 }
 
 }  // namespace
@@ -437,6 +596,61 @@ IndependenceAnalysis AnalyseIndependence(const FilterCodes& codes,
   }
   analysis.independent = analysis.failureSafeChannels == kAllChannels;
   return analysis;
+}
+
+namespace {
+
+RowAnalysis FollowRows(const FilterCodes& codes, const IndependenceAnalysis& pixels,
+                       const StorageSet& assignedPerPixel, const vm::Machine& machine, int xStorage,
+                       double firstX) {
+  RowAnalysis analysis;
+  const StorageSet writable = pixels.written | assignedPerPixel;
+  // Storage no code writes holds the machine's values all through the run.
+  const auto scratch = std::make_unique<vm::Machine>(machine);
+  scratch->running = nullptr;
+  const auto follow = [&](int failingChannels) {
+    FirstPixelState first;
+    first.written = assignedPerPixel;
+    if (xStorage >= 0) {
+      first.known.set(xStorage);
+      first.values[xStorage] = firstX;
+    }
+    for (int c = kRedChannel; c <= kBlueChannel; ++c) {
+      if (!FollowFirstPixel(codes[c], writable, (failingChannels >> c) & 1, *scratch, first)) {
+        return false;
+      }
+    }
+    // Every later pixel of the row reads from before it only what the first one wrote.
+    StorageSet state = assignedPerPixel | first.written;
+    for (int c = kRedChannel; c <= kBlueChannel; ++c) {
+      StorageSet exitState;
+      StorageSet unused;
+      if (!FollowCode(codes[c], writable, state, (failingChannels >> c) & 1, exitState, unused)) {
+        return false;
+      }
+      state = exitState;
+    }
+    return true;
+  };
+  if (!follow(0)) return analysis;
+  analysis.independentWhereNoneFails = true;
+  for (int c = kRedChannel; c <= kBlueChannel; ++c) {
+    const int channels = analysis.failureSafeChannels | (1 << c);
+    if (follow(channels)) analysis.failureSafeChannels = static_cast<std::uint8_t>(channels);
+  }
+  return analysis;
+}
+
+}  // namespace
+
+RowAnalysis AnalyseRows(const FilterCodes& codes, const IndependenceAnalysis& pixels,
+                        const StorageSet& assignedPerPixel, const vm::Machine& machine,
+                        int xStorage, double firstX) {
+  try {
+    return FollowRows(codes, pixels, assignedPerPixel, machine, xStorage, firstX);
+  } catch (const std::bad_alloc&) {
+    return RowAnalysis{};  // the run stays serial
+  }
 }
 
 }  // namespace pixmuta::filter

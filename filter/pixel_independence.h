@@ -67,4 +67,25 @@ IndependenceAnalysis AnalyseIndependence(const FilterCodes& codes,
                                          const StorageSet& assignedPerPixel,
                                          const StorageSet& smallValues = StorageSet{});
 
+// Whether the rows are independent of each other though the pixels of a row are not, so
+// that each row may run in order on one thread: the first pixel of a row, where x is
+// firstX (the left edge of the selection), writes on every path, before reading it, all the
+// storage of the codes that it or a later pixel of the row reads from before it. The
+// conditions it can work out from firstX and the storage no code writes (which keeps the
+// machine's values all the run) are followed one way only. A failure in a later pixel
+// leaves what an earlier pixel of the row wrote; a failure in the first one may leave
+// something the row reads unwritten.
+struct RowAnalysis {
+  // Independent row by row in every row where no code fails outside failureSafeChannels.
+  bool independentWhereNoneFails = false;
+  // Bit c: failures of code c, alone or with those of the others of these, anywhere in
+  // the row, leave the row independent.
+  std::uint8_t failureSafeChannels = 0;
+};
+
+// pixels: AnalyseIndependence's answer; xStorage: the storage of x, or -1.
+RowAnalysis AnalyseRows(const FilterCodes& codes, const IndependenceAnalysis& pixels,
+                        const StorageSet& assignedPerPixel, const vm::Machine& machine,
+                        int xStorage, double firstX);
+
 }  // namespace pixmuta::filter

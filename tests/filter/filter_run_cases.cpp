@@ -43,6 +43,9 @@ RunOutcome RunWithThreads(const FilterCase& filter, int threads, int width, int 
   document.current = MakeImage(width, height, Pattern);
   document.backup = image::DuplicateImage(*document.current);
   document.selection = selection;
+  RunFailures failures;
+  failures.Reset(height);
+  document.failures = &failures;
   auto codes = std::make_unique<FilterCodes>();
   char message[kCompileMessageSize] = {};
   EXPECT_NE(
@@ -56,6 +59,7 @@ RunOutcome RunWithThreads(const FilterCase& filter, int threads, int width, int 
   }
   outcome.bytes = document.current->bytes;
   outcome.texts = windows.statusTexts();
+  outcome.failures = failures.Total();
   return outcome;
 }
 

@@ -10,6 +10,7 @@
 
 #include "filter/document_state.h"
 #include "filter/filter_run.h"
+#include "filter/run_failures.h"
 #include "image/image_buffer.h"
 #include "test_image.h"
 #include "vm/machine.h"
@@ -36,6 +37,7 @@ struct RunOutcome {
   std::vector<std::uint8_t> bytes;
   std::unique_ptr<vm::Machine> machine = std::make_unique<vm::Machine>();
   std::vector<std::string> texts;
+  RunFailure failures;  // what the run told of its failed pixels
 };
 
 // The filter run on a Pattern image in a Define'd machine, to its end.

@@ -329,6 +329,8 @@ TEST(ParallelRun, StopEndsEveryWorkerAndNothingIsWrittenAfterIt) {
   // With a row to be evaluated again in order once the others are done.
   ExpectStopEndsEveryWorker(
       {"k=for(i=0, i<20000, i++, 255-r)*exp((x==5&&y==30)*800), k", "k", "g"});
+  // With a value carried along each row.
+  ExpectStopEndsEveryWorker({"s=if(x==0, r, (s*3+r)/4), s", "for(i=0, i<20000, i++, 255-g)", "b"});
 }
 
 }  // namespace
