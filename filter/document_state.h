@@ -24,6 +24,9 @@ struct DocumentState {
   std::atomic<bool> running{false};
   RunFailures* failures = nullptr;  // where a run tells its failed pixels; none by default
   EditHistory history;              // the changes Undo and Redo step through
+  // The images a filter reads as images 1, 2, ... (R(x, y, n) and the like): valid 24-bit
+  // images of any size, left unchanged while a run lasts.
+  std::vector<image::ImagePtr> others;
 
   // The current image's width, height and bytes per stored row, read from it: 0 when no
   // image is open.

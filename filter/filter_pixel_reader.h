@@ -1,13 +1,17 @@
 #pragma once
 // The PixelReader of a filter run: R(x, y), G(x, y) and B(x, y) read the backup image, the
-// pixels as they were when the run started.
+// pixels as they were when the run started; R(x, y, n), G(x, y, n) and B(x, y, n) read
+// image n, where image 0 is that backup and 1, 2, ... are the run's other images, and
+// width(n) and height(n) give image n's size.
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "image/image_buffer.h"
-#include "image/pixel_view.h"
 #include "vm/exec_code.h"
 #include "vm/op_codes.h"
+#include "vm/reader_rows.h"
 
 namespace pixmuta::filter {
 
@@ -17,15 +21,24 @@ using vm::kRedPixelCode;
 
 class FilterPixelReader final : public vm::PixelReader {
  public:
-  // source must have valid 24-bit pixel rows and outlive the reader.
-  explicit FilterPixelReader(const image::ImageBuffer& source);
-  // Positions are truncated toward zero; a position outside the image fails (0) without a
-  // message. Codes other than R, G and B succeed and leave result alone. The rows are
-  // exposed to the executors, which read them in place the same way.
+  // source and every one of others must have valid 24-bit pixel rows and outlive the
+  // reader, unchanged; others beyond vm::kMaxOtherImages are not read.
+  explicit FilterPixelReader(const image::ImageBuffer& source,
+                             const std::vector<image::ImagePtr>& others = NoOtherImages());
+  // Positions and image numbers are truncated toward zero; a position outside the image,
+  // or a number that names no image, fails (0) without a message. Codes other than these
+  // succeed and leave result alone. The rows are exposed to the executors, which read
+  // them in place the same way.
   int Read(std::uint32_t code, const void* const* args, double* result, char* errorText) override;
 
  private:
-  image::PixelView rows_;
+  static const std::vector<image::ImagePtr>& NoOtherImages();
+
+  std::array<vm::PixelRows, vm::kMaxImages> images_;
+  int count_ = 0;
 };
+
+// The pixel rows of a valid 24-bit image, as the executors read them.
+vm::PixelRows RowsOfImage(const image::ImageBuffer& image);
 
 }  // namespace pixmuta::filter

@@ -144,7 +144,7 @@ class ParallelRun {
 
   // Rows are taken one at a time, in order, by whichever worker is free.
   void Work(Worker& worker) {
-    FilterPixelReader reader(*document_.backup);
+    FilterPixelReader reader(*document_.backup, document_.others);
     for (;;) {
       const int j = nextRow_.fetch_add(1);
       if (j >= rowCount_) break;
@@ -201,7 +201,7 @@ class ParallelRun {
   // done until every tracked storage is found written (often one row). repair ends with
   // the state after the last row redone. false when running was cleared first.
   bool Redo(Worker& replay, Worker& repair) {
-    FilterPixelReader reader(*document_.backup);
+    FilterPixelReader reader(*document_.backup, document_.others);
     StorageSet found;
     int previous = -1;
     for (int j = 0; j < rowCount_; ++j) {

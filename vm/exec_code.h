@@ -72,11 +72,24 @@ class PixelReader {
   // outside); null for any other reader.
   const PixelRows* Rows() const { return rows_.bottom != nullptr ? &rows_ : nullptr; }
 
+  // The images R(x, y, n), G(x, y, n), B(x, y, n), width(n) and height(n) are answered
+  // from, image 0 first (the one being filtered), for a reader whose Read answers them
+  // as NumberedImage, InPixelRange and PixelByte do; none (0) for any other reader.
+  const PixelRows* Images() const { return images_; }
+  int ImageCount() const { return imageCount_; }
+
  protected:
   void ExposeRows(const PixelRows& rows) { rows_ = rows; }
+  // images must outlive the reader's use.
+  void ExposeImages(const PixelRows* images, int count) {
+    images_ = images;
+    imageCount_ = count;
+  }
 
  private:
   PixelRows rows_;
+  const PixelRows* images_ = nullptr;
+  int imageCount_ = 0;
 };
 
 }  // namespace pixmuta::vm
