@@ -21,6 +21,7 @@
 #include "cli/image_output.h"
 #include "cli/progress_line.h"
 #include "cli/text_encoding.h"
+#include "cli/with_images.h"
 #include "filter/thread_count.h"
 #include "image/messages.h"
 
@@ -115,7 +116,11 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     return kExitBadInput;
   }
   CompiledFilter compiled;
-  const int status = CompileRequestFilter(request, compiled, err);
+  int status = CompileRequestFilter(request, compiled, err);
+  if (status != kExitSuccess) return status;
+  // The same --with images for every file, held for the whole batch.
+  std::vector<filter::SharedImage> others;
+  status = OpenRequestImages(request, *compiled.codes, others, err);
   if (status != kExitSuccess) return status;
 
   std::error_code error;
@@ -161,8 +166,8 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     std::string lossNote;
     std::string failedPixels;
     const bool filtered =
-        FilterToBytes(file.input, request, *compiled.codes, machine, windows, formats[i], threads,
-                      bytes, failure, lossNote, failedPixels);
+        FilterToBytes(file.input, request, *compiled.codes, others, machine, windows, formats[i],
+                      threads, bytes, failure, lossNote, failedPixels);
     if (!lossNote.empty()) note(file, lossNote);
     if (filtered && !failedPixels.empty()) note(file, failedPixels);
     if (!filtered) {
@@ -181,7 +186,11 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
   };
   // Before a file is opened, what it will take is reserved from the batch's one budget, so
   // that jobs of large images wait for each other instead of all running out of memory.
-  MemoryBudget budget(request.memory > 0 ? request.memory : DefaultBatchBudget());
+  // The --with images are held for as long as the batch lasts: the jobs share what is left
+  // (and run one at a time when nothing is).
+  const std::uint64_t total = request.memory > 0 ? request.memory : DefaultBatchBudget();
+  const std::uint64_t held = ImagesBytes(others);
+  MemoryBudget budget(total > held ? total - held : 1);
   auto need = [&](std::size_t i) -> std::uint64_t {
     if (!files[i].refusal.empty()) return 0;
     try {

@@ -39,6 +39,7 @@ enum class OptionId {
   kLevels,
   kEval,
   kListing,
+  kWith,
   kHelp,
   kVersion,
 };

@@ -22,7 +22,10 @@ int RunFilterCommand(const ImageRequest& request, std::ostream& err) {
   }
 
   CompiledFilter compiled;
-  const int status = CompileRequestFilter(request, compiled, err);
+  int status = CompileRequestFilter(request, compiled, err);
+  if (status != kExitSuccess) return status;
+  std::vector<filter::SharedImage> others;
+  status = OpenRequestImages(request, *compiled.codes, others, err);
   if (status != kExitSuccess) return status;
 
   ProgressLine progress(err, !request.quiet && StandardErrorIsTerminal());
@@ -30,8 +33,9 @@ int RunFilterCommand(const ImageRequest& request, std::ostream& err) {
   FailureText failure;
   std::string lossNote;
   std::string note;
-  const bool filtered = FilterToBytes(input, request, *compiled.codes, *compiled.machine, progress,
-                                      *format, request.threads, bytes, failure, lossNote, note);
+  const bool filtered =
+      FilterToBytes(input, request, *compiled.codes, others, *compiled.machine, progress, *format,
+                    request.threads, bytes, failure, lossNote, note);
   progress.Finish();
   if (!lossNote.empty()) ReportFailure(err, input, output, {lossNote});
   if (!note.empty() && filtered) ReportFailure(err, input, output, {note});

@@ -42,6 +42,7 @@ struct ImageRequest {
   int threads = 0;                       // --threads; 0 when not given
   std::uint64_t memory = 0;              // --memory in bytes; 0 when not given
   std::vector<std::string> files;        // INPUT and OUTPUT, or the batch's INPUTs (UTF-8)
+  std::vector<std::string> withFiles;    // --with, in order: images 1, 2, ... (UTF-8)
 };
 
 // false, with the problem reported on err as a usage error, for a command line that fits

@@ -9,20 +9,26 @@ vm::PixelRows RowsOfImage(const image::ImageBuffer& image) {
   return vm::PixelRows{view.StoredRows(), view.Width(), view.Height(), view.Stride()};
 }
 
-const std::vector<image::ImagePtr>& FilterPixelReader::NoOtherImages() {
-  static const std::vector<image::ImagePtr> none;
+const std::vector<SharedImage>& FilterPixelReader::NoOtherImages() {
+  static const std::vector<SharedImage> none;
   return none;
 }
 
 FilterPixelReader::FilterPixelReader(const image::ImageBuffer& source,
-                                     const std::vector<image::ImagePtr>& others) {
+                                     const std::vector<SharedImage>& others) {
   images_[0] = RowsOfImage(source);
+  ExposeRows(images_[0]);
+  AddOthers(others);
+}
+
+FilterPixelReader::FilterPixelReader(const std::vector<SharedImage>& others) { AddOthers(others); }
+
+void FilterPixelReader::AddOthers(const std::vector<SharedImage>& others) {
   count_ = 1;
-  for (const image::ImagePtr& other : others) {
+  for (const SharedImage& other : others) {
     if (count_ == vm::kMaxImages || other == nullptr) break;
     images_[count_++] = RowsOfImage(*other);
   }
-  ExposeRows(images_[0]);
   ExposeImages(images_.data(), count_);
 }
 

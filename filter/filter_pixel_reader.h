@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "filter/document_state.h"
 #include "image/image_buffer.h"
 #include "vm/exec_code.h"
 #include "vm/op_codes.h"
@@ -24,7 +25,9 @@ class FilterPixelReader final : public vm::PixelReader {
   // source and every one of others must have valid 24-bit pixel rows and outlive the
   // reader, unchanged; others beyond vm::kMaxOtherImages are not read.
   explicit FilterPixelReader(const image::ImageBuffer& source,
-                             const std::vector<image::ImagePtr>& others = NoOtherImages());
+                             const std::vector<SharedImage>& others = NoOtherImages());
+  // The same with no image 0: every read of it is outside (an evaluation with no image).
+  explicit FilterPixelReader(const std::vector<SharedImage>& others);
   // Positions and image numbers are truncated toward zero; a position outside the image,
   // or a number that names no image, fails (0) without a message. Codes other than these
   // succeed and leave result alone. The rows are exposed to the executors, which read
@@ -32,7 +35,8 @@ class FilterPixelReader final : public vm::PixelReader {
   int Read(std::uint32_t code, const void* const* args, double* result, char* errorText) override;
 
  private:
-  static const std::vector<image::ImagePtr>& NoOtherImages();
+  static const std::vector<SharedImage>& NoOtherImages();
+  void AddOthers(const std::vector<SharedImage>& others);
 
   std::array<vm::PixelRows, vm::kMaxImages> images_;
   int count_ = 0;

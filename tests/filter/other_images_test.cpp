@@ -122,10 +122,10 @@ TEST(OtherImages, AreReadsOfTheSnapshotToTheIndependenceAnalysis) {
   Define(*machine);
   auto codes = std::make_unique<FilterCodes>();
   char message[kCompileMessageSize] = {};
-  ASSERT_NE(CompileFilter(*machine,
-                          {"R(x,y)-R(x,y,1)", "k=G(x,y,n)*width(1), k", "B(x,y,2)+height(2)"},
-                          *codes, message),
-            0)
+  ASSERT_NE(
+      CompileFilter(*machine, {"R(x,y)-R(x,y,1)", "k=G(x,y,n)*width(1), k", "B(x,y,2)+height(2)"},
+                    *codes, message),
+      0)
       << message;
   StorageSet perPixel;
   const IndependenceAnalysis analysis = AnalyseIndependence(*codes, perPixel);
@@ -134,7 +134,7 @@ TEST(OtherImages, AreReadsOfTheSnapshotToTheIndependenceAnalysis) {
 
 TEST(FilterPixelReader, AnswersTheSizesAndPixelsOfEachImage) {
   const image::ImagePtr first = MakeImage(kWidth, kHeight, Pattern);
-  std::vector<image::ImagePtr> others;
+  std::vector<SharedImage> others;
   others.push_back(MakeImage(kSecondWidth, kSecondHeight, Second));
   FilterPixelReader reader(*first, others);
   ASSERT_EQ(reader.ImageCount(), 2);
