@@ -17,8 +17,10 @@ const std::vector<SharedImage>& FilterPixelReader::NoOtherImages() {
 FilterPixelReader::FilterPixelReader(const image::ImageBuffer& source,
                                      const std::vector<SharedImage>& others) {
   images_[0] = RowsOfImage(source);
-  ExposeRows(images_[0]);
   AddOthers(others);
+  images_[0].images = images_.data();
+  images_[0].imageCount = count_;
+  ExposeRows(images_[0]);
 }
 
 FilterPixelReader::FilterPixelReader(const std::vector<SharedImage>& others) { AddOthers(others); }
@@ -29,7 +31,6 @@ void FilterPixelReader::AddOthers(const std::vector<SharedImage>& others) {
     if (count_ == vm::kMaxImages || other == nullptr) break;
     images_[count_++] = RowsOfImage(*other);
   }
-  ExposeImages(images_.data(), count_);
 }
 
 int FilterPixelReader::Read(std::uint32_t code, const void* const* args, double* result,

@@ -28,6 +28,9 @@ class FilterPixelReader final : public vm::PixelReader {
                              const std::vector<SharedImage>& others = NoOtherImages());
   // The same with no image 0: every read of it is outside (an evaluation with no image).
   explicit FilterPixelReader(const std::vector<SharedImage>& others);
+  // The rows it exposes point into the reader itself.
+  FilterPixelReader(const FilterPixelReader&) = delete;
+  FilterPixelReader& operator=(const FilterPixelReader&) = delete;
   // Positions and image numbers are truncated toward zero; a position outside the image,
   // or a number that names no image, fails (0) without a message. Codes other than these
   // succeed and leave result alone. The rows are exposed to the executors, which read

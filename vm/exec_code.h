@@ -69,27 +69,17 @@ class PixelReader {
 
   // The rows R, G and B are read from, for a reader whose Read answers them with two
   // numeric operands exactly as InPixelRange and PixelByte do (and fails without a message
-  // outside); null for any other reader.
+  // outside); null for any other reader. When they name their images, Read answers R, G
+  // and B of a third numeric operand n as NumberedImage, InPixelRange and PixelByte do on
+  // image n, and width(n) and height(n) with its width and height.
   const PixelRows* Rows() const { return rows_.bottom != nullptr ? &rows_ : nullptr; }
 
-  // The images R(x, y, n), G(x, y, n), B(x, y, n), width(n) and height(n) are answered
-  // from, image 0 first (the one being filtered), for a reader whose Read answers them
-  // as NumberedImage, InPixelRange and PixelByte do; none (0) for any other reader.
-  const PixelRows* Images() const { return images_; }
-  int ImageCount() const { return imageCount_; }
-
  protected:
+  // The images rows names must outlive the reader's use.
   void ExposeRows(const PixelRows& rows) { rows_ = rows; }
-  // images must outlive the reader's use.
-  void ExposeImages(const PixelRows* images, int count) {
-    images_ = images;
-    imageCount_ = count;
-  }
 
  private:
   PixelRows rows_;
-  const PixelRows* images_ = nullptr;
-  int imageCount_ = 0;
 };
 
 }  // namespace pixmuta::vm

@@ -17,6 +17,10 @@ struct PixelRows {
   int width = 0;
   int height = 0;
   int stride = 0;
+  // Of image 0: the images R(x, y, n) and the like read, this one first; none (null) when
+  // the reader answers only R(x, y), G(x, y) and B(x, y) in place.
+  const PixelRows* images = nullptr;
+  int imageCount = 0;
 };
 
 // The byte of the code's channel within a pixel, or -1 for a code that is not R, G or B.

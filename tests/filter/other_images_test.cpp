@@ -137,8 +137,9 @@ TEST(FilterPixelReader, AnswersTheSizesAndPixelsOfEachImage) {
   std::vector<SharedImage> others;
   others.push_back(MakeImage(kSecondWidth, kSecondHeight, Second));
   FilterPixelReader reader(*first, others);
-  ASSERT_EQ(reader.ImageCount(), 2);
-  EXPECT_EQ(reader.Images()[1].width, kSecondWidth);
+  ASSERT_NE(reader.Rows(), nullptr);
+  ASSERT_EQ(reader.Rows()->imageCount, 2);
+  EXPECT_EQ(reader.Rows()->images[1].width, kSecondWidth);
   const struct {
     std::uint32_t code;
     std::vector<double> args;

@@ -42,8 +42,9 @@ RowsPixelReader::RowsPixelReader() {
     }
     rows_[n] = PixelRows{bytes_[n].data(), width, height, stride};
   }
+  rows_[0].images = rows_.data();
+  rows_[0].imageCount = kRowsImageCount;
   ExposeRows(rows_[0]);
-  ExposeImages(rows_.data(), kRowsImageCount);
 }
 
 int RowsPixelReader::Read(std::uint32_t code, const void* const* args, double* result,
