@@ -125,6 +125,7 @@ bool StartPreview(const std::array<std::string, filter::kChannelCount>& texts,
     return false;
   }
   job->source = view->document.current.get();
+  job->others = view->document.others;
   job->selection = view->document.selection;
   job->visible = visible.value_or(image::PixelRange{0, 0, -1, -1});
   job->generation = state.schedule.generation();
