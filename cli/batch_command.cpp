@@ -22,6 +22,7 @@
 #include "cli/progress_line.h"
 #include "cli/stream_image.h"
 #include "cli/text_encoding.h"
+#include "cli/with_images.h"
 #include "filter/thread_count.h"
 #include "image/messages.h"
 
@@ -116,7 +117,11 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     return kExitBadInput;
   }
   CompiledFilter compiled;
-  const int status = CompileRequestFilter(request, compiled, err);
+  int status = CompileRequestFilter(request, compiled, err);
+  if (status != kExitSuccess) return status;
+  // The same --with images for every file, held for the whole batch.
+  std::vector<filter::SharedImage> others;
+  status = OpenRequestImages(request, *compiled.codes, others, err);
   if (status != kExitSuccess) return status;
 
   std::error_code error;
@@ -161,13 +166,17 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
     FailureText failure;
     std::string lossNote;
     std::string failedPixels;
+    // The other images are held whole, so a filter given them takes the whole-image road.
     const StreamedFile streamed =
-        FilterFileStreamed(file.input, file.output, request, *compiled.codes, machine, windows,
-                           formats[i], threads, lossNote, failedPixels);
-    const bool filtered = streamed.streamed ? streamed.filtered
-                                            : FilterToBytes(file.input, request, *compiled.codes,
-                                                            machine, windows, formats[i], threads,
-                                                            bytes, failure, lossNote, failedPixels);
+        others.empty()
+            ? FilterFileStreamed(file.input, file.output, request, *compiled.codes, machine,
+                                 windows, formats[i], threads, lossNote, failedPixels)
+            : StreamedFile{};
+    const bool filtered =
+        streamed.streamed
+            ? streamed.filtered
+            : FilterToBytes(file.input, request, *compiled.codes, others, machine, windows,
+                            formats[i], threads, bytes, failure, lossNote, failedPixels);
     if (streamed.streamed) {
       failure = streamed.failure;
       ReturnFreedMemory();
@@ -191,10 +200,14 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
   };
   // Before a file is opened, what it will take is reserved from the batch's one budget, so
   // that jobs of large images wait for each other instead of all running out of memory.
-  // A file that goes a band of rows at a time reserves its band, not its image.
-  MemoryBudget budget(request.memory > 0 ? request.memory : DefaultBatchBudget());
+  // A file that goes a band of rows at a time reserves its band, not its image. The --with
+  // images are held for as long as the batch lasts: the jobs share what is left (and run one
+  // at a time when nothing is).
+  const std::uint64_t total = request.memory > 0 ? request.memory : DefaultBatchBudget();
+  const std::uint64_t held = ImagesBytes(others);
+  MemoryBudget budget(total > held ? total - held : 1);
   std::optional<filter::RowReach> reach;
-  {
+  if (others.empty()) {
     const auto copy = std::make_unique<vm::Machine>(*compiled.machine);
     reach = RequestRowReach(request, *compiled.codes, *copy);
   }

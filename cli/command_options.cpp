@@ -34,6 +34,7 @@ const std::vector<OptionRow> kOptions = {
     {OptionId::kInspect, "--inspect", "inspect", '\0', true},
     {OptionId::kEval, "--eval", "eval", '\0', true},
     {OptionId::kListing, "--listing", "listing", '\0', true},
+    {OptionId::kWith, "--with", "with", '\0', true},
     {OptionId::kHelp, "--help", "help", 'h', false},
     {OptionId::kVersion, "--version", "version", 'V', false},
 };

@@ -40,6 +40,7 @@ enum class OptionId {
   kInspect,
   kEval,
   kListing,
+  kWith,
   kHelp,
   kVersion,
 };

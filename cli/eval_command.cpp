@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "cli/cli_text.h"
 #include "cli/text_encoding.h"
+#include "cli/with_images.h"
 #include "filter/filter_machine.h"
+#include "filter/filter_pixel_reader.h"
+#include "filter/image_numbers.h"
 #include "filter/number_text.h"
 #include "lang/compiler.h"
 #include "vm/code_listing.h"
@@ -20,6 +24,8 @@ struct EvalRequest {
   std::vector<std::string> expressions;  // UTF-8 as given
   std::string listingPath;
   bool listing = false;
+  bool quiet = false;                  // --quiet: what reading a --with image lost is not told
+  std::vector<std::string> withFiles;  // --with: images 1, 2, ...
 };
 
 // false, with the problem reported on err as a usage error, for a command line that is
@@ -33,7 +39,9 @@ bool ParseRequest(const CommandLine& line, EvalRequest& request, std::ostream& e
     if (given.id == OptionId::kEval) {
       request.expressions.push_back(given.value);
     } else if (given.id == OptionId::kQuiet) {
-      continue;  // the results are the output; a failure is always told
+      request.quiet = true;  // the results are the output; a failure is always told
+    } else if (given.id == OptionId::kWith) {
+      if (!AddWithFile(given.value, request.withFiles, err)) return false;
     } else if (given.id != OptionId::kListing) {
       ReportUsageError(err, std::string(RowOf(given.id).name) + " does not belong with --eval");
       return false;
@@ -78,6 +86,13 @@ int RunEvalCommand(const CommandLine& line, std::ostream& out, std::ostream& err
     if (!ShiftJisArgument(request.expressions[i], what, texts[i], err)) return kExitBadInput;
   }
 
+  // There is no image 0 here: R(x, y) and the like read outside, as do positions outside
+  // images 1, 2, ... of --with.
+  std::vector<filter::SharedImage> others;
+  if (!OpenWithImages(request.withFiles, request.quiet, others, err)) return kExitFailed;
+  std::optional<filter::FilterPixelReader> reader;
+  if (!others.empty()) reader.emplace(others);
+  const std::size_t given = others.size();
   std::unique_ptr<vm::Machine> machine = filter::NewFilterMachine();
   auto code = std::make_unique<vm::ExecCode>();
   auto listed = std::make_unique<vm::ExecCode>();
@@ -85,7 +100,8 @@ int RunEvalCommand(const CommandLine& line, std::ostream& out, std::ostream& err
   bool compiledAny = false;
   int status = kExitSuccess;
 
-  for (const std::string& text : texts) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string& text = texts[i];
     char errorText[vm::kErrorTextSize] = {};
     lang::ResetExecCode(*code);
     if (!lang::CompileExpression(*machine, text.c_str(), *code, errorText)) {
@@ -95,10 +111,20 @@ int RunEvalCommand(const CommandLine& line, std::ostream& out, std::ostream& err
     }
     *listed = *code;
     compiledAny = true;
+    if (!ImageNumberGiven(filter::FirstMissingImage(*code, int(given) + 1), given,
+                          "expression " + std::to_string(i + 1), err)) {
+      status = std::max(status, static_cast<int>(kExitBadInput));
+      continue;
+    }
     vm::RunResult result;
     vm::PrepareCode(*machine, *code, *prepared);
-    if (!vm::RunPrepared(*prepared, &result, nullptr, errorText)) {
-      PrintSystemMessage(err, errorText);
+    if (!vm::RunPrepared(*prepared, &result, reader ? &*reader : nullptr, errorText)) {
+      if (errorText[0] == '\0') {
+        err << "pixmuta-cli: expression " << i + 1
+            << " read a pixel outside its image (with --eval, image 0 has none)\n";
+      } else {
+        PrintSystemMessage(err, errorText);
+      }
       status = std::max(status, static_cast<int>(kExitFailed));
       continue;
     }

@@ -23,7 +23,10 @@ int RunFilterCommand(const ImageRequest& request, std::ostream& err) {
   }
 
   CompiledFilter compiled;
-  const int status = CompileRequestFilter(request, compiled, err);
+  int status = CompileRequestFilter(request, compiled, err);
+  if (status != kExitSuccess) return status;
+  std::vector<filter::SharedImage> others;
+  status = OpenRequestImages(request, *compiled.codes, others, err);
   if (status != kExitSuccess) return status;
 
   ProgressLine progress(err, !request.quiet && StandardErrorIsTerminal());
@@ -32,16 +35,18 @@ int RunFilterCommand(const ImageRequest& request, std::ostream& err) {
   std::string lossNote;
   std::string note;
   // A filter that reads near its own row goes from file to file a band of rows at a time;
-  // any other takes the whole image.
+  // any other, and one given other images (held whole), takes the whole image.
   const StreamedFile streamed =
-      FilterFileStreamed(input, output, request, *compiled.codes, *compiled.machine, progress,
-                         *format, request.threads, lossNote, note);
+      others.empty()
+          ? FilterFileStreamed(input, output, request, *compiled.codes, *compiled.machine, progress,
+                               *format, request.threads, lossNote, note)
+          : StreamedFile{};
   bool filtered = streamed.filtered;
   if (streamed.streamed) {
     failure = streamed.failure;
   } else {
-    filtered = FilterToBytes(input, request, *compiled.codes, *compiled.machine, progress, *format,
-                             request.threads, bytes, failure, lossNote, note);
+    filtered = FilterToBytes(input, request, *compiled.codes, others, *compiled.machine, progress,
+                             *format, request.threads, bytes, failure, lossNote, note);
   }
   progress.Finish();
   if (!lossNote.empty()) ReportFailure(err, input, output, {lossNote});

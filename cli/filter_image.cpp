@@ -4,10 +4,12 @@
 #include "cli/filter_expressions.h"
 #include "cli/image_input.h"
 #include "cli/text_encoding.h"
+#include "cli/with_images.h"
 #include "filter/compile_filter.h"
 #include "filter/document_state.h"
 #include "filter/filter_machine.h"
 #include "filter/filter_run.h"
+#include "filter/image_numbers.h"
 #include "filter/run_failures.h"
 #include "filter/selection_bounds.h"
 #include "filter/thread_count.h"
@@ -48,11 +50,21 @@ int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled, 
   return kExitSuccess;
 }
 
+int OpenRequestImages(const ImageRequest& request, const filter::FilterCodes& codes,
+                      std::vector<filter::SharedImage>& others, std::ostream& err) {
+  const std::size_t given = request.withFiles.size();
+  if (!ImageNumberGiven(filter::FirstMissingImage(codes, int(given) + 1), given, "the filter",
+                        err)) {
+    return kExitBadInput;
+  }
+  return OpenWithImages(request.withFiles, request.quiet, others, err) ? kExitSuccess : kExitFailed;
+}
+
 bool FilterToBytes(const std::string& input, const ImageRequest& request,
-                   const filter::FilterCodes& codes, vm::Machine& machine,
-                   filter::RunObserver& windows, ImageFormat format, int threads,
-                   std::vector<std::uint8_t>& bytes, FailureText& failure, std::string& lossNote,
-                   std::string& note) {
+                   const filter::FilterCodes& codes, const std::vector<filter::SharedImage>& others,
+                   vm::Machine& machine, filter::RunObserver& windows, ImageFormat format,
+                   int threads, std::vector<std::uint8_t>& bytes, FailureText& failure,
+                   std::string& lossNote, std::string& note) {
   lossNote.clear();
   InputImage opened = OpenInputImage(input);
   if (!opened.image) {
@@ -67,6 +79,7 @@ bool FilterToBytes(const std::string& input, const ImageRequest& request,
     return false;
   }
   document.path = PathArgument(input);
+  document.others = others;
   if (request.selection) {
     document.selection =
         filter::ClampSelection(*request.selection, document.imageW(), document.imageH());

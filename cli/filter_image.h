@@ -11,6 +11,7 @@
 #include "cli/failure_text.h"
 #include "cli/image_output.h"
 #include "cli/image_request.h"
+#include "filter/document_state.h"
 #include "filter/filter_codes.h"
 #include "filter/run_failures.h"
 #include "filter/run_observer.h"
@@ -28,7 +29,13 @@ struct CompiledFilter {
 // is reported on err.
 int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled, std::ostream& err);
 
-// Opens input, runs the codes over the selection (or the whole image) in machine, on up to
+// Refuses a filter that names by a constant an image --with did not give, then opens the
+// --with images. Returns an ExitStatus; the problem is reported on err.
+int OpenRequestImages(const ImageRequest& request, const filter::FilterCodes& codes,
+                      std::vector<filter::SharedImage>& others, std::ostream& err);
+
+// Opens input, runs the codes over the selection (or the whole image) in machine, reading
+// others as images 1, 2, ..., on up to
 // threads threads (0: one per core), and encodes the result. false, with what to report,
 // on failure. What reading the input lost is told in lossNote (empty when nothing was or
 // with --quiet), once it is read, whatever follows. Pixels whose channels failed (written
@@ -38,9 +45,9 @@ int CompileRequestFilter(const ImageRequest& request, CompiledFilter& compiled, 
 std::string FailedPixelsText(const filter::RunFailure& failed);
 
 bool FilterToBytes(const std::string& input, const ImageRequest& request,
-                   const filter::FilterCodes& codes, vm::Machine& machine,
-                   filter::RunObserver& windows, ImageFormat format, int threads,
-                   std::vector<std::uint8_t>& bytes, FailureText& failure, std::string& lossNote,
-                   std::string& note);
+                   const filter::FilterCodes& codes, const std::vector<filter::SharedImage>& others,
+                   vm::Machine& machine, filter::RunObserver& windows, ImageFormat format,
+                   int threads, std::vector<std::uint8_t>& bytes, FailureText& failure,
+                   std::string& lossNote, std::string& note);
 
 }  // namespace pixmuta::cli

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "cli/batch_memory.h"
+#include "cli/with_images.h"
 #include "filter/thread_count.h"
 
 namespace pixmuta::cli {
@@ -33,6 +34,7 @@ enum Option : unsigned {
   kMemory = 1u << 20,
   kQuality = 1u << 21,
   kInspect = 1u << 22,
+  kWith = 1u << 23,
 };
 
 constexpr int kMaxJobs = filter::kMaxThreads;  // each job is a thread
@@ -65,6 +67,7 @@ constexpr struct {
     {OptionId::kReplace, kReplace},
     {OptionId::kLevels, kLevels},
     {OptionId::kInspect, kInspect},
+    {OptionId::kWith, kWith},
 };
 
 Option BitOf(OptionId id) {
@@ -89,18 +92,19 @@ constexpr unsigned kExpressionOptions = kRed | kGreen | kBlue | kAll;
 constexpr TaskRule kTaskRules[] = {
     {ImageTask::kFilter,
      kExpressionOptions | kFilterName | kLibrary | kSelect | kQuiet | kStrict | kFormat | kQuality |
-         kThreads,
+         kThreads | kWith,
      2, 2, "INPUT OUTPUT"},
     {ImageTask::kBatch,
      kExpressionOptions | kFilterName | kLibrary | kSelect | kQuiet | kStrict | kFormat | kQuality |
-         kOutputDir | kJobs | kThreads | kMemory,
+         kOutputDir | kJobs | kThreads | kMemory | kWith,
      1, SIZE_MAX, "one INPUT or more"},
     {ImageTask::kHistogram, kHistogram | kCumulative | kLevels | kSelect | kQuiet, 1, 1, "INPUT"},
     {ImageTask::kListFilters, kListFilters | kLibrary | kQuiet, 0, 0, "no file"},
     {ImageTask::kSaveFilter, kSaveFilter | kExpressionOptions | kLibrary | kReplace | kQuiet, 0, 0,
      "no file"},
-    {ImageTask::kInspect, kInspect | kExpressionOptions | kFilterName | kLibrary | kSelect | kQuiet,
-     1, 1, "one INPUT"},
+    {ImageTask::kInspect,
+     kInspect | kExpressionOptions | kFilterName | kLibrary | kSelect | kQuiet | kWith, 1, 1,
+     "one INPUT"},
 };
 
 // The options that name another task than --inspect's look at one pixel.
@@ -151,7 +155,7 @@ bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostr
       ReportBadInput(err, std::string(name) + " does not belong with this form");
       return false;
     }
-    if (seen & option) {
+    if ((seen & option) && option != kWith) {
       ReportBadInput(err, std::string(name) + " may be given only once");
       return false;
     }
@@ -170,6 +174,9 @@ bool ParseImageRequest(const CommandLine& line, ImageRequest& request, std::ostr
       case kSaveFilter: request.saveName = value; break;
       case kOutputDir: request.outputDir = value; break;
       case kLibrary: request.library = value; break;
+      case kWith:
+        if (!AddWithFile(value, request.withFiles, err)) return false;
+        break;
       case kFormat:
         request.format = FormatFromName(value);
         if (!request.format) {

@@ -45,7 +45,8 @@ struct ImageRequest {
   std::uint64_t memory = 0;              // --memory in bytes; 0 when not given
   int inspectX = 0;                      // --inspect X,Y: the pixel to look at
   int inspectY = 0;
-  std::vector<std::string> files;  // INPUT and OUTPUT, or the batch's INPUTs (UTF-8)
+  std::vector<std::string> files;      // INPUT and OUTPUT, or the batch's INPUTs (UTF-8)
+  std::vector<std::string> withFiles;  // --with, in order: images 1, 2, ... (UTF-8)
 };
 
 // false, with the problem reported on err as a usage error, for a command line that fits

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/filter_image.h"
 #include "cli/image_input.h"
@@ -57,7 +58,10 @@ void PrintInspection(const filter::PixelInspection& inspection, std::ostream& ou
 
 int RunInspectCommand(const ImageRequest& request, std::ostream& out, std::ostream& err) {
   CompiledFilter compiled;
-  const int status = CompileRequestFilter(request, compiled, err);
+  int status = CompileRequestFilter(request, compiled, err);
+  if (status != kExitSuccess) return status;
+  std::vector<filter::SharedImage> others;
+  status = OpenRequestImages(request, *compiled.codes, others, err);
   if (status != kExitSuccess) return status;
 
   const std::string& input = request.files[0];
@@ -74,7 +78,7 @@ int RunInspectCommand(const ImageRequest& request, std::ostream& out, std::ostre
   const auto inspection = std::make_unique<filter::PixelInspection>();
   if (!filter::InspectPixel(*compiled.codes, *compiled.machine, *opened.image,
                             request.selection.value_or(image::SelectionRect{}), request.inspectX,
-                            request.inspectY, running, *inspection)) {
+                            request.inspectY, running, *inspection, others)) {
     ReportUsageError(err, "--inspect " + std::to_string(request.inspectX) + ',' +
                               std::to_string(request.inspectY) + " lies outside " + input +
                               ", which is " + std::to_string(pixels.Width()) + " x " +

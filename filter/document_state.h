@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "filter/edit_history.h"
@@ -13,6 +14,9 @@
 #include "image/image_buffer.h"
 
 namespace pixmuta::filter {
+
+// An image that several documents or runs may read at once and none changes.
+using SharedImage = std::shared_ptr<const image::ImageBuffer>;
 
 struct DocumentState {
   image::ImagePtr current;  // shown, filtered, saved and copied; nullptr when no image is open
@@ -24,6 +28,9 @@ struct DocumentState {
   std::atomic<bool> running{false};
   RunFailures* failures = nullptr;  // where a run tells its failed pixels; none by default
   EditHistory history;              // the changes Undo and Redo step through
+  // The images a filter reads as images 1, 2, ... (R(x, y, n) and the like): valid 24-bit
+  // images of any size, left unchanged while a run lasts.
+  std::vector<SharedImage> others;
 
   // The current image's width, height and bytes per stored row, read from it: 0 when no
   // image is open.

@@ -1,46 +1,64 @@
 #include "filter/filter_pixel_reader.h"
 
+#include "image/pixel_view.h"
+
 namespace pixmuta::filter {
-namespace {
 
-// The byte of the channel within a pixel's three bytes (blue, green, red).
-int ChannelByte(std::uint16_t code) {
-  switch (code) {
-    case kRedPixelCode: return 2;
-    case kGreenPixelCode: return 1;
-    case kBluePixelCode: return 0;
-    default: return -1;
+vm::PixelRows RowsOfImage(const image::ImageBuffer& image) {
+  const image::PixelView view = image::ViewPixels(image);
+  return vm::PixelRows{view.StoredRows(), view.Width(), view.Height(), view.Stride()};
+}
+
+const std::vector<SharedImage>& FilterPixelReader::NoOtherImages() {
+  static const std::vector<SharedImage> none;
+  return none;
+}
+
+FilterPixelReader::FilterPixelReader(const image::ImageBuffer& source,
+                                     const std::vector<SharedImage>& others)
+    : FilterPixelReader(image::ViewPixels(source), others) {}
+
+FilterPixelReader::FilterPixelReader(const image::PixelView& rows,
+                                     const std::vector<SharedImage>& others) {
+  images_[0] = vm::PixelRows{rows.StoredRows(), rows.Width(), rows.Height(), rows.Stride()};
+  AddOthers(others);
+  images_[0].images = images_.data();
+  images_[0].imageCount = count_;
+  ExposeRows(images_[0]);
+}
+
+FilterPixelReader::FilterPixelReader(const std::vector<SharedImage>& others) { AddOthers(others); }
+
+void FilterPixelReader::AddOthers(const std::vector<SharedImage>& others) {
+  count_ = 1;
+  for (const SharedImage& other : others) {
+    if (count_ == vm::kMaxImages || other == nullptr) break;
+    images_[count_++] = RowsOfImage(*other);
   }
-}
-
-// Truncates toward zero and tells whether the value lies in 0..limit-1; a NaN or a value
-// far outside never converts.
-bool ToIndex(double value, int limit, int& index) {
-  if (!(value > -1.0 && value < static_cast<double>(limit))) return false;
-  index = static_cast<int>(value);
-  return true;
-}
-
-}  // namespace
-
-FilterPixelReader::FilterPixelReader(const image::ImageBuffer& source)
-    : FilterPixelReader(image::ViewPixels(source)) {}
-
-FilterPixelReader::FilterPixelReader(const image::PixelView& rows) : rows_(rows) {
-  ExposeRows(vm::PixelRows{rows_.StoredRows(), rows_.Width(), rows_.Height(), rows_.Stride()});
 }
 
 int FilterPixelReader::Read(std::uint32_t code, const void* const* args, double* result,
                             char* /*errorText*/) {
-  const int channel = ChannelByte(static_cast<std::uint16_t>(code & 0xFFFF));
+  if (code == vm::kImageWidthCode || code == vm::kImageHeightCode) {
+    if (args == nullptr || args[0] == nullptr || result == nullptr) return 0;
+    const vm::PixelRows* image =
+        vm::NumberedImage(images_.data(), count_, *static_cast<const double*>(args[0]));
+    if (image == nullptr) return 0;
+    *result = code == vm::kImageWidthCode ? image->width : image->height;
+    return 1;
+  }
+  const int channel = vm::PixelChannelByte(code);
   if (channel < 0) return 1;
   if (args == nullptr || args[0] == nullptr || args[1] == nullptr || result == nullptr) return 0;
-  int x = 0;
-  int y = 0;
-  if (!ToIndex(*static_cast<const double*>(args[0]), rows_.Width(), x)) return 0;
-  if (!ToIndex(*static_cast<const double*>(args[1]), rows_.Height(), y)) return 0;
-  const std::uint8_t* pixel = rows_.Row(y) + 3 * std::size_t(x);
-  *result = pixel[channel];
+  const vm::PixelRows* image = &images_[0];
+  if (args[2] != nullptr) {
+    image = vm::NumberedImage(images_.data(), count_, *static_cast<const double*>(args[2]));
+    if (image == nullptr) return 0;
+  }
+  const double x = *static_cast<const double*>(args[0]);
+  const double y = *static_cast<const double*>(args[1]);
+  if (!vm::InPixelRange(x, image->width) || !vm::InPixelRange(y, image->height)) return 0;
+  *result = vm::PixelByte(*image, channel, x, y);
   return 1;
 }
 

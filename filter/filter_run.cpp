@@ -39,7 +39,7 @@ bool RunRowsInOrder(const FilterCodes& codes, DocumentState& document, vm::Machi
   const image::ImageBuffer& backup = *document.backup;
   const image::PixelView source = image::ViewPixels(backup);
   const image::MutablePixelView target = image::ViewPixels(*document.current);
-  FilterPixelReader reader(backup);
+  FilterPixelReader reader(backup, document.others);
   const auto prepared = std::make_unique<PreparedCodes>();  // too large for a thread's stack
   PrepareCodes(codes, machine, *prepared);
   char status[kStatusTextSize];

@@ -113,6 +113,7 @@ class ParallelRun {
         redo_(redo) {
     source_ = rows.source;
     target_ = rows.target;
+    if (rows.others != nullptr) others_ = *rows.others;
     rowCount_ = range.bottom - range.top + 1;
     progress_.step = std::max(1, rowCount_ / 100);
   }
@@ -145,7 +146,7 @@ class ParallelRun {
 
   // Rows are taken one at a time, in order, by whichever worker is free.
   void Work(Worker& worker) {
-    FilterPixelReader reader(source_);
+    FilterPixelReader reader(source_, others_);
     for (;;) {
       const int j = nextRow_.fetch_add(1);
       if (j >= rowCount_) break;
@@ -202,7 +203,7 @@ class ParallelRun {
   // done until every tracked storage is found written (often one row). repair ends with
   // the state after the last row redone. false when running was cleared first.
   bool Redo(Worker& replay, Worker& repair) {
-    FilterPixelReader reader(source_);
+    FilterPixelReader reader(source_, others_);
     StorageSet found;
     int previous = -1;
     for (int j = 0; j < rowCount_; ++j) {
@@ -305,6 +306,7 @@ class ParallelRun {
   int lastRedone_ = -1;
   image::PixelView source_;
   image::MutablePixelView target_;
+  std::vector<SharedImage> others_;
   int rowCount_ = 0;
   std::atomic<int> nextRow_{0};
   Progress progress_;
@@ -318,7 +320,7 @@ ParallelOutcome RunRowsInParallel(const FilterCodes& codes, DocumentState& docum
                                   std::uint8_t failureSafeChannels, int threads,
                                   RunObserver& windows) {
   const RowsOfRun rows{image::ViewPixels(*document.backup), image::ViewPixels(*document.current),
-                       document.running, std::nullopt};
+                       document.running, std::nullopt, &document.others};
   return RunRowsInParallel(codes, rows, machine, vars, range, tracked, failureSafeChannels, threads,
                            windows);
 }

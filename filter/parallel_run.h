@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "filter/document_state.h"
 #include "filter/filter_codes.h"
@@ -28,6 +29,8 @@ struct RowsOfRun {
   image::MutablePixelView target;
   const std::atomic<bool>& running;
   std::optional<image::PixelRange> progress;
+  // The run's other images (R, G and B with an image number); none when null.
+  const std::vector<SharedImage>* others = nullptr;
 };
 
 // Evaluates every pixel of range into the current image, reading the backup, on up to

@@ -108,7 +108,8 @@ void AssignPixel(const RunVariables& vars, const image::PixelView& pixels, int x
 // before it when inOrder.
 void Evaluate(const FilterCodes& codes, const vm::Machine& machine, const image::PixelView& pixels,
               const image::ImageBuffer& source, const image::PixelRange& range, bool inOrder,
-              const std::atomic<bool>& running, PixelInspection& out) {
+              const std::vector<SharedImage>& others, const std::atomic<bool>& running,
+              PixelInspection& out) {
   const auto copy = std::make_unique<vm::Machine>(machine);
   vm::Machine& evaluating = *copy;
   evaluating.randState = 1;
@@ -122,7 +123,7 @@ void Evaluate(const FilterCodes& codes, const vm::Machine& machine, const image:
   *vars.top = range.top;
   *vars.bottom = range.bottom;
 
-  FilterPixelReader reader(source);
+  FilterPixelReader reader(source, others);
   const auto evaluation = std::make_unique<Evaluation>();
   for (int c = 0; c < kChannelCount; ++c) {
     vm::PrepareCode(evaluating, codes[c], evaluation->prepared[c]);
@@ -189,7 +190,8 @@ StorageSet PerPixelStorage(const vm::Machine& machine) {
 
 bool InspectPixel(const FilterCodes& codes, const vm::Machine& machine,
                   const image::ImageBuffer& source, const image::SelectionRect& selection, int x,
-                  int y, const std::atomic<bool>& running, PixelInspection& out) {
+                  int y, const std::atomic<bool>& running, PixelInspection& out,
+                  const std::vector<SharedImage>& others) {
   const image::PixelView pixels = image::ViewPixels(source);
   if (x < 0 || y < 0 || x >= pixels.Width() || y >= pixels.Height()) return false;
 
@@ -208,18 +210,19 @@ bool InspectPixel(const FilterCodes& codes, const vm::Machine& machine,
   // pixel before it read stands alone; any other is evaluated again after those before it.
   const IndependenceAnalysis analysis = AnalyseIndependence(codes, PerPixelStorage(machine));
   bool inOrder = !analysis.independentWhereNoneFails;
-  Evaluate(codes, machine, pixels, source, range, inOrder, running, out);
+  Evaluate(codes, machine, pixels, source, range, inOrder, others, running, out);
   if (inOrder) return true;
   for (int c = 0; c < kChannelCount; ++c) {
     if (!out.channels[c].succeeded && !(analysis.failureSafeChannels & (1u << c))) inOrder = true;
   }
-  if (inOrder) Evaluate(codes, machine, pixels, source, range, true, running, out);
+  if (inOrder) Evaluate(codes, machine, pixels, source, range, true, others, running, out);
   return true;
 }
 
 bool InspectPixelWithin(const FilterCodes& codes, const vm::Machine& machine,
                         const image::ImageBuffer& source, const image::SelectionRect& selection,
-                        int x, int y, int limitMilliseconds, PixelInspection& out) {
+                        int x, int y, int limitMilliseconds, PixelInspection& out,
+                        const std::vector<SharedImage>& others) {
   std::atomic<bool> running{true};
   std::mutex mutex;
   std::condition_variable done;
@@ -236,7 +239,8 @@ bool InspectPixelWithin(const FilterCodes& codes, const vm::Machine& machine,
   } catch (const std::system_error&) {
     return false;
   }
-  const bool inspected = InspectPixel(codes, machine, source, selection, x, y, running, out);
+  const bool inspected =
+      InspectPixel(codes, machine, source, selection, x, y, running, out, others);
   {
     const std::lock_guard<std::mutex> lock(mutex);
     finished = true;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <vector>
 
+#include "filter/document_state.h"
 #include "filter/filter_codes.h"
 #include "image/image_buffer.h"
 #include "vm/error_text.h"
@@ -59,15 +60,18 @@ struct PixelInspection {
 // before the pixel's own evaluation (among the pixels before it), all three fail so and no
 // variable is told. false
 // (out untouched) when (x, y) lies outside source.
+// R, G and B with an image number, width(n) and height(n) read others as the run does.
 bool InspectPixel(const FilterCodes& codes, const vm::Machine& machine,
                   const image::ImageBuffer& source, const image::SelectionRect& selection, int x,
-                  int y, const std::atomic<bool>& running, PixelInspection& out);
+                  int y, const std::atomic<bool>& running, PixelInspection& out,
+                  const std::vector<SharedImage>& others = {});
 
 // The same, with running cleared once limitMilliseconds have passed, so that a filter whose
 // loops run long costs the caller no more than about that. false also when the thread that
 // keeps the time cannot start.
 bool InspectPixelWithin(const FilterCodes& codes, const vm::Machine& machine,
                         const image::ImageBuffer& source, const image::SelectionRect& selection,
-                        int x, int y, int limitMilliseconds, PixelInspection& out);
+                        int x, int y, int limitMilliseconds, PixelInspection& out,
+                        const std::vector<SharedImage>& others = {});
 
 }  // namespace pixmuta::filter

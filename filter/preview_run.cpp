@@ -64,7 +64,7 @@ bool ComputeInParallel(PreviewJob& job, const image::PixelRange& range,
   std::atomic<int> nextRow{0};
   std::atomic<bool> stopped{false};
   auto work = [&](PreviewWorker& worker) {
-    FilterPixelReader reader(*job.source);
+    FilterPixelReader reader(*job.source, job.others);
     for (;;) {
       const int j = nextRow.fetch_add(1);
       if (j >= rowCount) return;
@@ -130,7 +130,7 @@ bool ComputePreview(PreviewJob& job, PreviewPixels& out, const std::atomic<bool>
   const image::MutablePixelView target(out.rows.data(), width, area.bottom + 1, stride);
   if (independent) return ComputeInParallel(job, range, area, rows, target, running);
 
-  FilterPixelReader reader(source);
+  FilterPixelReader reader(source, job.others);
   PreparedCodes prepared;
   PrepareCodes(job.codes, job.machine, prepared);
   for (int y = area.top; y <= area.bottom; ++y) {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "filter/document_state.h"
 #include "filter/filter_codes.h"
 #include "image/image_buffer.h"
 #include "vm/machine.h"
@@ -23,9 +24,10 @@ struct PreviewJob {
   FilterCodes codes{};
   vm::Machine machine;
   const image::ImageBuffer* source = nullptr;
-  image::SelectionRect selection;  // as the document holds it
-  image::PixelRange visible;       // the image pixels the view shows
-  int threads = 0;                 // as ResolveThreadCount takes it: 0 for one per core
+  std::vector<SharedImage> others;  // the images it reads as images 1, 2, ...
+  image::SelectionRect selection;   // as the document holds it
+  image::PixelRange visible;        // the image pixels the view shows
+  int threads = 0;                  // as ResolveThreadCount takes it: 0 for one per core
   unsigned generation = 0;
 };
 

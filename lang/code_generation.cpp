@@ -117,7 +117,7 @@ int FailOnUnbound(Generator& gen, int first, int last) {
   for (int i = first; i <= last; ++i) {
     if (!IsOperationKind(gen.tokens.kinds[i])) continue;
     const int row = gen.tokens.values[i];
-    const char* name = row > 0 && row <= kOpRowCount ? kOpTable[row].name : "";
+    const char* name = IsOpRow(row) ? kOpTable[row].name : "";
     vm::SetError(gen.errorText, "オペレータ %s が処理できません", name);
     return FailAt(gen, i, i);
   }

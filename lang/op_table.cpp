@@ -9,7 +9,7 @@
 namespace pixmuta::lang {
 
 // Row numbers are what operator and function tokens carry: keep the order.
-const OpRow kOpTable[kOpRowCount + 2] = {
+const OpRow kOpTable[kOpRowCount + 3 + kCallOnlyRowCount] = {
     {"", "", 0, 0, 'f', 0, 0},  // row 0: never matched
     {"+", "ff", 0, 0, 'f', 4, vm::kAddCode},
     {"+", "Nf", 0, 0, 'f', 1, vm::kUnaryPlusCode},
@@ -119,9 +119,15 @@ const OpRow kOpTable[kOpRowCount + 2] = {
     {"tan", "f", 0, 0, 'f', 0, vm::kTanCode},
     {"tanh", "f", 0, 0, 'f', 0, vm::kTanhCode},
     {"xor", "ff", 0, 0, 'f', 0, vm::kBitXorCode},
-    {"R", "ff", 0, 0, 'f', 0, vm::kRedPixelCode},
-    {"G", "ff", 0, 0, 'f', 0, vm::kGreenPixelCode},
-    {"B", "ff", 0, 0, 'f', 0, vm::kBluePixelCode},
+    // (x, y) of the image being filtered, or (x, y, n) of image n
+    {"R", "f+", 2, 3, 'f', 0, vm::kRedPixelCode},
+    {"G", "f+", 2, 3, 'f', 0, vm::kGreenPixelCode},
+    {"B", "f+", 2, 3, 'f', 0, vm::kBluePixelCode},
+    {"", "", 0, 0, 0, 0, 0},  // terminator
+    // Call-only rows, past the terminator: names of numeric variables that stand for a
+    // function only where a parenthesis follows them.
+    {"width", "f", 0, 0, 'f', 0, vm::kImageWidthCode},
+    {"height", "f", 0, 0, 'f', 0, vm::kImageHeightCode},
     {"", "", 0, 0, 0, 0, 0},  // terminator
 };
 
@@ -149,9 +155,24 @@ int FindKeyword(const char* text, char* errorText) {
   return 0;
 }
 
+bool IsOpRow(int row) {
+  return (row >= 1 && row <= kOpRowCount) ||
+         (row >= kFirstCallOnlyRow && row < kFirstCallOnlyRow + kCallOnlyRowCount);
+}
+
+int FindCallOnlyRow(const char* name) {
+  for (int row = kFirstCallOnlyRow; kOpTable[row].code != 0; ++row) {
+    if (std::strcmp(kOpTable[row].name, name) == 0) return row;
+  }
+  return 0;
+}
+
 const OpRow* FindRowByCode(std::uint16_t code) {
   if (code == 0) return nullptr;
   for (int row = 1; kOpTable[row].code != 0; ++row) {
+    if (kOpTable[row].code == code) return &kOpTable[row];
+  }
+  for (int row = kFirstCallOnlyRow; kOpTable[row].code != 0; ++row) {
     if (kOpTable[row].code == code) return &kOpTable[row];
   }
   return nullptr;
@@ -207,9 +228,12 @@ bool MatchArgTypes(const char* pattern, const char* actual) {
   return std::strcmp(want, have) == 0;
 }
 
-std::uint16_t SelectOverload(const char* name, const char* letters, int level) {
+namespace {
+
+// The first row from first up to a terminator that fits.
+std::uint16_t SelectFrom(int first, const char* name, const char* letters, int level) {
   const int count = static_cast<int>(std::strlen(letters));
-  for (int row = 1; kOpTable[row].code != 0; ++row) {
+  for (int row = first; kOpTable[row].code != 0; ++row) {
     const OpRow& r = kOpTable[row];
     if (r.priority != level || std::strcmp(r.name, name) != 0) continue;
     if (r.minArgs > 0 && count < r.minArgs) continue;
@@ -217,6 +241,13 @@ std::uint16_t SelectOverload(const char* name, const char* letters, int level) {
     if (MatchArgTypes(r.argTypes, letters)) return r.code;
   }
   return 0;
+}
+
+}  // namespace
+
+std::uint16_t SelectOverload(const char* name, const char* letters, int level) {
+  const std::uint16_t code = SelectFrom(1, name, letters, level);
+  return code != 0 ? code : SelectFrom(kFirstCallOnlyRow, name, letters, level);
 }
 
 char ResultTypeOf(std::uint16_t code, char* errorText) {

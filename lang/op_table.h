@@ -30,8 +30,20 @@ enum KeywordCode : std::uint16_t {
 
 constexpr int kOpRowCount = 111;  // rows 1..111; row 0 empty, row 112 the terminator
 
+// After the terminator stand the call-only rows, ended by a terminator of their own:
+// width(n) and height(n). Their names are those of numeric variables, so no name lookup
+// (FindOperator, CheckName) sees them; the tokenizer takes such a name for the function
+// only where an opening parenthesis follows it, which no expression could write before.
+constexpr int kFirstCallOnlyRow = kOpRowCount + 2;
+constexpr int kCallOnlyRowCount = 2;
+
 // Row 0 is empty and never matched; the row after the last has code 0.
-extern const OpRow kOpTable[kOpRowCount + 2];
+extern const OpRow kOpTable[kOpRowCount + 3 + kCallOnlyRowCount];
+
+// Whether row is a row of the table that a token may name: 1..kOpRowCount or a call-only row.
+[[nodiscard]] bool IsOpRow(int row);
+// The call-only row of that name, or 0.
+[[nodiscard]] int FindCallOnlyRow(const char* name);
 // Ended by a row whose code is 0.
 extern const KeywordRow kKeywordTable[5];
 

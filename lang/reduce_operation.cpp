@@ -12,7 +12,7 @@ namespace {
 
 const OpRow* RowOfToken(const TokenSeq& tokens, int position) {
   const int row = tokens.values[position];
-  if (row <= 0 || row > kOpRowCount) return nullptr;
+  if (!IsOpRow(row)) return nullptr;
   return &kOpTable[row];
 }
 

@@ -70,6 +70,14 @@ int ScanNumber(const char* text, int& pos, int& extent, TokenWriter& out, vm::Ex
   return out.Append('f', ref, start, end, errorText);
 }
 
+// The call-only row of name when an opening parenthesis follows it (after spaces), else 0.
+int CallOnlyRowBefore(const char* text, int end, const char* name) {
+  const int row = FindCallOnlyRow(name);
+  if (row == 0) return 0;
+  while (text[end] == ' ') ++end;
+  return text[end] == '(' ? row : 0;
+}
+
 int ScanName(const vm::Machine& machine, const char* text, int& pos, int& extent, TokenWriter& out,
              char* errorText) {
   int end = pos;
@@ -77,6 +85,11 @@ int ScanName(const vm::Machine& machine, const char* text, int& pos, int& extent
   extent = end;
   char name[kTokenTextSize];
   if (!CopyTokenText(text, pos, end - 1, name, errorText)) return 0;
+  if (const int row = CallOnlyRowBefore(text, end, name)) {
+    const int start = pos;
+    pos = end;
+    return out.Append(kFunctionClass, static_cast<std::uint16_t>(row), start, end, errorText);
+  }
   const char nameClass = CheckName(machine, name, errorText);
   int value = 0;
   switch (nameClass) {

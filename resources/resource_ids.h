@@ -21,6 +21,7 @@
 #define IDM_PASTE 40070
 #define IDM_FILTER_GUIDE 40071
 #define IDM_LANGUAGE_LIST 40072
+#define IDM_OPEN_REFERENCES 40073
 #define IDM_ZOOM_POPUP 110
 
 /* The view's zoom keys and the selection. */
@@ -49,6 +50,8 @@
 #define IDC_FILTER_LIST 1030
 #define IDC_SAVE 1032
 #define IDC_PREVIEW 1033
+#define IDC_REFERENCE_LIST 1034
+#define IDC_REMOVE_REFERENCE 1035
 #define IDC_NAME_EDIT 1003
 
 /* Histogram dialog. */

@@ -19,6 +19,7 @@
 #include "ui/filter_dialog_sizing.h"
 #include "ui/filter_preview.h"
 #include "ui/image_view.h"
+#include "ui/image_view_state.h"
 #include "ui/logic/text_place.h"
 #include "ui/memory_guard.h"
 #include "ui/message_box.h"
@@ -100,6 +101,25 @@ void FillNameList(HWND dialog) {
     if (index >= 0) SendMessageW(list, CB_SETITEMDATA, WPARAM(index), LPARAM(i));
   }
   WidenDroppedList(list, shown);
+}
+
+// "1: name.png", one line for each reference image, in the order of their numbers; the
+// selection stays on the line it was on, or the last one.
+void FillReferenceList(HWND dialog) {
+  const HWND list = GetDlgItem(dialog, IDC_REFERENCE_LIST);
+  if (!list) return;
+  const LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+  SendMessageW(list, LB_RESETCONTENT, 0, 0);
+  const ViewState* view = View();
+  if (!view) return;
+  for (std::size_t i = 0; i < view->otherNames.size(); ++i) {
+    const std::wstring line = std::to_wstring(i + 1) + L": " + view->otherNames[i];
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  }
+  const LRESULT count = LRESULT(view->otherNames.size());
+  if (count > 0) {
+    SendMessageW(list, LB_SETCURSEL, WPARAM(selected < 0 ? 0 : std::min(selected, count - 1)), 0);
+  }
 }
 
 void SetEditsFromBuffers(HWND dialog) {
@@ -188,6 +208,7 @@ INT_PTR OnInitDialog(HWND dialog) {
   FilterDialogState& state = FilterDialog();
   for (char* buffer : state.buffers) buffer[0] = '\0';
   FillNameList(dialog);
+  FillReferenceList(dialog);
   SetDefaultExpressions(dialog);
   filter::ReadyForFilters(AppMachine());
   // The box as the user last left it.
@@ -301,6 +322,10 @@ INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
       if (HIWORD(wParam) == CBN_SELCHANGE) OnNameChosen(dialog);
       break;
     case IDC_SAVE: OnSave(dialog); break;
+    case IDC_REMOVE_REFERENCE:
+      RemoveReferenceImage(
+          int(SendDlgItemMessageW(dialog, IDC_REFERENCE_LIST, LB_GETCURSEL, 0, 0)));
+      break;
     case IDCANCEL:
       DropPreview();
       ShowWindow(dialog, SW_HIDE);
@@ -350,6 +375,13 @@ HWND CreateFilterDialog(HINSTANCE instance, HWND owner) {
   if (dialog && AppSettings().filterDialog)
     RestoreModelessPlace(dialog, *AppSettings().filterDialog);
   return dialog;
+}
+
+void ShowReferenceImages() {
+  const HWND dialog = App().filterDialog;
+  if (!dialog) return;
+  FillReferenceList(dialog);
+  PreviewChanged(PreviewChange::kExpression);
 }
 
 }  // namespace pixmuta::ui

@@ -9,4 +9,7 @@ namespace pixmuta::ui {
 // Created hidden at start-up; IDM_FILTER shows it.
 HWND CreateFilterDialog(HINSTANCE instance, HWND owner);
 
+// Lists the reference images again, by number and name, and previews them.
+void ShowReferenceImages();
+
 }  // namespace pixmuta::ui

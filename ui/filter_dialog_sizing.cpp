@@ -34,11 +34,13 @@ Anchor AnchorOf(int id) {
   switch (id) {
     case IDC_RED_EDIT:
     case IDC_GREEN_EDIT:
-    case IDC_BLUE_EDIT: return Anchor::kStretch;
+    case IDC_BLUE_EDIT:
+    case IDC_REFERENCE_LIST: return Anchor::kStretch;
     case IDOK:
     case IDC_STOP:
     case IDC_DEFAULT:
-    case IDC_SAVE: return Anchor::kRight;
+    case IDC_SAVE:
+    case IDC_REMOVE_REFERENCE: return Anchor::kRight;
     default: return Anchor::kLeft;
   }
 }

@@ -135,6 +135,7 @@ bool StartPreview(const std::array<std::string, filter::kChannelCount>& texts,
   state.codes.reset(new (std::nothrow) filter::FilterCodes(job->codes));
   state.machine.reset(new (std::nothrow) vm::Machine(job->machine));
   job->source = view->document.current.get();
+  job->others = view->document.others;
   job->selection = view->document.selection;
   job->visible = visible.value_or(image::PixelRange{0, 0, -1, -1});
   job->generation = state.schedule.generation();
@@ -164,8 +165,8 @@ bool InspectPreviewPixel(int x, int y, std::string& text) {
   if (!view || !HasImage(*view) || view->document.running.load()) return false;
   const auto inspection = std::make_unique<filter::PixelInspection>();
   if (!filter::InspectPixelWithin(*state.codes, *state.machine, *view->document.current,
-                                  view->document.selection, x, y, kInspectMilliseconds,
-                                  *inspection)) {
+                                  view->document.selection, x, y, kInspectMilliseconds, *inspection,
+                                  view->document.others)) {
     return false;
   }
   text = InspectionText(*inspection);

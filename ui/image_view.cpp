@@ -68,6 +68,7 @@ void RunCommand(HWND window, int id) {
     case IDM_SAVE_AS: SaveAs(window); break;
     case IDM_FILTER: ShowFilterDialog(App().filterDialog); break;
     case IDM_HISTOGRAM: ShowDialog(App().histogramDialog); break;
+    case IDM_OPEN_REFERENCES: ChooseReferenceImages(); break;
     case IDM_UNDO: UndoChange(window); break;
     case IDM_REDO: RedoChange(window); break;
     case IDM_COPY: CopySelection(window); break;

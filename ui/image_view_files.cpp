@@ -35,6 +35,8 @@ constexpr DWORD kOpenFlags = OFN_HIDEREADONLY | OFN_CREATEPROMPT;  // 0x2004
 constexpr DWORD kSaveFlags =
     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLESIZING;
 
+}  // namespace
+
 // A filter string of the common dialogs: each entry's label and patterns ended by a NUL,
 // then one more NUL.
 std::wstring DialogFilter(const std::vector<FileTypeEntry>& entries) {
@@ -47,6 +49,8 @@ std::wstring DialogFilter(const std::vector<FileTypeEntry>& entries) {
   }
   return filter;
 }
+
+namespace {
 
 OPENFILENAMEW FileDialog(const std::wstring& filter, DWORD flags) {
   OPENFILENAMEW dialog = {};
@@ -119,6 +123,8 @@ std::wstring OpenFailureReason(const std::filesystem::path& path, const std::str
   return L"its contents are damaged or not an image the program reads";
 }
 
+}  // namespace
+
 // The error box of a failed open: the message, then the file's name and the reason.
 void ShowOpenFailure(const char* message, const std::filesystem::path& path,
                      const std::string& problem) {
@@ -126,6 +132,8 @@ void ShowOpenFailure(const char* message, const std::filesystem::path& path,
                             OpenFailureReason(path, problem);
   MessageBoxW(App().frame, text.c_str(), kErrorCaption, MB_OK | MB_ICONWARNING);
 }
+
+namespace {
 
 // The view lets go of the image it shows, before it takes another from a file.
 void ReleaseForNewImage(ViewState& view) {

@@ -6,11 +6,14 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "filter/document_state.h"
 #include "filter/filter_run.h"
 #include "image/image_codecs.h"
 #include "ui/app.h"
+#include "ui/logic/file_types.h"
 #include "ui/logic/shrink_block.h"
 #include "ui/logic/view_geometry.h"
 #include "ui/logic/view_input.h"
@@ -37,6 +40,8 @@ struct ViewState {
   ShrunkBlock shrunk;            // what the paint below 100 % draws, kept between paints
   // The parts of wheel notches not yet acted on: up and down, sideways, zoom.
   WheelTurns wheelDown, wheelRight, wheelZoom;
+  // The names of document.others, the reference images, in their order.
+  std::vector<std::wstring> otherNames;
 };
 
 // The record of the live view, nullptr before its creation and after its destruction.
@@ -49,6 +54,15 @@ void OpenPath(HWND window);
 // nullptr, or no room for its backup copy, shows "メモリが足りません" and leaves no image.
 void OpenMadeImage(HWND window, image::ImagePtr image);
 void ChooseAndOpen(HWND window);
+// The filter string of the Open dialogs for these types.
+std::wstring DialogFilter(const std::vector<FileTypeEntry>& entries);
+// The error box of a failed open: message, then the file's name and why.
+void ShowOpenFailure(const char* message, const std::filesystem::path& path,
+                     const std::string& problem);
+// 参照画像を開く (image_view_references.cpp): one or more images the filters read as images
+// 1, 2, ..., chosen in the Open dialog; and the removal of one of them (index from 0).
+void ChooseReferenceImages();
+void RemoveReferenceImage(int index);
 bool SaveAs(HWND window);  // true when the image was written
 // 上書き保存 (image_view_save.cpp): the open file in its own format, or else Save as.
 bool SaveInPlace(HWND window);

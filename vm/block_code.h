@@ -43,6 +43,11 @@ constexpr int kBlockLoops = 16;  // loops of all the codes together
 enum class LaneOp : std::uint8_t {
   kZero,
   kRead,  // the channel's byte at the position (a, b) of the reader's rows
+  // the channel's byte at the position (a, b) of the image numbered by the lane condition
+  // among the images of the reader's rows
+  kReadImage,
+  // the width (channel 0) or height (channel 1) of the image numbered by a
+  kImageSize,
   kLoop,  // one of the loops
   // a where the lane condition holds a truth (neither 0 nor NaN), b elsewhere: the value
   // of a place after an if whose arms both ran over the whole block
@@ -58,13 +63,13 @@ enum class LaneOp : std::uint8_t {
 
 struct LaneStep {
   LaneOp op = LaneOp::kCopy;
-  std::uint8_t channel = 0;  // kRead: the channel's byte in a pixel
+  std::uint8_t channel = 0;  // kRead, kReadImage: the channel's byte in a pixel
   std::uint8_t math = 0;     // kMath: the function's MathKind
   std::uint8_t loop = 0;     // kLoop: the loop's number in BlockCode::loops
   std::uint8_t a = 0;        // lanes of the operands and the result
   std::uint8_t b = 0;
   std::uint8_t out = 0;
-  std::uint8_t condition = 0;  // kSelect, kCarry: the lane of the condition
+  std::uint8_t condition = 0;  // kSelect, kCarry: the lane of the condition; kReadImage: the image
 };
 
 constexpr int kPowerMemoSize = 4096;

@@ -226,8 +226,10 @@ bool ReadsFirstLane(LaneOp op) { return op != LaneOp::kZero && op != LaneOp::kLo
 bool ReadsSecondLane(LaneOp op) {
   switch (op) {
     case LaneOp::kZero:
+    case LaneOp::kImageSize:
     case LaneOp::kLoop: return false;
     case LaneOp::kRead:
+    case LaneOp::kReadImage:
     case LaneOp::kSelect:
     case LaneOp::kCarry: return true;
 #include "vm/fast_operations.def"
@@ -259,7 +261,8 @@ void TakeOutRunValues(BlockCode& block) {
     if (ReadsFirstLane(st.op)) st.a = static_cast<std::uint8_t>(moved[st.a]);
     if (ReadsSecondLane(st.op)) st.b = static_cast<std::uint8_t>(moved[st.b]);
     if (ReadsConditionLane(st.op)) st.condition = static_cast<std::uint8_t>(moved[st.condition]);
-    const bool own = st.op != LaneOp::kRead && st.op != LaneOp::kLoop;
+    const bool own = st.op != LaneOp::kRead && st.op != LaneOp::kReadImage &&
+                     st.op != LaneOp::kImageSize && st.op != LaneOp::kLoop;
     const bool operandsFixed = (!ReadsFirstLane(st.op) || fixed[st.a]) &&
                                (!ReadsSecondLane(st.op) || fixed[st.b]) &&
                                (!ReadsConditionLane(st.op) || fixed[st.condition]);

@@ -9,7 +9,9 @@ namespace pixmuta::vm {
 bool ReadsFirstLane(LaneOp op);
 bool ReadsSecondLane(LaneOp op);
 // Whether it reads the lane in LaneStep::condition.
-inline bool ReadsConditionLane(LaneOp op) { return op == LaneOp::kSelect || op == LaneOp::kCarry; }
+inline bool ReadsConditionLane(LaneOp op) {
+  return op == LaneOp::kSelect || op == LaneOp::kCarry || op == LaneOp::kReadImage;
+}
 
 // Rewrites the steps, stores, results and loads of a usable block made for codeCount codes
 // so that no value is worked out twice, the block giving what it gave before; leaves it as

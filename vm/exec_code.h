@@ -69,10 +69,13 @@ class PixelReader {
 
   // The rows R, G and B are read from, for a reader whose Read answers them with two
   // numeric operands exactly as InPixelRange and PixelByte do (and fails without a message
-  // outside); null for any other reader.
+  // outside); null for any other reader. When they name their images, Read answers R, G
+  // and B of a third numeric operand n as NumberedImage, InPixelRange and PixelByte do on
+  // image n, and width(n) and height(n) with its width and height.
   const PixelRows* Rows() const { return rows_.bottom != nullptr ? &rows_ : nullptr; }
 
  protected:
+  // The images rows names must outlive the reader's use.
   void ExposeRows(const PixelRows& rows) { rows_ = rows; }
 
  private:

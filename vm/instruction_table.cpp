@@ -103,6 +103,8 @@ const InstructionRow kInstructionTable[] = {
     {kRedPixelCode, "R", 'f', kReadsPixels, StepKind::kInstruction, -1},
     {kGreenPixelCode, "G", 'f', kReadsPixels, StepKind::kInstruction, -1},
     {kBluePixelCode, "B", 'f', kReadsPixels, StepKind::kInstruction, -1},
+    {kImageWidthCode, "width", 'f', kReadsPixels, StepKind::kInstruction, -1},
+    {kImageHeightCode, "height", 'f', kReadsPixels, StepKind::kInstruction, -1},
     {static_cast<OpCode>(0), "", 0, 0, StepKind::kInstruction, -1},
 };
 

@@ -112,10 +112,12 @@ enum OpCode : std::uint16_t {
   kTanhCode = 29002,         // R := tanh(A)
   kBitXorCode = 29901,       // R := int32(A) ^ int32(B) (xor)
 
-  // Pixel reads R, G and B, answered by the PixelReader
-  kRedPixelCode = 30001,    // R := the red byte of the pixel at (A, B)
-  kGreenPixelCode = 30002,  // R := the green byte of the pixel at (A, B)
-  kBluePixelCode = 30003,   // R := the blue byte of the pixel at (A, B)
+  // Pixel reads R, G and B and the sizes of images, answered by the PixelReader
+  kRedPixelCode = 30001,     // R := the red byte of the pixel at (A, B) of image C (or 0)
+  kGreenPixelCode = 30002,   // R := the green byte of the pixel at (A, B) of image C (or 0)
+  kBluePixelCode = 30003,    // R := the blue byte of the pixel at (A, B) of image C (or 0)
+  kImageWidthCode = 30004,   // R := the width of image A
+  kImageHeightCode = 30005,  // R := the height of image A
 };
 
 }  // namespace pixmuta::vm

@@ -58,6 +58,8 @@ bool Writes(const PreparedStep& st, Written& written) {
       written.Add(st.out);
       return true;
     case StepKind::kPixelRead:
+    case StepKind::kImageRead:
+    case StepKind::kImageSize:
 #define PIXMUTA_FAST_NAME(name) case StepKind::k##name:
 #include "vm/fast_operations.def"
       written.Add(st.out);
@@ -380,6 +382,13 @@ class LaneBuilder {
   void EmitRead(int x, int y, int out, int channel) {
     Append(LaneStep{LaneOp::kRead, Byte(channel), 0, 0, Byte(x), Byte(y), Byte(out)});
   }
+  void EmitImageRead(int x, int y, int image, int out, int channel) {
+    Append(LaneStep{LaneOp::kReadImage, Byte(channel), 0, 0, Byte(x), Byte(y), Byte(out),
+                    Byte(image)});
+  }
+  void EmitImageSize(int image, int out, int which) {
+    Append(LaneStep{LaneOp::kImageSize, Byte(which), 0, 0, Byte(image), 0, Byte(out)});
+  }
   void EmitMath(int a, int out, int math) {
     Append(LaneStep{LaneOp::kMath, 0, Byte(math), 0, Byte(a), 0, Byte(out)});
   }
@@ -538,6 +547,18 @@ void Translate(const PreparedStep& st, int one, LaneBuilder& lanes) {
       lanes.EmitRead(a, b, lanes.Write(st.out), st.channel);
       break;
     }
+    case StepKind::kImageRead: {
+      const int a = lanes.Read(st.a);
+      const int b = lanes.Read(st.b);
+      const int image = lanes.Read(st.c);
+      lanes.EmitImageRead(a, b, image, lanes.Write(st.out), st.channel);
+      break;
+    }
+    case StepKind::kImageSize: {
+      const int image = lanes.Read(st.a);
+      lanes.EmitImageSize(image, lanes.Write(st.out), st.channel);
+      break;
+    }
     case StepKind::kAssign: {
       const int b = lanes.Read(st.b);
       const int var = lanes.Write(st.var);
@@ -582,7 +603,11 @@ void MarkInputsRead(BlockCode& block, int codeCount) {
 void TranslateSteps(const PreparedCode& code, int first, int last, int one, LaneBuilder& lanes,
                     BlockCode& block) {
   for (int i = first; i < last; ++i) {
-    if (code.steps[i].kind == StepKind::kPixelRead) block.readsPixels = true;
+    const StepKind kind = code.steps[i].kind;
+    if (kind == StepKind::kPixelRead || kind == StepKind::kImageRead ||
+        kind == StepKind::kImageSize) {
+      block.readsPixels = true;
+    }
     Translate(code.steps[i], one, lanes);
   }
 }

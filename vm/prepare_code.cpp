@@ -63,8 +63,27 @@ void PreparePixel(Machine& machine, const ExecCode& code, const Instruction& in,
     if (IsStringRef(in.operands[count])) return;
     ++count;
   }
-  if (count > 2) return;
   const int channel = PixelChannelByte(in.code);
+  if (count == 3 && channel >= 0) {
+    step.kind = StepKind::kImageRead;
+    step.channel = static_cast<std::uint8_t>(channel);
+    step.a = Operand(machine, code, in.operands[0]);
+    step.b = Operand(machine, code, in.operands[1]);
+    step.c = Operand(machine, code, in.operands[2]);
+    step.out = result.number;
+    PIXMUTA_ASSERT(step.a != nullptr && step.b != nullptr && step.c != nullptr);
+    return;
+  }
+  const bool size = in.code == kImageWidthCode || in.code == kImageHeightCode;
+  if (count == 1 && size) {
+    step.kind = StepKind::kImageSize;
+    step.channel = in.code == kImageWidthCode ? 0 : 1;
+    step.a = Operand(machine, code, in.operands[0]);
+    step.out = result.number;
+    PIXMUTA_ASSERT(step.a != nullptr);
+    return;
+  }
+  if (count > 2) return;
   step.kind = count == 2 && channel >= 0 ? StepKind::kPixelRead : StepKind::kPixelNumbers;
   if (step.kind == StepKind::kPixelRead) step.channel = static_cast<std::uint8_t>(channel);
   step.argCount = static_cast<std::uint8_t>(count);

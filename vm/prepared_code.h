@@ -25,6 +25,8 @@ enum class StepKind : std::uint8_t {
   kPixel,         // a pixel operation: CallPixelReader when there is a reader, else as kInstruction
   kPixelNumbers,  // the same with at most two numeric operands, resolved
   kPixelRead,     // R, G or B of two numeric operands: read in place when the reader has rows
+  kImageRead,     // R, G or B of three: read in place when the reader's rows name their images
+  kImageSize,     // width(n) or height(n): read in place when the reader's rows name their images
   kGoto,
   kIfNumber,
   kInitNumber,
@@ -54,12 +56,14 @@ struct PreparedStep {
   std::uint8_t argCount = 0;    // kPixelNumbers: the operands before the first 0
   std::uint16_t index = 0;      // this step's instruction
   std::uint8_t target[2] = {};  // kGoto, kIfNumber: the instructions to go on at
-  std::uint8_t channel = 0;     // kPixelRead: the channel's byte in a pixel
+  std::uint8_t channel = 0;     // kPixelRead, kImageRead: the channel's byte in a pixel;
+                                // kImageSize: 0 for the width, 1 for the height
   std::uint8_t math = 0;        // kMath: the function's MathKind
   // The numeric operands and the result slot: never null in a fast handler (PrepareCode
   // asserts it).
   const double* a = nullptr;
   const double* b = nullptr;
+  const double* c = nullptr;  // kImageRead: the image's number
   double* out = nullptr;
   double* var = nullptr;  // the variable an assignment or step writes
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The 24-bit pixel rows a PixelReader may answer R(x, y), G(x, y) and B(x, y) from, so that
 // the executors can read a pixel's byte in place: rows stored bottom up, each pixel three
-// bytes (blue, green, red).
+// bytes (blue, green, red). R(x, y, n), G(x, y, n), B(x, y, n), width(n) and height(n) read
+// image n of a set whose image 0 is the one being filtered.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,10 @@ struct PixelRows {
   int width = 0;
   int height = 0;
   int stride = 0;
+  // Of image 0: the images R(x, y, n) and the like read, this one first; none (null) when
+  // the reader answers only R(x, y), G(x, y) and B(x, y) in place.
+  const PixelRows* images = nullptr;
+  int imageCount = 0;
 };
 
 // The byte of the code's channel within a pixel, or -1 for a code that is not R, G or B.
@@ -31,6 +36,17 @@ inline int PixelChannelByte(std::uint32_t code) {
 // Whether a position lies in 0..limit-1 once truncated toward zero; never for a NaN.
 inline bool InPixelRange(double value, int limit) {
   return value > -1.0 && value < static_cast<double>(limit);
+}
+
+// Image 0 and at most this many other images.
+constexpr int kMaxOtherImages = 15;
+constexpr int kMaxImages = 1 + kMaxOtherImages;
+
+// The rows of image number (truncated toward zero like a position) of the count images,
+// or null for a number that names none of them.
+inline const PixelRows* NumberedImage(const PixelRows* images, int count, double number) {
+  if (!InPixelRange(number, count)) return nullptr;
+  return &images[static_cast<int>(number)];
 }
 
 // The channel's byte at a position that InPixelRange accepts in both coordinates.

@@ -116,6 +116,8 @@ bool StaysAscending(LaneOp op, const LaneRange& a, const LaneRange& b) {
       return (a.ascending && b.known && b.lo >= a.hi) || (b.ascending && a.known && a.lo >= b.hi);
     case LaneOp::kZero:
     case LaneOp::kRead:
+    case LaneOp::kReadImage:
+    case LaneOp::kImageSize:
     case LaneOp::kLoop:
     case LaneOp::kSelect:
     case LaneOp::kCarry:
@@ -382,6 +384,55 @@ bool ReadPixels(BlockWorkspace& work, const LaneStep& step, const PixelRows& row
   return true;
 }
 
+// Nothing is read unless every pixel's image and position are there. One image for the
+// whole block (a number written in the filter, as is usual) is found once.
+bool ReadImagePixels(BlockWorkspace& work, const LaneStep& step, const PixelRows& rows, int n) {
+  const PixelRows* const images = rows.images;
+  const int count = rows.imageCount;
+  const double* x = work.lanes[step.a];
+  const double* y = work.lanes[step.b];
+  const double* number = work.lanes[step.condition];
+  double* out = work.lanes[step.out];
+  const LaneRange& numberRange = RangeOf(work, step.condition, n);
+  const bool oneImage = Inside(numberRange, count) &&
+                        static_cast<int>(numberRange.lo) == static_cast<int>(numberRange.hi);
+  if (oneImage) {
+    const PixelRows& image = images[static_cast<int>(numberRange.lo)];
+    for (int i = 0; i < n; ++i) {
+      if (!InPixelRange(x[i], image.width) || !InPixelRange(y[i], image.height)) return false;
+    }
+    for (int i = 0; i < n; ++i) out[i] = PixelByte(image, step.channel, x[i], y[i]);
+  } else {
+    for (int i = 0; i < n; ++i) {
+      const PixelRows* image = NumberedImage(images, count, number[i]);
+      if (image == nullptr || !InPixelRange(x[i], image->width) ||
+          !InPixelRange(y[i], image->height)) {
+        return false;
+      }
+      out[i] = PixelByte(*image, step.channel, x[i], y[i]);
+    }
+  }
+  work.ranges[step.out] = LaneRange{true, 0.0, 255.0};
+  return true;
+}
+
+// The width or height of each pixel's image; nothing unless every number names one.
+bool ImageSizes(BlockWorkspace& work, const LaneStep& step, const PixelRows& rows, int n) {
+  const double* number = work.lanes[step.a];
+  double* out = work.lanes[step.out];
+  double lo = 0;
+  double hi = 0;
+  for (int i = 0; i < n; ++i) {
+    const PixelRows* image = NumberedImage(rows.images, rows.imageCount, number[i]);
+    if (image == nullptr) return false;
+    out[i] = step.channel == 0 ? image->width : image->height;
+    lo = i == 0 ? out[i] : std::min(lo, out[i]);
+    hi = i == 0 ? out[i] : std::max(hi, out[i]);
+  }
+  work.ranges[step.out] = LaneRange{true, lo, hi};
+  return true;
+}
+
 // A function the reference may refuse for some arguments: every pixel's argument is tried
 // before the block goes on. sqrt, the common one, is checked for the whole lane and then
 // taken at once, which the compiler makes vector code.
@@ -498,6 +549,10 @@ bool RunStep(const BlockCode& block, BlockWorkspace& work, const LaneStep& step,
                                    : kUnknown;
       return true;
     case LaneOp::kRead: return rows != nullptr && ReadPixels(work, step, *rows, n);
+    case LaneOp::kReadImage:
+      return rows != nullptr && rows->images != nullptr && ReadImagePixels(work, step, *rows, n);
+    case LaneOp::kImageSize:
+      return rows != nullptr && rows->images != nullptr && ImageSizes(work, step, *rows, n);
     case LaneOp::kHypot: return Hypots(work, step, n);
     case LaneOp::kMath: return Math(work, step, n);
     case LaneOp::kLoop: return Loop(block, work, step, n, rows);

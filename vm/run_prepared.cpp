@@ -53,6 +53,17 @@ inline double Truth(bool holds) { return holds ? 1.0 : 0.0; }
   return std::min(kStopCheckSteps, kStepLimit - done);
 }
 
+// A pixel operation through the reader (or, without one, as the reference runs it): the
+// step to go on at, or nullptr with the message of the failure.
+inline const PreparedStep* ThroughReader(const PreparedCode& prepared, const PreparedStep& st,
+                                         PixelReader* reader, char* errorText) {
+  int index = st.index;
+  const int ok = reader != nullptr
+                     ? CallPixelReader(*prepared.machine, *prepared.code, index, *reader, errorText)
+                     : ExecuteInstruction(*prepared.machine, *prepared.code, index, errorText);
+  return ok ? prepared.steps + index : nullptr;
+}
+
 // Runs the steps from instruction 0 to an empty one, which it gives, or nullptr with the
 // message of the failure.
 inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* reader,
@@ -83,6 +94,34 @@ inline const PreparedStep* RunSteps(const PreparedCode& prepared, PixelReader* r
         s = steps + index;
         break;
       }
+      case StepKind::kImageRead:
+        if (rows != nullptr && rows->images != nullptr) {
+          const PixelRows* image = NumberedImage(rows->images, rows->imageCount, *st.c);
+          const double x = *st.a;
+          const double y = *st.b;
+          // Outside the image, or of no image, the reader fails without a message.
+          if (image == nullptr || !InPixelRange(x, image->width) ||
+              !InPixelRange(y, image->height)) {
+            return nullptr;
+          }
+          *st.out = PixelByte(*image, st.channel, x, y);
+          ++s;
+        } else {
+          s = ThroughReader(prepared, st, reader, errorText);
+          if (s == nullptr) return nullptr;
+        }
+        break;
+      case StepKind::kImageSize:
+        if (rows != nullptr && rows->images != nullptr) {
+          const PixelRows* image = NumberedImage(rows->images, rows->imageCount, *st.a);
+          if (image == nullptr) return nullptr;  // as the reader, without a message
+          *st.out = st.channel == 0 ? image->width : image->height;
+          ++s;
+        } else {
+          s = ThroughReader(prepared, st, reader, errorText);
+          if (s == nullptr) return nullptr;
+        }
+        break;
       case StepKind::kPixelRead:
         if (rows != nullptr) {
           const double x = *st.a;

@@ -85,6 +85,18 @@ INSTANTIATE_TEST_SUITE_P(
             u8"result green failed: 除算オーバーフロー\n"
             u8"result blue = \"なし\"\n",
             ""},
+        InspectCase{"another image given with --with",
+                    {"--inspect", "2,1", "--with", "small.ppm", "-r", "R(x+1,y,1)*2", "-g",
+                     "width(1)", "-b", "height(1)", "small.ppm"},
+                    0,
+                    "pixel 2,1\ninput r = 21\ninput g = 52\ninput b = 199\n"
+                    "result red = 62\nresult green = 4\nresult blue = 3\n",
+                    ""},
+        InspectCase{"an image number --with did not give",
+                    {"--inspect", "1,1", "-r", "R(x,y,1)", "small.ppm"},
+                    2,
+                    "",
+                    "--with: the filter reads image 1, but no image was given with --with"},
         InspectCase{"a value carried from pixel to pixel",
                     {"--inspect", "1,2", "-a", "n=n+1", "small.ppm"},
                     0,

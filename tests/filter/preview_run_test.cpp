@@ -177,6 +177,38 @@ TEST_F(PreviewRunTest, RunsASerialFilterThroughTheWholeSelectionInOrder) {
   }
 }
 
+// The other images a run reads, the preview reads too: in parallel, and in order for a
+// filter that carries a value.
+TEST_F(PreviewRunTest, ReadsTheOtherImagesOfTheJob) {
+  const auto other = [](int x, int y) {
+    return Rgb{std::uint8_t(x * 20 + 3), std::uint8_t(y * 30 + 1), std::uint8_t(90)};
+  };
+  const FilterCase cases[] = {
+      {"R(x,y,1)", "width(1)*10+height(1)", "B(x,y)-B(x,y,1)"},
+      {"n=n+1, R(x,y,1)", "width(1)*10+height(1)", "B(x,y)-B(x,y,1)"},
+  };
+  for (const FilterCase& filter : cases) {
+    for (int threads : {1, 3}) {
+      SCOPED_TRACE(std::string(filter.red) + " threads " + std::to_string(threads));
+      auto job = Job(filter, {0, 0, 0, 0}, {0, 0, 9, 9}, threads);
+      job->others.push_back(MakeImage(6, 5, other));
+      PreviewPixels pixels;
+      ASSERT_TRUE(ComputePreview(*job, pixels, running, nullptr));
+      for (int y = 0; y <= 9; ++y) {
+        for (int x = 0; x <= 9; ++x) {
+          const std::uint8_t* p = PreviewPixel(pixels, x, y);
+          ASSERT_NE(p, nullptr);
+          const bool inside = x < 6 && y < 5;
+          const int blue = Pattern(x, y).blue - other(x, y).blue;
+          EXPECT_EQ(p[2], inside ? other(x, y).red : 0) << x << "," << y;
+          EXPECT_EQ(p[1], 65) << x << "," << y;
+          EXPECT_EQ(p[0], inside ? std::max(blue, 0) : 0) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(PreviewRunTest, NothingToComputeWhenTheSelectionIsOutOfView) {
   auto job = Job({"255-r", "g", "b"}, {10, 10, 20, 15}, {0, 0, 9, 16}, 2);
   PreviewPixels pixels;

@@ -76,7 +76,9 @@ TEST(DialogLabels, FilterDialog) {
                 {IDC_STOP, Wide("中止"), false},
                 {IDC_DEFAULT, Wide("ﾃﾞﾌｫﾙﾄ"), false},
                 {IDC_SAVE, Wide("保存"), false},
-                {IDC_PREVIEW, Wide("ﾌﾟﾚﾋﾞｭｰ"), false}});
+                {IDC_PREVIEW, Wide("ﾌﾟﾚﾋﾞｭｰ"), false},
+                {-1, Wide("参照画像："), false},
+                {IDC_REMOVE_REFERENCE, Wide("削除"), false}});
 }
 
 TEST(DialogLabels, HistogramDialog) {

@@ -78,7 +78,7 @@ TEST_P(FilterLibraryPlace, ASaveAfterOpeningAnotherFoldersImageGoesToTheLibraryF
   });
   ShowFilterDialog();
   const std::vector<std::wstring> before = ListEntries();
-  ASSERT_EQ(before.size(), 32u);
+  ASSERT_EQ(before.size(), 38u);
 
   testing::TempDir elsewhere;
   WriteTestBmp(elsewhere / "photo.bmp", 4, 3, PositionColour);

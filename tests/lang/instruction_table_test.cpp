@@ -38,8 +38,10 @@ TEST(InstructionTable, CarriesNoCodeTheOperatorTableLacks) {
     EXPECT_NE(FindRowByCode(row->code), nullptr) << row->code << " " << row->text;
   }
   int codes = 0;
-  for (int index = 1; kOpTable[index].code != 0; ++index) {
-    if (FindRowByCode(kOpTable[index].code) == &kOpTable[index]) ++codes;
+  for (int first : {1, kFirstCallOnlyRow}) {
+    for (int index = first; kOpTable[index].code != 0; ++index) {
+      if (FindRowByCode(kOpTable[index].code) == &kOpTable[index]) ++codes;
+    }
   }
   EXPECT_EQ(rows, codes);
 }

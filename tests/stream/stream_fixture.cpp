@@ -111,9 +111,9 @@ RoadOutcome WholeRoad(const ImageRequest& request, const fs::path& input, const 
   if (!compiled.codes) return outcome;
   RecordingObserver windows;
   std::vector<std::uint8_t> bytes;
-  outcome.filtered =
-      FilterToBytes(input.u8string(), request, *compiled.codes, *compiled.machine, windows, format,
-                    request.threads, bytes, outcome.failure, outcome.lossNote, outcome.note);
+  outcome.filtered = FilterToBytes(input.u8string(), request, *compiled.codes, {},
+                                   *compiled.machine, windows, format, request.threads, bytes,
+                                   outcome.failure, outcome.lossNote, outcome.note);
   if (outcome.filtered) {
     std::error_code why;
     outcome.written = WriteOutputBytes(output.u8string(), bytes, why);

@@ -135,13 +135,16 @@ copied=$(grep -c '^#' "$work/home/.config/pixmuta/pixmuta.ini")
 cmp -s "$top/samples/pixmuta.ini" "$root/usr/share/pixmuta/pixmuta.ini" ||
   fail "a save wrote the installed library"
 
+# Two other images for the filters that read them (the rest leave them alone).
+with=(--with "$top/samples/photo.ppm" --with "$top/samples/mask.pgm")
 n=0
 while IFS= read -r name; do
   n=$((n + 1))
-  (cd "$work/run" && "$cli" --quiet --filter "$name" "$top/samples/photo.jpg" "installed-$n.png") ||
+  (cd "$work/run" &&
+    "$cli" --quiet --filter "$name" "${with[@]}" "$top/samples/photo.jpg" "installed-$n.png") ||
     fail "the installed program fails on the filter $name"
   (cd "$work/run" &&
-    "$reference" --quiet --filter "$name" "$top/samples/photo.jpg" "reference-$n.png")
+    "$reference" --quiet --filter "$name" "${with[@]}" "$top/samples/photo.jpg" "reference-$n.png")
   cmp -s "$work/run/installed-$n.png" "$work/run/reference-$n.png" ||
     fail "the filter $name gives other bytes when installed"
 done <"$work/filters"

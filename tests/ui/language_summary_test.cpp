@@ -34,7 +34,7 @@ std::set<std::string> WordsOf(const char* text) {
 
 TEST(LanguageSummary, NamesEveryFunctionAndWordOperatorOfTheLanguage) {
   const std::set<std::string> words = WordsOf(LanguageSummary());
-  for (int row = 1; row <= lang::kOpRowCount; ++row) {
+  for (int row = 1; row < lang::kFirstCallOnlyRow + lang::kCallOnlyRowCount; ++row) {
     const std::string name = lang::kOpTable[row].name;
     if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) continue;
     EXPECT_EQ(words.count(name), 1u) << name << " is missing";

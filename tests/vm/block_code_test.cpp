@@ -175,6 +175,19 @@ const BlockCase kCases[] = {
      BlockPath::kNoBlock},
     {"strlen(name)", "g", "b", BlockPath::kNoBlock},
     {"\"text\"", "g", "b", BlockPath::kNoBlock},
+    // Other images (image 1 is 150 x 5, image 2 1 x 1): one image for the block, several,
+    // and reads outside them or of numbers that name none.
+    {"R(x%150,y,1)-R(x,y)", "G(x%150,y+2,1.7)+B(x,y,0)", "B(0,0,2)+R(0,0,-0.5)",
+     BlockPath::kBlocks},
+    {"k=x%3, R(0,0,k)", "G(x%150,y,(x%2)*1)", "b", BlockPath::kBlocks},
+    {"R(x,y,1)", "g", "b", BlockPath::kSomePixels},
+    {"R(x,y,x%3)", "G(0,0,x%4)", "b", BlockPath::kSomePixels},
+    {"R(x,y,notnum)", "g", "B(0,0,3)", BlockPath::kSomePixels},
+    // Their sizes: another image stretched over this one, and a colour looked up in a row.
+    {"R(x*width(1)/width, y*height(1)/height, 1)", "G(0,0,1)*0+width(2)+height(1)",
+     "k=r*(width(1)-1)/255, B(k,0,1)", BlockPath::kBlocks},
+    {"width(x%3)*10+height(y%2)", "g", "b", BlockPath::kBlocks},
+    {"width(x%4)", "g", "height(notnum)", BlockPath::kSomePixels},
 };
 
 TEST(BlockCode, RunsRowsAsThePixelLoopDoes) {
@@ -315,10 +328,39 @@ TEST(BlockCode, SquaresOfWholeNumbersAreThePowersOfTheLibrary) {
 // prepared executor reads the rows in place and must answer as the reader's Read does.
 TEST(BlockCode, PixelReadsInPlaceGiveWhatTheReaderGives) {
   const char* const kReads[] = {
-      "R(0,0)",     "G(299,2)",      "B(300,0)",         "R(0,3)",       "G(-1,0)",
-      "B(0,-1)",    "R(-0.99,-0.5)", "G(299.99,2.99)",   "B(notnum,0)",  "R(0,notnum)",
-      "G(huge,1)",  "B(1,0-huge)",   "R(x+0.5,y+0.5)",   "G(negzero,1)", "B(10000000000,1)",
-      "R(1/0.5,1)", "R(2,1)+G(3,1)", "B(x,y)*0+R(-1,1)",
+      "R(0,0)",
+      "G(299,2)",
+      "B(300,0)",
+      "R(0,3)",
+      "G(-1,0)",
+      "B(0,-1)",
+      "R(-0.99,-0.5)",
+      "G(299.99,2.99)",
+      "B(notnum,0)",
+      "R(0,notnum)",
+      "G(huge,1)",
+      "B(1,0-huge)",
+      "R(x+0.5,y+0.5)",
+      "G(negzero,1)",
+      "B(10000000000,1)",
+      "R(1/0.5,1)",
+      "R(2,1)+G(3,1)",
+      "B(x,y)*0+R(-1,1)",
+      // of other images
+      "R(0,0,1)",
+      "G(149,4,1)",
+      "B(150,0,1)",
+      "R(0,5,1)",
+      "G(0,0,2)",
+      "B(1,0,2)",
+      "R(0,0,3)",
+      "G(0,0,-1)",
+      "B(0,0,notnum)",
+      "R(0,0,0.99)",
+      "G(1,1,-0.99)",
+      "B(x,y,huge)",
+      "R(x,y,0)+G(x,y,negzero)",
+      "width(1)*10+height(2)",
   };
   for (const char* text : kReads) {
     SCOPED_TRACE(text);

@@ -39,8 +39,10 @@ namespace {
 std::vector<std::uint16_t> AllCodes() {
   std::vector<std::uint16_t> codes;
   std::set<std::uint16_t> seen;
-  for (int row = 1; lang::kOpTable[row].code != 0; ++row) {
-    if (seen.insert(lang::kOpTable[row].code).second) codes.push_back(lang::kOpTable[row].code);
+  for (int first : {1, lang::kFirstCallOnlyRow}) {
+    for (int row = first; lang::kOpTable[row].code != 0; ++row) {
+      if (seen.insert(lang::kOpTable[row].code).second) codes.push_back(lang::kOpTable[row].code);
+    }
   }
   codes.push_back(kInitCode);
   codes.push_back(kIfCode);

@@ -128,6 +128,12 @@ constexpr const char* kBrokenTexts[] = {
     "x\ty",
     "let(1,2,3,4,5,6,7,8,9,10,11)",
     "R(1)",
+    "R(1,2,3,4)",
+    "G(1,\"a\",0)",
+    "width()",
+    "height(1,2)",
+    "width(\"a\")",
+    "x+width y",
     "pop(1)",
     "strlen(1)",
     "abs(\"a\")",
@@ -245,7 +251,20 @@ std::string ExpressionGenerator::Num(int depth) {
   if (kind < 82) {
     const std::string xs[] = {"x", "x-1", "x+1", Num(d)};
     const std::string ys[] = {"y", "y+1", "y-1", Num(d)};
-    return Cat({random_.Pick(kPixels), "(", random_.Pick(xs), ", ", random_.Pick(ys), ")"});
+    if (random_.Percent(60)) {
+      return Cat({random_.Pick(kPixels), "(", random_.Pick(xs), ", ", random_.Pick(ys), ")"});
+    }
+    // Another image by its number: ones that name an image, ones that name none, and
+    // numbers that truncate to one.
+    const std::string images[] = {"0", "1", "2", "3", "-1", "0.5", "1.9", "-0.5", "x%4", Num(d)};
+    const std::string image = random_.Pick(images);
+    switch (random_.Below(3)) {
+      case 0: return Cat({"width(", image, ")"});
+      case 1: return Cat({"height (", image, ")"});
+      default:
+        return Cat({random_.Pick(kPixels), "(", random_.Pick(xs), ", ", random_.Pick(ys), ", ",
+                    image, ")"});
+    }
   }
   if (kind < 86) {
     switch (random_.Below(4)) {

@@ -20,6 +20,8 @@ bool IsVariableKind(StepKind kind) {
     case StepKind::kPreInc:
     case StepKind::kPreDec: return true;
     case StepKind::kPixelRead:
+    case StepKind::kImageRead:
+    case StepKind::kImageSize:
     case StepKind::kInitNumber: PIXMUTA_STEPS_OUTSIDE_BLOCKS(PIXMUTA_STEP_CASE)
 #define PIXMUTA_FAST_NAME(name) case StepKind::k##name:
 #include "vm/fast_operations.def"

@@ -1,6 +1,8 @@
 #pragma once
 // A PixelReader that answers R, G and B from a small table of pixels, fails outside it, and
-// keeps a log of every call, so that two runs can be compared call by call.
+// keeps a log of every call, so that two runs can be compared call by call. As image 1 of
+// R(x, y, n), G(x, y, n), B(x, y, n), width(n) and height(n) it has a smaller image of the
+// table's pixels in reverse order; other numbers name no image.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +13,8 @@ namespace pixmuta::vm::test {
 
 constexpr int kTableWidth = 4;
 constexpr int kTableHeight = 3;
+constexpr int kOtherTableWidth = 3;
+constexpr int kOtherTableHeight = 2;
 
 struct TablePixel {
   int r, g, b;

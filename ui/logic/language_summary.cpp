@@ -22,6 +22,8 @@ const char* LanguageSummary() {
          "\r\n"
          "関数\r\n"
          "  画素  R(x, y) G(x, y) B(x, y)\r\n"
+         "  参照画像  R(x, y, n) G(x, y, n) B(x, y, n) width(n) height(n)（n は番号、0 "
+         "はこの画像）\r\n"
          "  制御  if for while let\r\n"
          "  数学  abs ceil floor modf mod max min sqrt pow exp log log10 log2 hypot\r\n"
          "  三角  sin cos tan asin acos atan sinh cosh tanh\r\n"

@@ -17,6 +17,8 @@ bool IsViewCommandIgnored(int command, bool hasImage, bool running, bool draggin
     case IDM_SAVE_AS: return !hasImage || running;
     case IDM_FILTER: return false;
     case IDM_HISTOGRAM: return false;
+    // The run reads the reference images.
+    case IDM_OPEN_REFERENCES: return running || dragging;
     case IDM_UNDO: return !hasImage || running || dragging;
     case IDM_REDO: return !hasImage || running || dragging;
     case IDM_COPY: return !hasImage || running;
