@@ -34,14 +34,8 @@ void PrefetchedRows::ReadPieces() {
       if (stop_) return;
     }
     const int rows = std::min(rowsAhead_, left);
-    int count = 0;
-    bool failed = false;
-    for (; count < rows; ++count) {
-      if (!reader_.ReadRow(piece.rows.data() + std::size_t(count) * rowBytes_)) {
-        failed = true;
-        break;
-      }
-    }
+    const int count = reader_.ReadRows(piece.rows.data(), rowBytes_, rows);
+    const bool failed = count < rows;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       piece.count = count;
@@ -104,10 +98,7 @@ void DeferredRows::WritePieces() {
       if (!piece.queued) return;
     }
     std::string problem;
-    bool refused = false;
-    for (int i = 0; i < piece.count && !refused; ++i) {
-      refused = !writer_.WriteRow(piece.rows.data() + std::size_t(i) * rowBytes_, problem);
-    }
+    const bool refused = !writer_.WriteRows(piece.rows.data(), rowBytes_, piece.count, problem);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       piece.queued = false;
