@@ -84,9 +84,9 @@ TEST(PnmRowBatches, ReadTheRowsOneAtATimeGives) {
       // Cut after opening: not at all, two thirds in, one byte short.
       for (std::size_t cut : {std::size_t(0), bytes.size() - bytes.size() / 3, bytes.size() - 1}) {
         for (int batch : {2, 3, 7, 1000}) {
-          SCOPED_TRACE(::testing::Message() << kind.magic << " " << kind.maxval << " " << size.width
-                                          << "x" << size.height << ", cut " << cut << ", batch "
-                                          << batch);
+          SCOPED_TRACE(::testing::Message()
+                       << kind.magic << " " << kind.maxval << " " << size.width << "x"
+                       << size.height << ", cut " << cut << ", batch " << batch);
           dir.Write("image.pnm", bytes);
           auto one = OpenPnmRows(path);
           auto many = OpenPnmRows(path);
@@ -154,9 +154,9 @@ TEST(PnmRowBatches, WriteTheBytesOneRowAtATimeWrites) {
     int colourY;
   };
   const Case cases[] = {
-      {1, 1, false, -1, 0},       {5, 9, false, -1, 0},     {400, 30, false, -1, 0},
-      {400000, 3, false, -1, 0},  {1, 1, true, -1, 0},      {7, 12, true, -1, 0},
-      {7, 12, true, 0, 0},        {7, 12, true, 6, 5},      {7, 12, true, 3, 11},
+      {1, 1, false, -1, 0},         {5, 9, false, -1, 0},    {400, 30, false, -1, 0},
+      {400000, 3, false, -1, 0},    {1, 1, true, -1, 0},     {7, 12, true, -1, 0},
+      {7, 12, true, 0, 0},          {7, 12, true, 6, 5},     {7, 12, true, 3, 11},
       {70000, 40, true, 69999, 33}, {400000, 3, true, 1, 2}, {1200000, 2, true, -1, 0},
   };
   std::mt19937 random(7);
@@ -176,9 +176,9 @@ TEST(PnmRowBatches, WriteTheBytesOneRowAtATimeWrites) {
     const WriteOutcome expected = WriteAll(rows, c.width, c.height, c.grey, 1);
     EXPECT_EQ(expected.refused, c.colourX >= 0);
     for (int batch : {2, 3, 5, 1000}) {
-      SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << (c.grey ? " grey" : "")
-                                      << ", colour at " << c.colourX << "," << c.colourY
-                                      << ", batch " << batch);
+      SCOPED_TRACE(::testing::Message()
+                   << c.width << "x" << c.height << (c.grey ? " grey" : "") << ", colour at "
+                   << c.colourX << "," << c.colourY << ", batch " << batch);
       const WriteOutcome batched = WriteAll(rows, c.width, c.height, c.grey, batch);
       EXPECT_TRUE(batched.bytes == expected.bytes);
       EXPECT_EQ(batched.refused, expected.refused);
