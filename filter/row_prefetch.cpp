@@ -3,11 +3,16 @@
 #include <cstring>
 #include <system_error>
 
+#include "image/large_block.h"
+
 namespace pixmuta::filter {
 
 PrefetchedRows::PrefetchedRows(image::RowReader& reader, int rowsAhead)
     : reader_(reader), rowBytes_(3 * std::size_t(reader.Width())), rowsAhead_(rowsAhead) {
-  for (Piece& piece : pieces_) piece.rows.resize(rowBytes_ * std::size_t(rowsAhead_));
+  for (Piece& piece : pieces_) {
+    image::ReserveLargeBlock(piece.rows, rowBytes_ * std::size_t(rowsAhead_));
+    piece.rows.resize(rowBytes_ * std::size_t(rowsAhead_));
+  }
   try {
     thread_ = std::thread([this] { ReadPieces(); });
   } catch (const std::system_error&) {
@@ -71,7 +76,10 @@ bool PrefetchedRows::ReadRow(std::uint8_t* row) {
 
 DeferredRows::DeferredRows(image::RowWriter& writer, int width, int rowsAhead)
     : writer_(writer), rowBytes_(3 * std::size_t(width)), rowsAhead_(rowsAhead) {
-  for (Piece& piece : pieces_) piece.rows.resize(rowBytes_ * std::size_t(rowsAhead_));
+  for (Piece& piece : pieces_) {
+    image::ReserveLargeBlock(piece.rows, rowBytes_ * std::size_t(rowsAhead_));
+    piece.rows.resize(rowBytes_ * std::size_t(rowsAhead_));
+  }
   try {
     thread_ = std::thread([this] { WritePieces(); });
   } catch (const std::system_error&) {

@@ -14,6 +14,7 @@
 #include "filter/row_prefetch.h"
 #include "filter/run_variables.h"
 #include "filter/thread_count.h"
+#include "image/large_block.h"
 #include "image/pixel_view.h"
 #include "vm/stop_request.h"
 
@@ -41,6 +42,7 @@ class RowBand {
  public:
   RowBand(int width, int height, int capacity)
       : height_(height), capacity_(capacity), stride_(3 * std::size_t(width)), width_(width) {
+    image::ReserveLargeBlock(block_, stride_ * std::size_t(capacity));
     block_.resize(stride_ * std::size_t(capacity));
   }
 
