@@ -151,11 +151,11 @@ StreamedRun RunFilterStreamed(const FilterCodes& codes, const RowReach& reach, v
   const int resolvedThreads = ResolveThreadCount(threads);
   if (bandRows <= 0) bandRows = BandRows(3 * std::uint64_t(width), height, resolvedThreads);
   bandRows = std::min(bandRows, height);
-  // With more than one band, the rows are read ahead and written behind on threads of their
-  // own while the band is evaluated, on one thread or on many.
+  // With threads to spare, the rows are read ahead and written behind on threads of their
+  // own, while the workers evaluate.
   std::unique_ptr<PrefetchedRows> readAhead;
   std::unique_ptr<DeferredRows> writeBehind;
-  if (height > bandRows) {
+  if (resolvedThreads > 1) {
     readAhead = std::make_unique<PrefetchedRows>(reader, bandRows);
     writeBehind = std::make_unique<DeferredRows>(writer, width, bandRows);
   }
