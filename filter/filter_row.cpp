@@ -69,18 +69,13 @@ void FillInput(const vm::BlockCode& block, vm::BlockWorkspace& work, int input, 
   for (int i = 0; i < count; ++i) lane[i] = first + step * i;
 }
 
-// The channel results of count pixels written as their bytes: each channel's turned into
-// bytes first, a loop the compiler can run on vectors, then laid out as the image's pixels.
+// The channel results of count pixels written as their bytes (each as Byte makes it), laid
+// out as the image's pixels.
 void WriteBytes(const vm::BlockCode& block, const vm::BlockWorkspace& work, int count,
                 std::uint8_t* target) {
-  alignas(16) std::uint8_t bytes[kChannelCount][vm::kBlockWidth];
-  for (int c = kRedChannel; c <= kBlueChannel; ++c) {
-    const double* values = vm::ResultLane(block, work, c);
-    std::uint8_t* out = bytes[c];
-    for (int i = 0; i < count; ++i) out[i] = Byte(values[i]);
-  }
-  image::BgrFromPlanes(bytes[kBlueChannel], bytes[kGreenChannel], bytes[kRedChannel], target,
-                       std::size_t(count));
+  image::BgrFromResults(vm::ResultLane(block, work, kBlueChannel),
+                        vm::ResultLane(block, work, kGreenChannel),
+                        vm::ResultLane(block, work, kRedChannel), target, std::size_t(count));
 }
 
 // Pixels first .. first+count-1 as one block; false, with nothing changed, when the block

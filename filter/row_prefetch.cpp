@@ -3,11 +3,16 @@
 #include <cstring>
 #include <system_error>
 
+#include "image/large_block.h"
+
 namespace pixmuta::filter {
 
 PrefetchedRows::PrefetchedRows(image::RowReader& reader, int rowsAhead)
     : reader_(reader), rowBytes_(3 * std::size_t(reader.Width())), rowsAhead_(rowsAhead) {
-  for (Piece& piece : pieces_) piece.rows.resize(rowBytes_ * std::size_t(rowsAhead_));
+  for (Piece& piece : pieces_) {
+    image::ReserveLargeBlock(piece.rows, rowBytes_ * std::size_t(rowsAhead_));
+    piece.rows.resize(rowBytes_ * std::size_t(rowsAhead_));
+  }
   try {
     thread_ = std::thread([this] { ReadPieces(); });
   } catch (const std::system_error&) {
@@ -34,14 +39,8 @@ void PrefetchedRows::ReadPieces() {
       if (stop_) return;
     }
     const int rows = std::min(rowsAhead_, left);
-    int count = 0;
-    bool failed = false;
-    for (; count < rows; ++count) {
-      if (!reader_.ReadRow(piece.rows.data() + std::size_t(count) * rowBytes_)) {
-        failed = true;
-        break;
-      }
-    }
+    const int count = reader_.ReadRows(piece.rows.data(), rowBytes_, rows);
+    const bool failed = count < rows;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       piece.count = count;
@@ -77,7 +76,10 @@ bool PrefetchedRows::ReadRow(std::uint8_t* row) {
 
 DeferredRows::DeferredRows(image::RowWriter& writer, int width, int rowsAhead)
     : writer_(writer), rowBytes_(3 * std::size_t(width)), rowsAhead_(rowsAhead) {
-  for (Piece& piece : pieces_) piece.rows.resize(rowBytes_ * std::size_t(rowsAhead_));
+  for (Piece& piece : pieces_) {
+    image::ReserveLargeBlock(piece.rows, rowBytes_ * std::size_t(rowsAhead_));
+    piece.rows.resize(rowBytes_ * std::size_t(rowsAhead_));
+  }
   try {
     thread_ = std::thread([this] { WritePieces(); });
   } catch (const std::system_error&) {
@@ -104,10 +106,7 @@ void DeferredRows::WritePieces() {
       if (!piece.queued) return;
     }
     std::string problem;
-    bool refused = false;
-    for (int i = 0; i < piece.count && !refused; ++i) {
-      refused = !writer_.WriteRow(piece.rows.data() + std::size_t(i) * rowBytes_, problem);
-    }
+    const bool refused = !writer_.WriteRows(piece.rows.data(), rowBytes_, piece.count, problem);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       piece.queued = false;

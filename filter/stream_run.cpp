@@ -14,6 +14,7 @@
 #include "filter/row_prefetch.h"
 #include "filter/run_variables.h"
 #include "filter/thread_count.h"
+#include "image/large_block.h"
 #include "image/pixel_view.h"
 #include "vm/stop_request.h"
 
@@ -41,6 +42,7 @@ class RowBand {
  public:
   RowBand(int width, int height, int capacity)
       : height_(height), capacity_(capacity), stride_(3 * std::size_t(width)), width_(width) {
+    image::ReserveLargeBlock(block_, stride_ * std::size_t(capacity));
     block_.resize(stride_ * std::size_t(capacity));
   }
 
@@ -85,9 +87,11 @@ class RowBand {
   std::vector<std::uint8_t> block_;
 };
 
-// The rows evaluated together.
+// The rows evaluated together. One thread has no workers to share a band among: its bands
+// are smaller, so that the rows read ahead and written behind take little room.
 int BandRows(std::uint64_t rowBytes, int height, int resolvedThreads) {
-  const std::uint64_t byBytes = rowBytes > 0 ? kBandBytes / rowBytes : kBandBytes;
+  const std::size_t bandBytes = resolvedThreads > 1 ? kBandBytes : kBandBytes / 4;
+  const std::uint64_t byBytes = rowBytes > 0 ? bandBytes / rowBytes : bandBytes;
   const std::uint64_t rows =
       std::max<std::uint64_t>({kMinBandRows, 2 * std::uint64_t(resolvedThreads), byBytes});
   return static_cast<int>(std::min<std::uint64_t>(std::uint64_t(std::max(height, 1)), rows));
@@ -149,11 +153,11 @@ StreamedRun RunFilterStreamed(const FilterCodes& codes, const RowReach& reach, v
   const int resolvedThreads = ResolveThreadCount(threads);
   if (bandRows <= 0) bandRows = BandRows(3 * std::uint64_t(width), height, resolvedThreads);
   bandRows = std::min(bandRows, height);
-  // With threads to spare, the rows are read ahead and written behind on threads of their
-  // own, while the workers evaluate.
+  // With more than one band, the rows are read ahead and written behind on threads of their
+  // own while the band is evaluated, on one thread or on many.
   std::unique_ptr<PrefetchedRows> readAhead;
   std::unique_ptr<DeferredRows> writeBehind;
-  if (resolvedThreads > 1) {
+  if (height > bandRows) {
     readAhead = std::make_unique<PrefetchedRows>(reader, bandRows);
     writeBehind = std::make_unique<DeferredRows>(writer, width, bandRows);
   }

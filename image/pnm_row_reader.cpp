@@ -2,6 +2,7 @@
 // done before the first row: the header, the samples the file's length holds (a plain-text
 // file's are counted in a first pass), the image's size.
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,6 +17,9 @@
 
 namespace pixmuta::image {
 namespace {
+
+// The most bytes of binary rows taken from the file at once (at least a row).
+constexpr std::size_t kTakeBytes = std::size_t(1) << 20;
 
 bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
@@ -41,7 +45,51 @@ class PnmRowReader final : public RowReader {
   int Height() const override { return height_; }
   ImageLosses Losses() const override { return losses_; }
 
-  bool ReadRow(std::uint8_t* row) override {
+  bool ReadRow(std::uint8_t* row) override { return ReadOneRow(row); }
+
+  // A binary file's rows taken from the file at once; each then turned about as ReadRow
+  // turns it, straight from the file's bytes where they are the levels already.
+  int ReadRows(std::uint8_t* rows, std::size_t rowBytes, int count) override {
+    if (plain_ || count <= 1) {
+      for (int i = 0; i < count; ++i) {
+        if (!ReadOneRow(rows + std::size_t(i) * rowBytes)) return i;
+      }
+      return count;
+    }
+    const std::size_t stored = stored_.size();
+    const int perTake = static_cast<int>(std::max<std::size_t>(1, kTakeBytes / stored));
+    if (block_.size() < stored * std::size_t(std::min(count, perTake))) {
+      block_.resize(stored * std::size_t(std::min(count, perTake)));
+    }
+    for (int first = 0; first < count; first += perTake) {
+      const int wanted = std::min(perTake, count - first);
+      const std::uint64_t before = file_.position();
+      file_.Take(block_.data(), stored * std::size_t(wanted));
+      const int got = static_cast<int>((file_.position() - before) / stored);
+      for (int i = 0; i < got; ++i) {
+        const std::uint8_t* samples = block_.data() + std::size_t(i) * stored;
+        if (maxval_ != 255) {
+          std::copy(samples, samples + stored, stored_.begin());
+          samples_->Convert(0, levels_.size(), levels_.data());
+          samples = levels_.data();
+        }
+        Turn(samples, rows + std::size_t(first + i) * rowBytes);
+      }
+      if (got < wanted) return first + got;
+    }
+    return count;
+  }
+
+ private:
+  void Turn(const std::uint8_t* levels, std::uint8_t* row) const {
+    if (colour_) {
+      SwapRedAndBlue(levels, row, std::size_t(width_));
+    } else {
+      BgrFromGrey(levels, row, std::size_t(width_));
+    }
+  }
+
+  bool ReadOneRow(std::uint8_t* row) {
     if (plain_) {
       for (std::uint8_t& level : levels_) {
         if (!NextPlainLevel(level)) return false;
@@ -50,15 +98,10 @@ class PnmRowReader final : public RowReader {
       if (!file_.Take(stored_.data(), stored_.size())) return false;
       samples_->Convert(0, levels_.size(), levels_.data());
     }
-    if (colour_) {
-      SwapRedAndBlue(levels_.data(), row, std::size_t(width_));
-    } else {
-      BgrFromGrey(levels_.data(), row, std::size_t(width_));
-    }
+    Turn(levels_.data(), row);
     return true;
   }
 
- private:
   // As SampleReader reads a plain-text sample: the next run of digits, beyond every maxval
   // counting as 65536, then scaled.
   bool NextPlainLevel(std::uint8_t& level) {
@@ -87,6 +130,7 @@ class PnmRowReader final : public RowReader {
   ImageLosses losses_{};
   std::vector<std::uint8_t> stored_;  // a binary row as the file holds it
   std::vector<std::uint8_t> levels_;  // its samples scaled to 0..255, in file order
+  std::vector<std::uint8_t> block_;   // binary rows taken together, as the file holds them
   std::unique_ptr<BinarySamples> samples_;
 };
 

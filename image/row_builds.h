@@ -20,6 +20,8 @@ void BgrFromPlanes(const std::uint8_t* blue, const std::uint8_t* green, const st
                    std::uint8_t* out, std::size_t pixels);
 void PlanesFromBgr(const std::uint8_t* in, double* blue, double* green, double* red,
                    std::size_t pixels);
+void BgrFromResults(const double* blue, const double* green, const double* red, std::uint8_t* out,
+                    std::size_t pixels);
 }  // namespace baseline_rows
 
 namespace wide_rows {
@@ -30,6 +32,8 @@ void BgrFromPlanes(const std::uint8_t* blue, const std::uint8_t* green, const st
                    std::uint8_t* out, std::size_t pixels);
 void PlanesFromBgr(const std::uint8_t* in, double* blue, double* green, double* red,
                    std::size_t pixels);
+void BgrFromResults(const double* blue, const double* green, const double* red, std::uint8_t* out,
+                    std::size_t pixels);
 }  // namespace wide_rows
 
 }  // namespace pixmuta::image

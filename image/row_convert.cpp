@@ -69,6 +69,32 @@ void PlanesFromBgr(const std::uint8_t* __restrict in, double* __restrict blue,
   }
 }
 
+namespace {
+
+// Without branches, so that a loop of them runs on vectors.
+inline std::uint8_t ResultByte(double v) {
+  const double low = v >= 0.0 ? v : 0.0;  // not-a-number fails the comparison too
+  const double clamped = low > 255.0 ? 255.0 : low;
+  return static_cast<std::uint8_t>(static_cast<int>(clamped));
+}
+
+}  // namespace
+
+void BgrFromResults(const double* __restrict blue, const double* __restrict green,
+                    const double* __restrict red, std::uint8_t* __restrict out,
+                    std::size_t pixels) {
+  // A run of each channel's bytes first, each a loop on vectors, then laid out as pixels.
+  constexpr std::size_t kRun = 256;
+  alignas(32) std::uint8_t bytes[3][kRun];
+  for (std::size_t first = 0; first < pixels; first += kRun) {
+    const std::size_t count = pixels - first < kRun ? pixels - first : kRun;
+    for (std::size_t i = 0; i < count; ++i) bytes[0][i] = ResultByte(blue[first + i]);
+    for (std::size_t i = 0; i < count; ++i) bytes[1][i] = ResultByte(green[first + i]);
+    for (std::size_t i = 0; i < count; ++i) bytes[2][i] = ResultByte(red[first + i]);
+    BgrFromPlanes(bytes[0], bytes[1], bytes[2], out + 3 * first, count);
+  }
+}
+
 }  // namespace pixmuta::image::PIXMUTA_ROW_LOOPS
 
 #ifndef PIXMUTA_WIDE_ROW_BUILD
@@ -107,6 +133,10 @@ void PlanesFromBgr(const std::uint8_t* in, double* blue, double* green, double* 
                    std::size_t pixels) {
   baseline_rows::PlanesFromBgr(in, blue, green, red, pixels);
 }
+void BgrFromResults(const double* blue, const double* green, const double* red, std::uint8_t* out,
+                    std::size_t pixels) {
+  baseline_rows::BgrFromResults(blue, green, red, out, pixels);
+}
 }  // namespace wide_rows
 #endif
 
@@ -137,6 +167,12 @@ void PlanesFromBgr(const std::uint8_t* in, double* blue, double* green, double* 
                    std::size_t pixels) {
   if (kWideRowsRun) return wide_rows::PlanesFromBgr(in, blue, green, red, pixels);
   baseline_rows::PlanesFromBgr(in, blue, green, red, pixels);
+}
+
+void BgrFromResults(const double* blue, const double* green, const double* red, std::uint8_t* out,
+                    std::size_t pixels) {
+  if (kWideRowsRun) return wide_rows::BgrFromResults(blue, green, red, out, pixels);
+  baseline_rows::BgrFromResults(blue, green, red, out, pixels);
 }
 
 }  // namespace pixmuta::image

@@ -23,6 +23,12 @@ std::size_t GreyFromBgr(const std::uint8_t* in, std::uint8_t* grey, std::size_t 
 void BgrFromPlanes(const std::uint8_t* blue, const std::uint8_t* green, const std::uint8_t* red,
                    std::uint8_t* out, std::size_t pixels);
 
+// Three planes of channel results, one a channel, laid out as pixels (blue, green, red),
+// each result made its byte: not-a-number and below 0 give 0, above 255 gives 255, the
+// rest is truncated toward zero (254.9 gives 254).
+void BgrFromResults(const double* blue, const double* green, const double* red, std::uint8_t* out,
+                    std::size_t pixels);
+
 // Pixels (blue, green, red) split into three planes of numbers, one a channel.
 void PlanesFromBgr(const std::uint8_t* in, double* blue, double* green, double* red,
                    std::size_t pixels);

@@ -46,6 +46,14 @@ class RowReader {
   // Fills the next row. false when the file cannot give it (it ended, or a read failed);
   // no further row is read.
   virtual bool ReadRow(std::uint8_t* row) = 0;
+  // Fills the next count rows, each rowBytes after the one before, as ReadRow of each in
+  // turn does: the rows filled, count unless the file could not give one.
+  virtual int ReadRows(std::uint8_t* rows, std::size_t rowBytes, int count) {
+    for (int i = 0; i < count; ++i) {
+      if (!ReadRow(rows + std::size_t(i) * rowBytes)) return i;
+    }
+    return count;
+  }
   // After the last row: whether the file proved sound to its end, as the whole-file
   // decoder finds it (what follows the rows may still be damaged).
   virtual bool Finished() { return true; }
@@ -74,6 +82,15 @@ class RowWriter {
   // writer then takes no more rows. Bytes the sink refuses are the sink's to tell: the
   // writer goes on encoding, so that a later row the format refuses is still found.
   virtual bool WriteRow(const std::uint8_t* row, std::string& problem) = 0;
+  // Encodes the next count rows, each rowBytes after the one before, as WriteRow of each in
+  // turn does, up to the first refused; a writer may hand their bytes on in fewer pieces.
+  virtual bool WriteRows(const std::uint8_t* rows, std::size_t rowBytes, int count,
+                         std::string& problem) {
+    for (int i = 0; i < count; ++i) {
+      if (!WriteRow(rows + std::size_t(i) * rowBytes, problem)) return false;
+    }
+    return true;
+  }
   // After the last row: whatever the format puts after the rows. false as for WriteRow.
   virtual bool Finish(std::string& problem) = 0;
 };
