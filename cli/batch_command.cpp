@@ -177,10 +177,7 @@ int RunBatchCommand(const ImageRequest& request, std::ostream& err) {
             ? streamed.filtered
             : FilterToBytes(file.input, request, *compiled.codes, others, machine, windows,
                             formats[i], threads, bytes, failure, lossNote, failedPixels);
-    if (streamed.streamed) {
-      failure = streamed.failure;
-      ReturnFreedMemory();
-    }
+    if (streamed.streamed) failure = streamed.failure;
     if (!lossNote.empty()) note(file, lossNote);
     if (filtered && !failedPixels.empty()) note(file, failedPixels);
     if (!filtered || (streamed.streamed && !streamed.written)) {

@@ -14,6 +14,7 @@
 #include "cli/histogram_command.h"
 #include "cli/image_request.h"
 #include "cli/inspect_command.h"
+#include "cli/large_allocations.h"
 #include "cli/library_commands.h"
 #include "cli/stop_signals.h"
 #include "cli/usage.h"
@@ -89,6 +90,7 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   pixmuta::cli::RemoveUnfinishedSavesOnStop();
+  pixmuta::cli::ReturnLargeBlocksWhenFreed();
   // Every step that holds an image checks its allocations itself; anything else that runs
   // out of memory ends here, before its output has taken the place of a file.
   try {

@@ -1,10 +1,6 @@
 #include "cli/stream_image.h"
 
 #include <atomic>
-#include <cstdlib>  // and with it the C library's own definitions
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <memory>
 #include <optional>
 
@@ -150,12 +146,6 @@ StreamedFile FilterFileStreamed(const std::string& input, const std::string& out
   }
   file.written = true;
   return file;
-}
-
-void ReturnFreedMemory() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
 }
 
 }  // namespace pixmuta::cli

@@ -50,9 +50,4 @@ std::optional<filter::RowReach> RequestRowReach(const ImageRequest& request,
 std::optional<std::uint64_t> StreamedMemoryNeed(const std::string& input, ImageFormat format,
                                                 const filter::RowReach& reach, int threads);
 
-// Gives the memory freed since back to the system where the C library keeps it for the
-// thread that freed it (glibc's arenas), so that the bands of a batch's jobs, each run on
-// some thread of the batch, do not stay held after their jobs end.
-void ReturnFreedMemory();
-
 }  // namespace pixmuta::cli
