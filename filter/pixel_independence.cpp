@@ -102,7 +102,7 @@ class Magnitudes {
         for (const Instruction& instruction : codes_[std::size_t(c)].code) {
           if (instruction.code == 0) continue;
           const double value = Stored(c, instruction);
-          for (int storage : WrittenBy(instruction)) {
+          for (int storage : StorageWrittenBy(instruction)) {
             if (storage < 0) continue;
             double& bound = bound_[Key(c, storage)];
             if (value <= bound) continue;
@@ -132,21 +132,6 @@ class Magnitudes {
   static constexpr double kLimit = 1e18;  // well inside checked arithmetic's 1e19
   static constexpr double kNone = std::numeric_limits<double>::infinity();
   static constexpr int kPlainPasses = 3;
-
-  static std::array<int, 2> WrittenBy(const Instruction& instruction) {
-    std::array<int, 2> written{-1, -1};
-    if (instruction.code == vm::kInitCode) {
-      written[0] = StorageOf(instruction.operands[0]);
-      return written;
-    }
-    if ((instruction.code & vm::kControlBit) != 0) return written;
-    written[0] = StorageOf(instruction.result);
-    const vm::InstructionRow* row = vm::FindInstruction(instruction.code);
-    if (row != nullptr && row->writtenOperand >= 0) {
-      written[1] = StorageOf(instruction.operands[row->writtenOperand]);
-    }
-    return written;
-  }
 
   std::size_t Key(int c, int storage) const {
     if (ownSlots_ && IsWorkSlot(storage)) return std::size_t((c + 1) * kStorageCount + storage);
@@ -548,6 +533,21 @@ bool SlotsWrittenBeforeRead(const ExecCode& code) {
     }
   }
   return true;
+}
+
+std::array<int, 2> StorageWrittenBy(const Instruction& instruction) {
+  std::array<int, 2> written{-1, -1};
+  if (instruction.code == vm::kInitCode) {
+    written[0] = StorageOf(instruction.operands[0]);
+    return written;
+  }
+  if ((instruction.code & vm::kControlBit) != 0) return written;
+  written[0] = StorageOf(instruction.result);
+  const vm::InstructionRow* row = vm::FindInstruction(instruction.code);
+  if (row != nullptr && row->writtenOperand >= 0) {
+    written[1] = StorageOf(instruction.operands[row->writtenOperand]);
+  }
+  return written;
 }
 
 int StorageOf(ValueRef ref) {

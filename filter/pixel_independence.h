@@ -19,6 +19,7 @@
 // nothing from before it. A parallel run evaluates those speculatively and evaluates in
 // order again the rows where a code failed whose failures are not known to be safe.
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 
@@ -40,6 +41,10 @@ using StorageSet = std::bitset<kStorageCount>;
 // The storage bit a ValueRef names, or -1 for constants, NoOperand and indexes outside
 // the tables.
 int StorageOf(vm::ValueRef ref);
+
+// The places an instruction may store into: its result and the operand it assigns; -1 for
+// none.
+std::array<int, 2> StorageWrittenBy(const vm::Instruction& instruction);
 
 constexpr std::uint8_t kAllChannels = (1 << kChannelCount) - 1;
 

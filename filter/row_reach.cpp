@@ -83,7 +83,7 @@ class Follower {
     for (int c = 0; c < kChannelCount; ++c) {
       for (const Instruction& instruction : codes_[std::size_t(c)].code) {
         if (instruction.code == 0) continue;
-        for (int storage : Written(instruction)) {
+        for (int storage : StorageWrittenBy(instruction)) {
           if (storage >= 0) places_[Key(c, storage)] = Offsets{};
         }
       }
@@ -109,7 +109,7 @@ class Follower {
         for (const Instruction& instruction : code.code) {
           if (instruction.code == 0) continue;
           const Offsets value = Stored(c, instruction);
-          for (int storage : Written(instruction)) {
+          for (int storage : StorageWrittenBy(instruction)) {
             if (storage < 0) continue;
             Offsets& place = places_[Key(c, storage)];
             const Offsets wider = Joined(place, value);
@@ -147,22 +147,6 @@ class Follower {
   std::size_t Key(int c, int storage) const {
     if (ownSlots_ && IsWorkSlot(storage)) return std::size_t((c + 1) * kStorageCount + storage);
     return std::size_t(storage);
-  }
-
-  // The places an instruction may store into: its result and the operand it assigns.
-  static std::array<int, 2> Written(const Instruction& instruction) {
-    std::array<int, 2> written{-1, -1};
-    if (instruction.code == vm::kInitCode) {
-      written[0] = StorageOf(instruction.operands[0]);
-      return written;
-    }
-    if ((instruction.code & vm::kControlBit) != 0) return written;
-    written[0] = StorageOf(instruction.result);
-    const vm::InstructionRow* row = vm::FindInstruction(instruction.code);
-    if (row != nullptr && row->writtenOperand >= 0) {
-      written[1] = StorageOf(instruction.operands[row->writtenOperand]);
-    }
-    return written;
   }
 
   // A constant c is y plus c - y, which is at most c.

@@ -11,6 +11,8 @@
 #ifdef PIXMUTA_HAVE_PNG
 #include <png.h>
 #include <zlib.h>
+
+#include "image/png_settings.h"
 #endif
 
 namespace pixmuta::image {
@@ -18,11 +20,6 @@ namespace pixmuta::image {
 #ifdef PIXMUTA_HAVE_PNG
 
 namespace {
-
-// As EncodePng compresses.
-constexpr int kPngLevel = 6;
-constexpr int kPngFilters = PNG_ALL_FILTERS;
-constexpr int kPngStrategy = Z_FILTERED;
 
 struct PngTarget {
   ByteSink* sink = nullptr;

@@ -11,6 +11,8 @@
 #ifdef PIXMUTA_HAVE_PNG
 #include <png.h>
 #include <zlib.h>
+
+#include "image/png_settings.h"
 #elif defined(_WIN32)
 #include "image/wic_com.h"
 #include "image/wic_encode.h"
@@ -21,13 +23,6 @@ namespace pixmuta::image {
 #ifdef PIXMUTA_HAVE_PNG
 
 namespace {
-
-// zlib's level 6 with every filter tried on each row and the filtered strategy: measured
-// with tools/bench-png-write against pnmtopng, the lower levels make the gallery's photograph
-// larger, the higher ones take longer for no smaller file.
-constexpr int kPngLevel = 6;
-constexpr int kPngFilters = PNG_ALL_FILTERS;
-constexpr int kPngStrategy = Z_FILTERED;
 
 // Where libpng writes: the bytes grow as the compressed data comes, and a failure keeps
 // its message here, since the jump out of libpng leaves nothing else behind.
