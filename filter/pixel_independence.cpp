@@ -475,6 +475,18 @@ bool FollowFirstPixel(const ExecCode& code, const StorageSet& writable, bool fai
   return exited && ValueWrittenAtEnds(code, writable, reached, written);
 }
 
+// The channels whose failures follow(channels) still takes as ways out, added one at a
+// time: a channel joins when the codes stay independent with it and those before it.
+template <typename Follow>
+std::uint8_t FailureSafeChannels(const Follow& follow) {
+  std::uint8_t safe = 0;
+  for (int c = kRedChannel; c <= kBlueChannel; ++c) {
+    const int channels = safe | (1 << c);
+    if (follow(channels)) safe = static_cast<std::uint8_t>(channels);
+  }
+  return safe;
+}
+
 }  // namespace
 
 bool SlotsWrittenBeforeRead(const ExecCode& code) {
@@ -590,10 +602,7 @@ IndependenceAnalysis AnalyseIndependence(const FilterCodes& codes,
   };
   if (!follow(0)) return analysis;
   analysis.independentWhereNoneFails = true;
-  for (int c = kRedChannel; c <= kBlueChannel; ++c) {
-    const int channels = analysis.failureSafeChannels | (1 << c);
-    if (follow(channels)) analysis.failureSafeChannels = static_cast<std::uint8_t>(channels);
-  }
+  analysis.failureSafeChannels = FailureSafeChannels(follow);
   analysis.independent = analysis.failureSafeChannels == kAllChannels;
   return analysis;
 }
@@ -634,10 +643,7 @@ RowAnalysis FollowRows(const FilterCodes& codes, const IndependenceAnalysis& pix
   };
   if (!follow(0)) return analysis;
   analysis.independentWhereNoneFails = true;
-  for (int c = kRedChannel; c <= kBlueChannel; ++c) {
-    const int channels = analysis.failureSafeChannels | (1 << c);
-    if (follow(channels)) analysis.failureSafeChannels = static_cast<std::uint8_t>(channels);
-  }
+  analysis.failureSafeChannels = FailureSafeChannels(follow);
   return analysis;
 }
 
